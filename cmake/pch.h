@@ -1,0 +1,8 @@
+#pragma once
+#include <QtCore>
+#include <QtGui>
+#include <QtWidgets>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
