@@ -1,6 +1,7 @@
 // Building the fields of a master-data window and clearing them.
 #include "masterdata/MasterDataWindow.h"
 
+#include "ui/Panels.h"
 #include "ui/TextBoxBehaviour.h"
 
 #include <QCheckBox>
@@ -15,17 +16,6 @@ namespace {
 constexpr int LabelWidth = 96;
 constexpr int FieldWidth = 230;
 
-QLabel *labelPanel(const QString &text, QWidget *parent)
-{
-    auto *panel = new QLabel(text, parent);
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Raised);
-    panel->setAlignment(Qt::AlignCenter);
-    panel->setFixedWidth(LabelWidth);
-    panel->setMinimumHeight(26);
-    return panel;
-}
-
 } // namespace
 
 void MasterDataWindow::addRow(const QString &label, QWidget *control)
@@ -39,7 +29,7 @@ void MasterDataWindow::addRow(const QString &label, QWidget *control)
     const int row = beside ? form->rowCount() - 1 : form->rowCount();
     const int column = beside ? 2 : 0;
     if (!label.isNull()) {
-        QLabel *panel = labelPanel(label, owner);
+        QLabel *panel = modUI::CreateLabelPanel(label, owner, LabelWidth);
         panel->setObjectName(control->objectName() + QStringLiteral("_Label"));
         m_labels.insert(control, panel);
         form->addWidget(panel, row, column);
@@ -62,12 +52,8 @@ void MasterDataWindow::addBeside(QWidget *control)
 
 void MasterDataWindow::addIdentifierPanel(const QString &objectName)
 {
-    m_idPanel = new QLabel(this);
+    m_idPanel = modUI::CreateValuePanel(this, FieldWidth);
     m_idPanel->setObjectName(objectName);
-    m_idPanel->setFrameShape(QFrame::Panel);
-    m_idPanel->setFrameShadow(QFrame::Sunken);
-    m_idPanel->setFixedWidth(FieldWidth);
-    m_idPanel->setMinimumHeight(26);
     addRow(QStringLiteral("流水編號"), m_idPanel);
 }
 
@@ -77,9 +63,7 @@ QLineEdit *MasterDataWindow::addIdentifierBox(const QString &objectName, const Q
     m_idBox->setObjectName(objectName);
     m_idBox->setMaxLength(m_definition.identifierLength);
     m_idBox->setFixedWidth(FieldWidth);
-    QPalette blue = m_idBox->palette();
-    blue.setColor(QPalette::Text, Qt::blue);
-    m_idBox->setPalette(blue);
+    modUI::SetTextColor(m_idBox, Qt::blue);
     modUI::AttachTextBox(m_idBox, keyKind);
     // A typed code counts as the current identifier once the clerk leaves its box.
     connect(m_idBox, &QLineEdit::editingFinished, this, [this] {

@@ -6,7 +6,9 @@
 #include "ui/FocusMoves.h"
 #include "ui/KeyFilters.h"
 #include "ui/MsgBox.h"
+#include "ui/Panels.h"
 #include "ui/Pickers.h"
+#include "ui/SupplierBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -101,40 +103,17 @@ void frmBF_Product::createSupplierRow()
 {
     m_supplier = addTextField(QStringLiteral("txtSupplierID"), QStringLiteral("供應商"), QStringLiteral("SupplierID"),
                               modMain::FixedLengthSupplierID, modUI::KindSupplierCode);
-    QPalette blue = m_supplier->palette();
-    blue.setColor(QPalette::Text, Qt::blue);
-    m_supplier->setPalette(blue);
-    m_supplier->installEventFilter(this);
+    modUI::SetTextColor(m_supplier, Qt::blue);
     auto *pick = new QPushButton(QStringLiteral("..."), this);
     pick->setObjectName(QStringLiteral("cmdSelectSupplier"));
     pick->setFixedWidth(32);
     addBeside(pick);
-    m_supplierName = new QLabel(this);
+    m_supplierName = modUI::CreateValuePanel(this, 0);
     m_supplierName->setObjectName(QStringLiteral("sspSupplierName"));
-    m_supplierName->setFrameShape(QFrame::Panel);
-    m_supplierName->setFrameShadow(QFrame::Sunken);
     m_supplierName->setMinimumWidth(140);
     addBeside(m_supplierName);
-    connect(m_supplier, &QLineEdit::textChanged, this,
-            [this](const QString &code) { m_supplierName->setText(modDB_TORVO::GetSupplierName(code)); });
-    connect(pick, &QPushButton::clicked, this, [this] {
-        QString code = m_supplier->text();
-        if (modUI::PickSupplierID(code))
-            m_supplier->setText(code);
-    });
-}
-
-// Leaving the supplier box tidies its code and refuses one that names no supplier.
-bool frmBF_Product::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_supplier && event->type() == QEvent::FocusOut && isEditing()) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            m_supplier->setText(m_supplier->text().trimmed().toUpper());
-            modUI::ValidateTextBox(m_supplier, modUI::KindSupplierCode);
-        }
-    }
-    return MasterDataWindow::eventFilter(watched, event);
+    modUI::AttachSupplierBox(m_supplier, pick, m_supplierName, [this] { return isEditing(); },
+                             [this](const QString &code) { m_supplier->setText(code); });
 }
 
 void frmBF_Product::clearForAddNew()

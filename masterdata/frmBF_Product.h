@@ -17,7 +17,6 @@ protected:
     void clearForAddNew() override;
     bool FormSaveCheck() override;
     void deleteRequested() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createSupplierRow();

@@ -7,12 +7,24 @@
 #include "ui/MsgBox.h"
 #include "ui/frmAP_ModCalendar.h"
 #include "ui/frmAP_ModSelectItem.h"
+#include "ui/frmAP_ModSelectRecord.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 
 namespace modUI {
 namespace {
+
+// Runs a picker modally over the active window and hands the activation back to that window,
+// so the control that opened the picker can take the focus again.
+void runOverActiveWindow(QDialog &picker)
+{
+    QWidget *owner = QApplication::activeWindow();
+    picker.exec();
+    if (owner)
+        QApplication::setActiveWindow(owner);
+}
 
 bool pickPartner(QString &text, qint16 kind, const QString &caption)
 {
@@ -20,7 +32,7 @@ bool pickPartner(QString &text, qint16 kind, const QString &caption)
     picker.setWindowTitle(caption);
     picker.setSelectCommandText(modDB_TORVO::GetPartnerPickSQL(kind, QString()));
     picker.setMultiSelect(false);
-    picker.exec();
+    runOverActiveWindow(picker);
     if (picker.SelectedCount() == 0)
         return false;
     text = picker.SelectedValue().first();
@@ -43,6 +55,31 @@ bool PickSupplierID(QString &text)
 bool PickCustomerID(QString &text)
 {
     return pickPartner(text, modDB_TORVO::CustomerPicker, QStringLiteral("選擇客戶"));
+}
+
+bool PickRecord(const QString &sql, QString &value, QString &name)
+{
+    frmAP_ModSelectRecord picker(QApplication::activeWindow());
+    picker.setSelectCommandText(sql);
+    runOverActiveWindow(picker);
+    if (!picker.Selected())
+        return false;
+    value = picker.SelectValue();
+    name = picker.SelectName();
+    return true;
+}
+
+bool PickItem(const QString &sql, QString &value, QString &name)
+{
+    frmAP_ModSelectItem picker(QApplication::activeWindow());
+    picker.setSelectCommandText(sql);
+    picker.setMultiSelect(false);
+    runOverActiveWindow(picker);
+    if (picker.SelectedCount() == 0)
+        return false;
+    value = picker.SelectedValue().first();
+    name = picker.SelectedName().first();
+    return true;
 }
 
 bool ValidateTextBox(QLineEdit *box, int kind)

@@ -10,6 +10,10 @@ bool PickDateText(QString &text);
 // The partner pickers over every supplier or customer; the chosen code is written.
 bool PickSupplierID(QString &text);
 bool PickCustomerID(QString &text);
+// The record picker over a statement; the chosen row's first two columns are written.
+bool PickRecord(const QString &sql, QString &value, QString &name);
+// The item picker over a statement, single choice; the chosen value and name are written.
+bool PickItem(const QString &sql, QString &value, QString &name);
 // True when a supplier code box (kind 32) holds a code that doesn't exist; tells the user.
 bool ValidateTextBox(QLineEdit *box, int kind);
 

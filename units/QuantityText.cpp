@@ -60,6 +60,15 @@ double parseLeadingNumber(QStringView text)
     return n == 0 ? 0.0 : compact.left(n).toDouble();
 }
 
+QString groupedWhole(double value)
+{
+    const double rounded = std::round(value);
+    QString digits = QString::number(std::fabs(rounded), 'f', 0);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, QLatin1Char(','));
+    return rounded < 0 ? QLatin1Char('-') + digits : digits;
+}
+
 QString plainNumber(double value, int maxDecimals)
 {
     if (!std::isfinite(value))

@@ -31,6 +31,8 @@ double parseLeadingNumber(QStringView text);
 // A number without thousands separators, exponent, trailing zeros or trailing point, with at
 // most maxDecimals decimals (rounded half away from zero) and 15 significant digits.
 QString plainNumber(double value, int maxDecimals = 15);
+// A whole number with thousands separators, halves away from zero ("###,##0").
+QString groupedWhole(double value);
 // Rounds half to even at the given number of decimals.
 double roundHalfEven(double value, int decimals);
 

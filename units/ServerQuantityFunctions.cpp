@@ -34,16 +34,6 @@ QVariant getFinalQtyRoundUp(const QVariantList &args, const ServerFunctions::Con
     return finalQty(std::ceil(args.value(0).toDouble() - 1e-9), args.value(1).toLongLong(), context);
 }
 
-// Whole number with thousands separators, halves away from zero: "###,##0".
-QString groupedWhole(double value)
-{
-    const double rounded = std::round(value);
-    QString digits = QString::number(std::fabs(rounded), 'f', 0);
-    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
-        digits.insert(i, QLatin1Char(','));
-    return rounded < 0 ? QLatin1Char('-') + digits : digits;
-}
-
 QVariant format(const QVariantList &args, const ServerFunctions::Context &)
 {
     const QVariant value = args.value(0);
@@ -53,7 +43,7 @@ QVariant format(const QVariantList &args, const ServerFunctions::Context &)
     if (picture == QLatin1String("###,##0")) {
         bool ok = false;
         const double number = value.toDouble(&ok);
-        return ok ? QVariant(groupedWhole(number)) : value;
+        return ok ? QVariant(QuantityText::groupedWhole(number)) : value;
     }
     if (picture.compare(QLatin1String("yyyy/mm/dd"), Qt::CaseInsensitive) == 0) {
         const QDate date = StoredDateTime::parse(value.toString().left(10)).date();

@@ -1,0 +1,18 @@
+#pragma once
+
+class QColor;
+class QLabel;
+class QLineEdit;
+class QString;
+class QWidget;
+
+namespace modUI {
+
+// A raised panel carrying a field's caption.
+QLabel *CreateLabelPanel(const QString &text, QWidget *parent, int width);
+// A sunken panel showing a value the user can't type; width 0 lets it grow.
+QLabel *CreateValuePanel(QWidget *parent, int width);
+// Code boxes show their text in blue.
+void SetTextColor(QLineEdit *box, const QColor &color);
+
+} // namespace modUI
