@@ -1,6 +1,7 @@
 #include "app/WindowCatalog.h"
 
 #include "admin/frmST_SettingClient.h"
+#include "documents/frmOR_InStock.h"
 #include "masterdata/frmBC_MeasurementUnit.h"
 #include "masterdata/frmBC_OrderItemNote.h"
 #include "masterdata/frmBC_ProductCategory.h"
@@ -29,6 +30,7 @@ const QHash<QString, Factory> &factories()
         {QStringLiteral("frmBF_Supplier"), [] { return new frmBF_Supplier; }},
         {QStringLiteral("frmBF_Customer"), [] { return new frmBF_Customer; }},
         {QStringLiteral("frmBF_Product"), [] { return new frmBF_Product; }},
+        {QStringLiteral("frmOR_InStock"), [] { return new frmOR_InStock; }},
     };
     return all;
 }

@@ -125,6 +125,7 @@ void tst_MainWindow::masterDataWindows_data()
     QTest::newRow("suppliers") << "mnuBF_Supplier" << QStringLiteral("供應廠商資料建檔");
     QTest::newRow("customers") << "mnuBF_Customer" << QStringLiteral("客戶資料建檔");
     QTest::newRow("products") << "mnuBF_Product" << QStringLiteral("產品主檔");
+    QTest::newRow("stock-in") << "mnuOR_InStock" << QStringLiteral("廠商入庫單");
 }
 
 void tst_MainWindow::masterDataWindows()
@@ -136,11 +137,11 @@ void tst_MainWindow::masterDataWindows()
     frame.show();
     item(frame, menuItem.toLatin1().constData())->trigger();
     QMdiSubWindow *child = frame.workspace()->activeSubWindow();
-    auto *window = qobject_cast<MasterDataWindow *>(child->widget());
-    QVERIFY(window);
+    QWidget *window = child->widget();
     QVERIFY(window->windowTitle().startsWith(caption + QStringLiteral("：")));
     QCOMPARE(child->pos(), QPoint(0, 0));
-    QVERIFY(!(child->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    if (qobject_cast<MasterDataWindow *>(window))
+        QVERIFY(!(child->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     window->findChild<QAction *>(QStringLiteral("Quit"))->trigger();
     QTest::qWait(10);
     QVERIFY(frame.workspace()->subWindowList().isEmpty());

@@ -1,0 +1,346 @@
+// Editing the item lines of a document in its grid: the editing keys, the floating cell
+// editors, the pickers of products and item notes, and the line amount.
+#include "documents/DocumentWindow.h"
+
+#include "app/modMain.h"
+#include "data/modDB_TORVO.h"
+#include "ui/FlexGrid.h"
+#include "ui/FocusMoves.h"
+#include "ui/KeyFilters.h"
+#include "ui/KeyPreview.h"
+#include "ui/MsgBox.h"
+#include "ui/Pickers.h"
+#include "ui/TextBoxBehaviour.h"
+#include "units/QuantityText.h"
+#include "units/modSystem_TORVO.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+// A floating editor hides when the focus leaves it for another control of the window; a
+// message box or picker it opens does not close it.
+class CellEditor : public QLineEdit
+{
+public:
+    CellEditor(QWidget *parent, std::function<void()> entered, std::function<void()> left)
+        : QLineEdit(parent), m_entered(std::move(entered)), m_left(std::move(left))
+    {
+        hide();
+    }
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QLineEdit::focusInEvent(event);
+        m_entered();
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QLineEdit::focusOutEvent(event);
+        if (event->reason() != Qt::ActiveWindowFocusReason &&
+            event->reason() != Qt::PopupFocusReason)
+            m_left();
+    }
+
+private:
+    std::function<void()> m_entered;
+    std::function<void()> m_left;
+};
+
+bool isEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+void DocumentWindow::createEditors()
+{
+    auto make = [this](const QString &name, int maxLength, int kind) {
+        auto *editor = new CellEditor(
+            m_grid, [this] { bolCellEditing = true; },
+            [this, name] {
+                auto *self = m_grid->findChild<QLineEdit *>(name);
+                if (self && self->isVisible())
+                    closeEditor(self, false);
+            });
+        editor->setObjectName(name);
+        editor->setMaxLength(maxLength);
+        QFont font = editor->font();
+        font.setPointSize(12);
+        editor->setFont(font);
+        modUI::AttachTextBox(editor, kind);
+        modUI::InstallKeyPreview(
+            editor, [this, editor](QKeyEvent *event) { return editorKey(editor, event); });
+        return editor;
+    };
+    m_productEditor = make(QStringLiteral("txtBuffProductID"), modMain::FixedLengthProductID,
+                           modUI::KindProductCode);
+    m_amountEditor =
+        make(m_definition.amountEditor, m_definition.amountEditorLength, modUI::KindQuantity);
+    m_quantityEditor = make(QStringLiteral("txtBuffQty"), 6, modUI::KindSortOrder);
+}
+
+bool DocumentWindow::rowHasProductName(int row) const
+{
+    return row < m_grid->rows() && !m_grid->textMatrix(row, m_definition.lines.name).isEmpty();
+}
+
+bool DocumentWindow::rowHasProductCode(int row) const
+{
+    return row < m_grid->rows() && !m_grid->textMatrix(row, m_definition.lines.code).isEmpty();
+}
+
+void DocumentWindow::moveToCell(int row, int col)
+{
+    if (row >= m_grid->rows() || col < 0)
+        return;
+    modUI::GridScrollToRow(m_grid, row);
+    m_grid->setCurrentCell(row, col);
+    modUI::SetFocusControl(m_grid);
+}
+
+void DocumentWindow::appendEmptyRow()
+{
+    m_grid->setRows(m_grid->rows() + 1);
+    FlexRowColor();
+}
+
+bool DocumentWindow::gridKey(QKeyEvent *event)
+{
+    if (!bolEditing || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return keyPreview(event);
+    intCurRow = m_grid->row();
+    intCurCol = m_grid->col();
+    const LineColumns &c = m_definition.lines;
+    const int key = event->key();
+    if (intCurRow < m_grid->fixedRows())
+        return keyPreview(event);
+    if (isEnter(key)) {
+        gridEnter();
+        return true;
+    }
+    if (key == Qt::Key_Delete) {
+        deleteRow(intCurRow);
+        return true;
+    }
+    if (key == Qt::Key_Insert) {
+        insertRow(intCurRow);
+        return true;
+    }
+    const bool letter = key >= Qt::Key_A && key <= Qt::Key_Z;
+    const bool digit = key >= Qt::Key_0 && key <= Qt::Key_9;
+    if (!letter && !digit)
+        return keyPreview(event);
+    const QString typed = letter ? QString(QChar(key)) : QString(QChar('0' + key - Qt::Key_0));
+    if (intCurCol == c.code && (letter || rowHasProductName(intCurRow))) {
+        appendEmptyRow();
+        FlexCellEdit(intCurRow, intCurCol, typed, true);
+    } else if (digit && rowHasProductName(intCurRow) &&
+               (intCurCol == c.amount || intCurCol == c.quantity)) {
+        FlexCellEdit(intCurRow, intCurCol, typed, true);
+    }
+    return true;
+}
+
+void DocumentWindow::gridEnter()
+{
+    if (!bolEditing || intCurRow < m_grid->fixedRows())
+        return;
+    const LineColumns &c = m_definition.lines;
+    const int row = intCurRow;
+    const int col = intCurCol;
+    if (col == c.code) {
+        appendEmptyRow();
+        FlexCellEdit(row, col, m_grid->textMatrix(row, col), false);
+    } else if (col == c.name) {
+        pickProductByName(row);
+    } else if ((col == c.amount || col == c.quantity) && rowHasProductName(row)) {
+        FlexCellEdit(row, col, m_grid->textMatrix(row, col), false);
+    } else if (col == c.note && rowHasProductName(row)) {
+        pickItemNote(row);
+    }
+}
+
+void DocumentWindow::pickProductByName(int row)
+{
+    QString code, name;
+    if (!modUI::PickRecord(productStatement(), code, name))
+        return;
+    const LineColumns &c = m_definition.lines;
+    m_grid->setTextMatrix(row, c.name, name);
+    m_grid->setTextMatrix(row, c.code, code);
+    m_grid->setTextMatrix(row, c.unitId, QString::number(intPartyUnitID));
+    m_grid->setTextMatrix(row, c.unitName, strPartyUnitName);
+    fillPickedProduct(row, code, name);
+    appendEmptyRow();
+    moveToCell(row, c.quantity);
+}
+
+void DocumentWindow::pickItemNote(int row)
+{
+    QString id, note;
+    const LineColumns &c = m_definition.lines;
+    if (modUI::PickItem(itemNoteStatement(), id, note)) {
+        m_grid->setTextMatrix(row, c.note, note);
+        m_grid->setTextMatrix(row, c.noteId, id);
+    }
+    const int next = qMin(row + 1, m_grid->rows() - 1);
+    moveToCell(next, rowHasProductCode(next) ? c.note : c.name);
+}
+
+void DocumentWindow::copyRow(int from, int to)
+{
+    for (int col = 0; col < m_grid->cols(); ++col)
+        m_grid->setTextMatrix(to, col, m_grid->textMatrix(from, col));
+}
+
+void DocumentWindow::emptyRow(int row)
+{
+    for (int col = 0; col < m_grid->cols(); ++col)
+        m_grid->setTextMatrix(row, col, QString());
+}
+
+void DocumentWindow::deleteRow(int row)
+{
+    const QString question = QStringLiteral("是否欲刪除本列資料？") +
+                             QLatin1String(modMain::CRLF) + QLatin1String(modMain::CRLF) +
+                             QStringLiteral("刪除本列資料，且以下儲存格資料將往上挪移。");
+    if (modUI::MsgBox(question, modUI::OKCancel | modUI::Question | modUI::DefaultButton2,
+                      QStringLiteral("刪除資料列")) != modUI::AnswerOK)
+        return;
+    m_grid->setRedraw(false);
+    for (int r = row; r < m_grid->rows() - 1; ++r)
+        copyRow(r + 1, r);
+    emptyRow(m_grid->rows() - 1);
+    m_grid->setRedraw(true);
+}
+
+void DocumentWindow::insertRow(int row)
+{
+    m_grid->setRedraw(false);
+    m_grid->setRows(m_grid->rows() + 1);
+    for (int r = m_grid->rows() - 1; r > row; --r)
+        copyRow(r - 1, r);
+    emptyRow(row);
+    FlexRowColor();
+    m_grid->setRedraw(true);
+}
+
+void DocumentWindow::FlexCellEdit(int row, int col, const QString &text, bool typed)
+{
+    const LineColumns &c = m_definition.lines;
+    QLineEdit *editor = col == c.code       ? m_productEditor
+                        : col == c.amount   ? m_amountEditor
+                        : col == c.quantity ? m_quantityEditor
+                                            : nullptr;
+    if (!editor)
+        return;
+    if (editor == m_quantityEditor) {
+        const bool catty =
+            qint16(m_grid->textMatrix(row, c.unitId).toDouble()) == modSystem_TORVO::CattyUnitID;
+        modUI::AttachTextBox(editor, modUI::KindSortOrder, {}, catty);
+    }
+    intCurRow = row;
+    intCurCol = col;
+    modUI::GridScrollToRow(m_grid, row);
+    const QRect cell = m_grid->cellRect(row, col);
+    const int border = FlexGrid::twipsToPixels(20);
+    editor->setGeometry(cell.x(), cell.y(), cell.width() + border,
+                        qMax(cell.height(), editor->sizeHint().height()));
+    editor->setText(text);
+    editor->show();
+    editor->raise();
+    bolCellEditing = true;
+    if (typed)
+        modUI::SetFocusTextBox(editor, false, true);
+    else
+        modUI::SetFocusTextBox(editor, true);
+}
+
+bool DocumentWindow::editorKey(QLineEdit *editor, QKeyEvent *event)
+{
+    const int key = event->key();
+    if (event->modifiers() & Qt::ControlModifier)
+        return keyPreview(event);
+    if (key == Qt::Key_Escape) {
+        closeEditor(editor, true);
+        return true;
+    }
+    if (!isEnter(key))
+        return false;
+    if (editor == m_productEditor)
+        acceptProductCode();
+    else if (editor == m_amountEditor)
+        acceptAmount();
+    else
+        acceptQuantity();
+    return true;
+}
+
+void DocumentWindow::closeEditor(QLineEdit *editor, bool focusGrid)
+{
+    editor->hide();
+    bolCellEditing = false;
+    if (focusGrid)
+        modUI::SetFocusControl(m_grid);
+}
+
+void DocumentWindow::acceptProductCode()
+{
+    const QString code = m_productEditor->text().trimmed();
+    if (!modDB_TORVO::IsProductID(code, true)) {
+        modUI::SetFocusTextBox(m_productEditor, true);
+        return;
+    }
+    const int row = intCurRow;
+    closeEditor(m_productEditor, false);
+    m_grid->setTextMatrix(row, m_definition.lines.code, code);
+    FlexFillProduct(code, row);
+    moveToCell(row, m_definition.lines.quantity);
+}
+
+void DocumentWindow::acceptAmount()
+{
+    const int row = intCurRow;
+    const float amount = float(QuantityText::parseLeadingNumber(m_amountEditor->text()));
+    closeEditor(m_amountEditor, false);
+    m_grid->setTextMatrix(row, m_definition.lines.amount,
+                          QuantityText::plainNumber(double(amount), 7));
+    FlexLineSubTotal(row);
+    moveToCell(row, m_definition.lines.quantity);
+}
+
+void DocumentWindow::acceptQuantity()
+{
+    const int row = intCurRow;
+    const LineColumns &c = m_definition.lines;
+    closeEditor(m_quantityEditor, false);
+    m_grid->setTextMatrix(row, c.quantity, m_quantityEditor->text());
+    FlexLineSubTotal(row);
+    const int next = qMin(row + 1, m_grid->rows() - 1);
+    moveToCell(next, rowHasProductCode(next) ? c.quantity : c.name);
+}
+
+void DocumentWindow::FlexLineSubTotal(int row)
+{
+    const LineColumns &c = m_definition.lines;
+    if (c.subtotal < 0 || c.amount < 0 || c.quantity < 0)
+        return;
+    const QString qtyText = m_grid->textMatrix(row, c.quantity);
+    const QString amountText = m_grid->textMatrix(row, c.amount);
+    const std::optional<double> amount = QuantityText::parseNumber(amountText.trimmed());
+    if (qtyText.isEmpty() || amountText.isEmpty() || !amount)
+        return;
+    const qint16 unit = qint16(m_grid->textMatrix(row, c.unitId).toDouble());
+    const std::optional<double> qty = unit == modSystem_TORVO::CattyUnitID
+                                          ? modSystem_TORVO::ConvertCattyTaelToCatty(qtyText)
+                                          : QuantityText::parseNumber(qtyText.trimmed());
+    if (!qty)
+        return;
+    const QString text = QuantityText::groupedWhole(*qty * *amount);
+    m_grid->setTextMatrix(row, c.subtotal, text == QLatin1String("0") ? QString() : text);
+}

@@ -1,0 +1,468 @@
+// Listing, loading, checking, saving, finding and nullifying the documents of a window.
+#include "documents/DocumentWindow.h"
+
+#include "app/ExceptionReport.h"
+#include "app/Procedure.h"
+#include "app/modMain.h"
+#include "data/Recordset.h"
+#include "data/SqlText.h"
+#include "data/modConn.h"
+#include "data/modDB.h"
+#include "data/modDB_TORVO.h"
+#include "ui/FlexGrid.h"
+#include "ui/FocusMoves.h"
+#include "ui/MsgBox.h"
+#include "ui/Pickers.h"
+#include "units/QuantityText.h"
+#include "units/modSystem_TORVO.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScopedValueRollback>
+
+namespace {
+
+const QString TwoLines = QLatin1String(modMain::CRLF) + QLatin1String(modMain::CRLF);
+
+bool isNumeric(const QString &text)
+{
+    return QuantityText::parseNumber(text.trimmed()).has_value();
+}
+
+} // namespace
+
+Procedure DocumentWindow::procedure(const char *name)
+{
+    const QString where = objectName() + QLatin1Char('.') + QLatin1String(name);
+    Procedure proc([this, where] {
+        return modMain::ExceptionHeader(where) +
+               modMain::ExceptionLine(QStringLiteral("sSQL　　　　　　："), m_lastSql);
+    });
+    proc.onFailure([] { modConn::CloseConnection(); });
+    return proc;
+}
+
+QString DocumentWindow::sqlText(const QString &value) const
+{
+    return modDB::SqlText(value);
+}
+
+void DocumentWindow::FlexInitial(bool keepRows)
+{
+    const bool wasOn = m_grid->redraw();
+    m_grid->setRedraw(false);
+    if (!keepRows) {
+        m_grid->clearAll();
+        m_grid->setCols(m_definition.columns.size());
+        m_grid->setFixedRows(m_definition.fixedRows);
+        m_grid->setRows(41);
+    }
+    QFont font = m_grid->font();
+    font.setStrikeOut(false);
+    m_grid->setFont(font);
+    for (int col = 0; col < m_definition.columns.size(); ++col) {
+        const Column &column = m_definition.columns.at(col);
+        m_grid->setColWidth(col, column.twips);
+        m_grid->setTextMatrix(0, col, column.header);
+        if (column.alignment == 1)
+            m_grid->setColAlignment(col, Qt::AlignLeft | Qt::AlignVCenter);
+        else if (column.alignment == 4)
+            m_grid->setColAlignment(col, Qt::AlignCenter);
+        else if (column.alignment == 7)
+            m_grid->setColAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
+        for (int row = 0; row < m_definition.fixedRows; ++row)
+            m_grid->setCellAlignment(row, col, Qt::AlignCenter);
+        if (column.editable)
+            m_grid->setCellForeColor(0, col, QColor(0, 0, 255));
+    }
+    m_grid->setRedraw(wasOn);
+}
+
+void DocumentWindow::FlexRowColor()
+{
+    m_grid->paintBandsOfFive();
+}
+
+void DocumentWindow::fillLines(const QString &sql)
+{
+    m_lastSql = sql;
+    const bool wasOn = m_grid->redraw();
+    m_grid->setRedraw(false);
+    Recordset rs;
+    rs.open(sql, modConn::SharedConnection());
+    m_grid->fillFromRecordset(rs);
+    lngItemCount = rs.recordCount();
+    rs.close();
+    m_grid->setRedraw(wasOn);
+}
+
+void DocumentWindow::subFormListRefresh()
+{
+    Procedure proc = procedure("subFormListRefresh");
+    proc.step([&] {
+        m_lastSql = m_definition.listStatement;
+        if (!modConn::OpenConnection())
+            return;
+        Recordset rs;
+        rs.open(m_lastSql, modConn::SharedConnection());
+        const int listColumn = rs.fieldIndex(QStringLiteral("ListField"));
+        const int boundColumn = rs.fieldIndex(QStringLiteral("BoundColumn"));
+        const QScopedValueRollback<bool> quiet(m_settingList, true);
+        m_list->clear();
+        m_listRows.clear();
+        QStringList texts;
+        texts.reserve(rs.recordCount());
+        for (int row = 0; !rs.eof(); rs.moveNext(), ++row) {
+            texts << modDB::NullToString(rs.value(listColumn));
+            m_listRows.insert(modDB::NullToString(rs.value(boundColumn)), row);
+        }
+        m_list->addItems(texts);
+        for (auto it = m_listRows.cbegin(); it != m_listRows.cend(); ++it)
+            m_list->item(it.value())->setData(Qt::UserRole, it.key());
+        lngOrderCount = rs.recordCount();
+        rs.close();
+        modConn::CloseConnection();
+        if (lngOrderCount == 0) {
+            subFormListEmpty();
+            return;
+        }
+        modUI::SetFocusControl(m_list);
+    });
+}
+
+void DocumentWindow::subFormLoadFirst()
+{
+    m_lastSql = QStringLiteral("SELECT MIN(OrderID) FROM [") + m_definition.headTable +
+                QStringLiteral("] ");
+    strOrderID = modDB::GetString(m_lastSql);
+    setBoundValue(strOrderID);
+    FormLoadRecord(strOrderID);
+}
+
+bool DocumentWindow::FormLoadRecord(const QString &orderID)
+{
+    bool loaded = false;
+    Procedure proc = procedure("FormLoadRecord");
+    proc.step([&] {
+        const QString number = orderID.trimmed();
+        if (number.isEmpty() || !modConn::OpenConnection())
+            return;
+        m_lastSql = QStringLiteral("SELECT * FROM [") + m_definition.headTable +
+                    QStringLiteral("] WHERE (OrderID = '") + sqlText(number) +
+                    QStringLiteral("') ");
+        Recordset head;
+        head.open(m_lastSql, modConn::SharedConnection());
+        if (head.eof()) {
+            head.close();
+            modConn::CloseConnection();
+            return;
+        }
+        strOrderID = modDB::NullToString(head.value(QStringLiteral("OrderID")));
+        strPartyID = modDB::NullToString(head.value(m_definition.partyColumn));
+        bolNullified = !modDB::NullToBoolean(head.value(QStringLiteral("Active")));
+        m_orderIdPanel->setText(strOrderID);
+        setPartyText(strPartyID);
+        m_operatorPanel->setText(modDB_TORVO::GetUserName(
+            modDB::NullToString(head.value(QStringLiteral("IdUserAddNew")))));
+        const QDateTime date = modDB::NullToDate(head.value(QStringLiteral("OrderDate")));
+        m_orderDate->setText(head.value(QStringLiteral("OrderDate")).isValid()
+                                 ? date.toString(QStringLiteral("yyyy/MM/dd"))
+                                 : QString());
+        m_note->setText(modDB::NullToString(head.value(QStringLiteral("Note"))));
+        head.close();
+
+        fillLines(detailStatement(strOrderID));
+        modConn::CloseConnection();
+        if (m_definition.fixedRows > 1)
+            FlexRefreshSubTotal(totalStatement(strOrderID), 1);
+        FlexInitial(true);
+        FlexRowColor();
+        subFormNullifyLook(bolNullified);
+        recordLoaded();
+        loaded = true;
+    });
+    return loaded;
+}
+
+void DocumentWindow::FlexRefreshSubTotal(const QString &sql, int rowIndex)
+{
+    int field = -1;
+    QString valueText;
+    double value = 0;
+    Procedure proc([&, this] {
+        return modMain::ExceptionHeader(objectName() + QStringLiteral(".FlexRefreshSubTotal")) +
+               modMain::ExceptionLine(QStringLiteral("SelectCommandText："), sql) +
+               modMain::ExceptionLine(QStringLiteral("RowIndex："), QString::number(rowIndex)) +
+               modMain::ExceptionLine(QStringLiteral("I："), QString::number(field)) +
+               modMain::ExceptionLine(QStringLiteral("Rows："), QString::number(m_grid->rows())) +
+               modMain::ExceptionLine(QStringLiteral("Cols："), QString::number(m_grid->cols())) +
+               modMain::ExceptionLine(QStringLiteral("RoundLengthAmount："),
+                                      QString::number(modMain::RoundLengthAmount)) +
+               modMain::ExceptionLine(QStringLiteral("Value："), QString::number(value)) +
+               modMain::ExceptionLine(QStringLiteral("Text："), valueText);
+    });
+    proc.onFailure([] { modConn::CloseConnection(); });
+    proc.step([&] {
+        if (sql.isEmpty() || m_grid->rows() == 2 || m_grid->rows() <= m_grid->fixedRows())
+            return;
+        if (!modConn::OpenConnection())
+            return;
+        Recordset rs;
+        rs.open(sql, modConn::SharedConnection());
+        if (!rs.eof()) {
+            for (field = 0; field < rs.fieldCount(); ++field) {
+                if (field != m_definition.lines.subtotal || field >= m_grid->cols())
+                    continue;
+                value = QuantityText::roundHalfEven(modDB::NullToDouble(rs.value(field)),
+                                                    modMain::RoundLengthAmount);
+                valueText = QuantityText::plainNumber(value);
+                m_grid->setTextMatrix(rowIndex, field, valueText);
+            }
+        }
+        rs.close();
+        modConn::CloseConnection();
+    });
+}
+
+void DocumentWindow::showCheckMessage(const QString &message)
+{
+    modUI::MsgBox(message, modUI::Exclamation, QStringLiteral("儲存檢查"));
+}
+
+bool DocumentWindow::checkOrderDate()
+{
+    const QString date = m_orderDate->text().trimmed();
+    if (!date.isEmpty() && modSystem_TORVO::DateFromText(date).isValid())
+        return true;
+    // A date that reads as no day would be stored as text the lists and periods can't read.
+    showCheckMessage(date.isEmpty()
+                         ? QStringLiteral("「單據日期」尚未輸入") + TwoLines +
+                               QStringLiteral("請重新輸入")
+                         : QStringLiteral("「單據日期：") + date + QStringLiteral("」不正確") +
+                               TwoLines + QStringLiteral("請重新輸入"));
+    modUI::SetFocusTextBox(m_orderDate);
+    return false;
+}
+
+QString DocumentWindow::lineCheckMessage(int row) const
+{
+    const LineColumns &c = m_definition.lines;
+    const QString unitText = m_grid->textMatrix(row, c.unitId);
+    if (!isNumeric(unitText))
+        return QStringLiteral("「計量單位代碼：") + unitText + QStringLiteral("」並非數值");
+    if (c.amount >= 0 && !isNumeric(m_grid->textMatrix(row, c.amount)))
+        return QStringLiteral("「") + m_definition.amountLabel + QStringLiteral("：") +
+               m_grid->textMatrix(row, c.amount) + QStringLiteral("」並非數值");
+    if (c.quantity < 0)
+        return {};
+    const QString qty = m_grid->textMatrix(row, c.quantity);
+    const QString label = m_definition.quantityLabel;
+    if (qty.isEmpty())
+        return label + QStringLiteral("並未輸入");
+    const qint16 unit = qint16(unitText.trimmed().toDouble());
+    if (unit != modSystem_TORVO::CattyUnitID) {
+        const std::optional<double> number = QuantityText::parseNumber(qty.trimmed());
+        if (!number)
+            return QStringLiteral("「") + label + QStringLiteral("：") + qty +
+                   QStringLiteral("」並非數值");
+        if (*number <= 0)
+            return QStringLiteral("「") + label + QStringLiteral("：") + qty +
+                   QStringLiteral("」不得小於零");
+        return {};
+    }
+    if (!modSystem_TORVO::ConvertCattyTaelToCatty(qty))
+        return QStringLiteral("「") + label + QStringLiteral("： ") + qty +
+               QStringLiteral(" 」輸入不正確");
+    return {};
+}
+
+bool DocumentWindow::checkLines()
+{
+    bool anyValid = false;
+    for (int row = m_definition.fixedRows; row < m_grid->rows(); ++row) {
+        if (!modDB_TORVO::IsProductID(m_grid->textMatrix(row, m_definition.lines.code), false))
+            continue;
+        const QString failure = lineCheckMessage(row);
+        if (!failure.isEmpty()) {
+            showCheckMessage(QStringLiteral("單據明細不正確") + TwoLines +
+                             QStringLiteral("產品名稱：") +
+                             m_grid->textMatrix(row, m_definition.lines.name) +
+                             QLatin1String(modMain::CRLF) + failure);
+            return false;
+        }
+        anyValid = true;
+    }
+    if (anyValid)
+        return true;
+    showCheckMessage(QStringLiteral("單據明細不正確") + TwoLines +
+                     QStringLiteral("不存在任何有效的明細資料"));
+    return false;
+}
+
+bool DocumentWindow::FormSaveCheck()
+{
+    return checkOrderDate() && checkLines();
+}
+
+bool DocumentWindow::lineQualifies(int row) const
+{
+    const LineColumns &c = m_definition.lines;
+    return modDB_TORVO::IsProductID(m_grid->textMatrix(row, c.code), false) &&
+           (c.quantity < 0 || !m_grid->textMatrix(row, c.quantity).isEmpty());
+}
+
+void DocumentWindow::subFormSave()
+{
+    Procedure proc = procedure("subFormSave");
+    bool stored = false;
+    proc.step([&] { stored = FormSaveCheck() && FormSave(); });
+    if (!stored)
+        return;
+    proc.step([&] {
+        bolEditing = bolAddNew = false;
+        bolNullified = false;
+        subFormUserModeModify(false);
+        subFormListRefresh();
+    });
+    proc.step([&] {
+        modUI::MsgBox(QStringLiteral("儲存成功"), modUI::Information, QStringLiteral("儲存"));
+    });
+    proc.step([&] {
+        m_orderIdPanel->setText(strOrderID);
+        setBoundValue(strOrderID);
+        subFormCaptionRefresh();
+        modUI::SetFocusControl(m_list);
+    });
+}
+
+bool DocumentWindow::FormSave()
+{
+    bool saved = false;
+    Procedure proc = procedure("FormSave");
+    proc.onFailure([] {
+        if (modConn::TransactionDepth > 0)
+            modConn::RollbackTransaction();
+        modConn::CloseConnection();
+    });
+    proc.step([&] {
+        strOrderID = m_orderIdPanel->text();
+        strPartyID = partyText().trimmed().toUpper();
+        if (!modConn::OpenConnection())
+            return;
+        modConn::TransactionScope transaction;
+        const QString where =
+            QStringLiteral("WHERE (OrderID = '") + sqlText(strOrderID) + QStringLiteral("') ");
+        if (!bolAddNew) {
+            m_lastSql = QStringLiteral("DELETE FROM [") + m_definition.detailTable +
+                        QStringLiteral("] ") + where;
+            modConn::ExecuteCommand(m_lastSql);
+        }
+        Recordset head;
+        if (bolAddNew) {
+            strOrderID = modDB_TORVO::GetNewOrderID(m_definition.documentType, strPartyID);
+            m_lastSql = QStringLiteral("SELECT * FROM [") + m_definition.headTable +
+                        QStringLiteral("] ") + QStringLiteral("WHERE (OrderID = '") +
+                        sqlText(strOrderID) + QStringLiteral("') ");
+            head.open(m_lastSql, modConn::SharedConnection(), Recordset::Mode::Updatable);
+            head.addNew();
+            head.setValue(QStringLiteral("OrderID"), strOrderID);
+            head.setValue(m_definition.partyColumn, strPartyID);
+            head.setValue(QStringLiteral("IdUserAddNew"), modMain::IdUserLogin);
+            head.setValue(QStringLiteral("Active"), true);
+            writeNewHead(head);
+        } else {
+            m_lastSql = QStringLiteral("SELECT * FROM [") + m_definition.headTable +
+                        QStringLiteral("] ") + where;
+            head.open(m_lastSql, modConn::SharedConnection(), Recordset::Mode::Updatable);
+            if (head.eof())
+                throw DbError(
+                    0, QStringLiteral("單據編號 [") + strOrderID + QStringLiteral("] 已不存在"),
+                    QStringLiteral("FormSave"));
+            const QDateTime now = modDB::GetServerTime();
+            if (!head.value(QStringLiteral("TimeModifyFirst")).isValid()) {
+                head.setValue(QStringLiteral("IdUserModifyFirst"), modMain::IdUserLogin);
+                head.setValue(QStringLiteral("TimeModifyFirst"), now);
+            }
+            head.setValue(QStringLiteral("IdUserModifyLast"), modMain::IdUserLogin);
+            head.setValue(QStringLiteral("TimeModifyLast"), now);
+        }
+        head.setValue(
+            QStringLiteral("OrderDate"),
+            QDateTime(modSystem_TORVO::DateFromText(m_orderDate->text().trimmed()), QTime(0, 0)));
+        head.setValue(QStringLiteral("Note"), m_note->text());
+        head.update();
+        head.close();
+
+        m_lastSql = QStringLiteral("SELECT * FROM [") + m_definition.detailTable +
+                    QStringLiteral("] ") + QStringLiteral("WHERE (OrderID = '") +
+                    sqlText(strOrderID) + QStringLiteral("') ");
+        Recordset lines;
+        lines.open(m_lastSql, modConn::SharedConnection(), Recordset::Mode::Updatable);
+        const LineColumns &c = m_definition.lines;
+        qint32 itemNo = 0;
+        for (int row = m_definition.fixedRows; row < m_grid->rows(); ++row) {
+            if (!lineQualifies(row))
+                continue;
+            lines.addNew();
+            lines.setValue(QStringLiteral("OrderID"), strOrderID);
+            lines.setValue(QStringLiteral("ItemNo"), ++itemNo);
+            lines.setValue(QStringLiteral("ProductID"), m_grid->textMatrix(row, c.code));
+            lines.setValue(QStringLiteral("MeasurementUnitID"),
+                           qint16(m_grid->textMatrix(row, c.unitId).trimmed().toDouble()));
+            writeLine(lines, row);
+            lines.update();
+        }
+        lines.close();
+        transaction.commit();
+        modConn::CloseConnection();
+        saved = true;
+    });
+    return saved;
+}
+
+void DocumentWindow::subFormDelete()
+{
+    strOrderID = m_orderIdPanel->text();
+    if (strOrderID.isEmpty())
+        return;
+    Procedure proc = procedure("subFormDelete");
+    proc.step([&] {
+        const QString question =
+            QStringLiteral("是否欲作廢以下單據") + TwoLines + QStringLiteral("單據編號：") +
+            strOrderID + QLatin1String(modMain::CRLF) + m_definition.partyLabel + partyName() +
+            QLatin1String(modMain::CRLF) + QStringLiteral("單據日期：") + m_orderDate->text();
+        if (modUI::MsgBox(question, modUI::OKCancel | modUI::Question | modUI::DefaultButton2,
+                          QStringLiteral("刪除程序")) != modUI::AnswerOK) {
+            modUI::MsgBox(QStringLiteral("刪除失敗") + TwoLines +
+                              QStringLiteral("使用者已取消操作"),
+                          modUI::Exclamation, QStringLiteral("刪除程序"));
+            return;
+        }
+        m_lastSql = QStringLiteral("UPDATE [") + m_definition.headTable + QStringLiteral("] ") +
+                    QStringLiteral("SET Active = 0, IdUserNullify = '") +
+                    sqlText(modMain::IdUserLogin) + QStringLiteral("', TimeNullify = GETDATE() ") +
+                    QStringLiteral("WHERE (OrderID = '") + sqlText(strOrderID) +
+                    QStringLiteral("') ");
+        if (modDB::ExecuteNoQuery(m_lastSql) <= 0)
+            return;
+        const QString number = strOrderID;
+        subFormListRefresh();
+        FormLoadRecord(number);
+        setBoundValue(number);
+        subFormCaptionRefresh();
+        modUI::MsgBox(QStringLiteral("已作廢單據編號 [") + number + QStringLiteral("] "),
+                      modUI::Information, QStringLiteral("刪除程序"));
+    });
+}
+
+void DocumentWindow::subFormFind()
+{
+    QString number, date;
+    if (!modUI::PickRecord(m_definition.findStatement, number, date))
+        return;
+    strOrderID = number;
+    FormLoadRecord(strOrderID);
+    setBoundValue(strOrderID);
+    subFormCaptionRefresh();
+}

@@ -1,0 +1,472 @@
+#include "documents/DocumentWindow.h"
+
+#include "app/Procedure.h"
+#include "app/modMain.h"
+#include "ui/FlexGrid.h"
+#include "ui/FocusMoves.h"
+#include "ui/KeyFilters.h"
+#include "ui/KeyPreview.h"
+#include "ui/Panels.h"
+#include "ui/Pickers.h"
+#include "ui/TextBoxBehaviour.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int LabelWidth = 80;
+
+// Entering the list selects nothing by itself: a document loads when one is picked.
+class DocumentList : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        const bool noneCurrent = !currentIndex().isValid();
+        const QSignalBlocker blocker(this);
+        QListWidget::focusInEvent(event);
+        if (noneCurrent)
+            selectionModel()->clearCurrentIndex();
+    }
+};
+
+} // namespace
+
+QList<modUI::ToolButtonEntry> DocumentWindow::StandardToolButtons()
+{
+    return {
+        {QStringLiteral("AddNew"), QStringLiteral("　新增　"),
+         QStringLiteral("新增一筆記錄（快速鍵：Ctrl + N）")},
+        {QStringLiteral("Modify"), QStringLiteral("修改"),
+         QStringLiteral("修改目前的紀錄（快速鍵：F2）")},
+        {QStringLiteral("Nullify"), QStringLiteral("作廢"), QStringLiteral("作廢目前的紀錄")},
+        {QString(), QString(), QString()},
+        {QStringLiteral("Cancel"), QStringLiteral("取消"),
+         QStringLiteral("取消目前的編輯作業（快速鍵：ESC）")},
+        {QStringLiteral("Save"), QStringLiteral("儲存"),
+         QStringLiteral("儲存目前的修改（快速鍵：Ctrl + S）")},
+        {QString(), QString(), QString()},
+        {QStringLiteral("Import"), QStringLiteral("匯入"),
+         QStringLiteral("從其它單據匯入紀錄至目前的單據")},
+        {QStringLiteral("Export"), QStringLiteral("匯出"), QStringLiteral("將目前的紀錄匯出")},
+        {QStringLiteral("Find"), QStringLiteral("尋找"), QStringLiteral("尋找特定單據")},
+        {QStringLiteral("Print"), QStringLiteral("列印"),
+         QStringLiteral("列印目前的單據紀錄（快速鍵：Ctrl + P）")},
+        {QStringLiteral("Quit"), QStringLiteral("離開"),
+         QStringLiteral("離開現有的單據功能（快速鍵：ESC）")},
+    };
+}
+
+DocumentWindow::DocumentWindow(const QString &objectName, Definition definition, QWidget *parent)
+    : QWidget(parent), m_definition(std::move(definition))
+{
+    setObjectName(objectName);
+    setWindowTitle(m_definition.caption);
+}
+
+void DocumentWindow::build()
+{
+    createControls();
+    modUI::InstallKeyPreview(this, [this](QKeyEvent *event) { return keyPreview(event); });
+}
+
+QLabel *DocumentWindow::addPanel(const QString &objectName, const QString &text)
+{
+    QLabel *panel = modUI::CreateLabelPanel(text, m_head, LabelWidth);
+    panel->setObjectName(objectName);
+    return panel;
+}
+
+void DocumentWindow::createControls()
+{
+    m_toolBar = modUI::CreateToolBar(this, QStringLiteral("tlbMain"), StandardToolButtons(),
+                                     [this](const QString &key) { toolBarClicked(key); });
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const char *key : {"Import", "Export"}) {
+        QAction *button = modUI::ToolBarButton(m_toolBar, QLatin1String(key));
+        button->setVisible(false);
+        button->setEnabled(false);
+    }
+
+    m_head = new QWidget(this);
+    m_orderIdPanel = modUI::CreateValuePanel(m_head, 160);
+    m_orderIdPanel->setObjectName(QStringLiteral("sspOrderID"));
+    m_nullifyPanel = modUI::CreateLabelPanel(QStringLiteral("（已作廢）"), m_head, 100);
+    m_nullifyPanel->setObjectName(QStringLiteral("sspNullify"));
+    m_nullifyPanel->setStyleSheet(QStringLiteral("color: red;"));
+    m_nullifyPanel->hide();
+    m_orderDate = new QLineEdit(m_head);
+    m_orderDate->setObjectName(QStringLiteral("txtOrderDate"));
+    m_orderDate->setMaxLength(10);
+    m_orderDate->setFixedWidth(110);
+    modUI::AttachTextBox(m_orderDate, modUI::KindDate);
+    m_selectDate = new QPushButton(QStringLiteral("..."), m_head);
+    m_selectDate->setObjectName(QStringLiteral("cmdSelectOrderDate"));
+    m_selectDate->setFixedWidth(32);
+    connect(m_selectDate, &QPushButton::clicked, this, [this] { pickOrderDate(); });
+    m_operatorPanel = modUI::CreateValuePanel(m_head, 120);
+    m_operatorPanel->setObjectName(QStringLiteral("sspOperatorName"));
+    m_note = new QLineEdit(m_head);
+    m_note->setObjectName(QStringLiteral("txtNote"));
+    m_note->setMaxLength(32);
+    modUI::AttachTextBox(m_note, modUI::KindFree);
+
+    m_grid = new FlexGrid(this);
+    m_grid->setObjectName(QStringLiteral("flxMain"));
+    modUI::InstallKeyPreview(m_grid, [this](QKeyEvent *event) { return gridKey(event); });
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
+        intCurRow = m_grid->row();
+        intCurCol = m_grid->col();
+        gridEnter();
+    });
+    createEditors();
+
+    m_list = new DocumentList(this);
+    m_list->setObjectName(QStringLiteral("lstMain"));
+    m_list->setUniformItemSizes(true);
+    m_list->setFixedWidth(270);
+    connect(m_list, &QListWidget::currentRowChanged, this, [this] { listPicked(); });
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { listOpened(); });
+    modUI::InstallKeyPreview(m_list, [this](QKeyEvent *event) { return listKey(event); });
+    createLayout();
+}
+
+void DocumentWindow::createLayout()
+{
+    m_headLayout = new QGridLayout(m_head);
+    m_headLayout->setContentsMargins(0, 0, 0, 0);
+    m_headLayout->setVerticalSpacing(4);
+    auto row = [this](int at, QLabel *label, const QList<QWidget *> &controls) {
+        auto *line = new QHBoxLayout;
+        for (QWidget *control : controls)
+            line->addWidget(control);
+        line->addStretch();
+        m_headLayout->addWidget(label, at, 0);
+        m_headLayout->addLayout(line, at, 1);
+    };
+    row(0, addPanel(QStringLiteral("SSPanel17"), QStringLiteral("單據編號")),
+        {m_orderIdPanel, m_nullifyPanel});
+    QWidget *party = createPartyControls();
+    party->setParent(m_head);
+    m_headLayout->addWidget(party, 1, 0, 1, 2);
+    row(2, addPanel(QStringLiteral("SSPanel1"), QStringLiteral("單據日期")),
+        {m_orderDate, m_selectDate, addPanel(QStringLiteral("SSPanel3"), QStringLiteral("操作員")),
+         m_operatorPanel});
+    row(3, addPanel(QStringLiteral("SSPanel5"), QStringLiteral("單據備註")), {m_note});
+    m_note->setMinimumWidth(360);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(m_head);
+    left->addWidget(m_grid, 1);
+    auto *body = new QHBoxLayout;
+    body->addLayout(left, 1);
+    body->addWidget(m_list);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_toolBar);
+    layout->addLayout(body, 1);
+    // The whole line shows without scrolling sideways.
+    int width = 0;
+    for (const Column &column : m_definition.columns)
+        width += FlexGrid::twipsToPixels(column.twips);
+    m_grid->setMinimumSize(width + 24, 320);
+}
+
+// A panel of the head for a member's party row.
+QLabel *DocumentWindow::partyPanel(const QString &objectName, const QString &text)
+{
+    return addPanel(objectName, text);
+}
+
+void DocumentWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    Form_Load();
+}
+
+void DocumentWindow::Form_Load()
+{
+    Procedure proc = procedure("Form_Load");
+    proc.step([&] { strFormCaption = m_definition.caption; });
+    proc.step([&] { subFormUserModeModify(false); });
+    proc.step([&] {
+        FlexInitial(false);
+        FlexRowColor();
+    });
+    proc.step([&] { subFormListRefresh(); });
+    proc.step([&] { subFormLoadFirst(); });
+    proc.step([&] { subFormCaptionRefresh(); });
+    proc.step([&] {
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            frame->move(0, 0);
+    });
+}
+
+void DocumentWindow::toolBarClicked(const QString &key)
+{
+    procedure("tlbMain_ButtonClick").step([&] { dispatch(key); });
+}
+
+void DocumentWindow::dispatch(const QString &key)
+{
+    if (key == QLatin1String("AddNew"))
+        subFormAddNew();
+    else if (key == QLatin1String("Modify"))
+        subFormModify();
+    else if (key == QLatin1String("Nullify"))
+        subFormDelete();
+    else if (key == QLatin1String("Cancel"))
+        subFormCancel();
+    else if (key == QLatin1String("Save"))
+        subFormSave();
+    else if (key == QLatin1String("Print"))
+        subFormPrint();
+    else if (key == QLatin1String("Find"))
+        subFormFind();
+    else if (key == QLatin1String("Quit"))
+        closeWindow();
+}
+
+bool DocumentWindow::buttonEnabled(const char *key) const
+{
+    return modUI::ToolBarButton(m_toolBar, QLatin1String(key))->isEnabled();
+}
+
+bool DocumentWindow::keyPreview(QKeyEvent *event)
+{
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const int key = event->key();
+    if (key == Qt::Key_Escape) {
+        if (bolCellEditing)
+            return false; // the open cell editor closes itself
+        if (bolEditing)
+            subFormCancel();
+        else
+            closeWindow();
+        return true;
+    }
+    if (bolEditing) {
+        if (ctrl && key == Qt::Key_S)
+            subFormSave();
+        else if (ctrl && key == Qt::Key_Q)
+            closeWindow();
+        else
+            return false;
+        return true;
+    }
+    if (key == Qt::Key_Insert || (ctrl && key == Qt::Key_N))
+        subFormAddNew();
+    else if (ctrl && key == Qt::Key_P) {
+        if (!bolNullified)
+            subFormPrint();
+    } else if (key == Qt::Key_F2) {
+        if (buttonEnabled("Modify"))
+            subFormModify();
+    } else
+        return false;
+    return true;
+}
+
+bool DocumentWindow::listKey(QKeyEvent *event)
+{
+    if (bolEditing)
+        return keyPreview(event);
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (buttonEnabled("Modify"))
+            subFormModify();
+        return true;
+    }
+    if (event->key() == Qt::Key_Delete) {
+        if (buttonEnabled("Nullify"))
+            subFormDelete();
+        return true;
+    }
+    return keyPreview(event);
+}
+
+void DocumentWindow::listPicked()
+{
+    if (m_settingList || bolEditing)
+        return;
+    strOrderID = boundValue();
+    if (strOrderID.trimmed().isEmpty())
+        return;
+    FormLoadRecord(strOrderID);
+    subFormCaptionRefresh();
+}
+
+void DocumentWindow::listOpened()
+{
+    const QString value = boundValue();
+    if (!value.trimmed().isEmpty())
+        FormLoadRecord(value);
+    if (buttonEnabled("Modify"))
+        subFormModify();
+}
+
+QString DocumentWindow::boundValue() const
+{
+    const QListWidgetItem *item = m_list->currentItem();
+    return item ? item->data(Qt::UserRole).toString() : QString();
+}
+
+void DocumentWindow::setBoundValue(const QString &value)
+{
+    m_settingList = true;
+    m_list->setCurrentRow(m_listRows.value(value, -1));
+    m_settingList = false;
+}
+
+void DocumentWindow::closeWindow()
+{
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
+
+void DocumentWindow::pickOrderDate()
+{
+    QString date;
+    if (modUI::PickDateText(date))
+        m_orderDate->setText(date);
+}
+
+void DocumentWindow::subFormUserModeModify(bool editing)
+{
+    Procedure proc = procedure("subFormUserModeModify");
+    proc.step([&] {
+        for (const char *key : {"AddNew", "Modify", "Nullify", "Find", "Print", "Quit"})
+            modUI::ToolBarButton(m_toolBar, QLatin1String(key))->setEnabled(!editing);
+        for (const char *key : {"Cancel", "Save"})
+            modUI::ToolBarButton(m_toolBar, QLatin1String(key))->setEnabled(editing);
+        m_list->setEnabled(!editing);
+        for (QWidget *control : m_head->findChildren<QWidget *>())
+            if (qobject_cast<QLineEdit *>(control) || qobject_cast<QPushButton *>(control) ||
+                qobject_cast<QLabel *>(control))
+                control->setEnabled(editing);
+        for (QLineEdit *editor : {m_productEditor, m_amountEditor, m_quantityEditor})
+            editor->setEnabled(editing);
+        if (editing && !bolAddNew)
+            for (QWidget *control : partyControls())
+                control->setEnabled(false);
+        subFormNullifyLook(bolNullified);
+    });
+    subFormCaptionRefresh();
+}
+
+void DocumentWindow::subFormNullifyLook(bool nullified)
+{
+    m_nullifyPanel->setVisible(nullified);
+    m_nullifyPanel->setEnabled(nullified);
+    // With no document shown there is nothing to modify, nullify or print either.
+    const bool shown = !m_orderIdPanel->text().trimmed().isEmpty();
+    if (!bolEditing)
+        for (const char *key : {"Nullify", "Modify", "Print"})
+            modUI::ToolBarButton(m_toolBar, QLatin1String(key))->setEnabled(shown && !nullified);
+    QFont font = m_grid->font();
+    font.setStrikeOut(nullified);
+    m_grid->setFont(font);
+}
+
+void DocumentWindow::subFormCaptionRefresh()
+{
+    QString mode;
+    if (bolAddNew)
+        mode = QStringLiteral("（新增模式）");
+    else if (bolEditing)
+        mode = QStringLiteral("（修改模式）");
+    else {
+        if (bolNullified)
+            mode = QStringLiteral("〔已作廢〕");
+        if (m_definition.captionLineCount)
+            mode += QStringLiteral("〔共 ") + QString::number(lngItemCount) +
+                    QStringLiteral(" 筆品項〕");
+        mode += QStringLiteral("（瀏覽模式／共 ") + QString::number(lngOrderCount) +
+                QStringLiteral(" 張單據）");
+    }
+    setWindowTitle(strFormCaption + QStringLiteral("：") + strOrderID + mode);
+}
+
+void DocumentWindow::subFormAddNew()
+{
+    strIdBeforeEdit = boundValue();
+    bolAddNew = bolEditing = true;
+    bolNullified = false;
+    subFormUserModeModify(true);
+    FlexInitial(false);
+    FlexRowColor();
+    m_orderIdPanel->clear();
+    strOrderID.clear();
+    m_note->clear();
+    m_operatorPanel->setText(modMain::NameUserLogin);
+    m_orderDate->setText(modMain::GetNextDateText());
+    m_nullifyPanel->hide();
+    subFormCaptionRefresh();
+    startPartyChoice();
+}
+
+void DocumentWindow::subFormModify()
+{
+    if (m_orderIdPanel->text().trimmed().isEmpty() || bolNullified)
+        return;
+    bolAddNew = false;
+    bolEditing = true;
+    subFormUserModeModify(true);
+    strOrderID = strIdBeforeEdit = m_orderIdPanel->text();
+    if (m_definition.modifyAddsRow)
+        appendEmptyRow();
+    modUI::SetFocusGrid(m_grid, true);
+}
+
+void DocumentWindow::subFormCancel()
+{
+    bolEditing = bolAddNew = false;
+    subFormUserModeModify(false);
+    if (!FormLoadRecord(strIdBeforeEdit)) {
+        if (lngOrderCount == 0)
+            subFormListEmpty();
+        else
+            subFormClear();
+    }
+    setBoundValue(strIdBeforeEdit);
+    subFormCaptionRefresh();
+    modUI::SetFocusControl(m_list);
+}
+
+void DocumentWindow::subFormClear()
+{
+    strOrderID.clear();
+    m_orderIdPanel->clear();
+    clearParty();
+    m_note->clear();
+    m_orderDate->clear();
+    m_operatorPanel->clear();
+    lngItemCount = 0;
+    bolNullified = false;
+    FlexInitial(false);
+    FlexRowColor();
+    subFormNullifyLook(false);
+}
+
+void DocumentWindow::subFormListEmpty()
+{
+    for (const char *key : {"Modify", "Nullify", "Print", "Find"})
+        modUI::ToolBarButton(m_toolBar, QLatin1String(key))->setEnabled(false);
+    subFormClear();
+}

@@ -1,0 +1,236 @@
+#pragma once
+
+#include "ui/ToolBar.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class FlexGrid;
+class Procedure;
+class QGridLayout;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QToolBar;
+class Recordset;
+
+// One kind of trading document: a head (number, party, date, operator, note), a grid of item
+// lines edited through floating boxes, the list of all documents of the kind and a toolbar;
+// browse, add and modify modes, a save of head and lines in one transaction, nullification.
+// A member gives its tables, columns, statements, party, checks and line values.
+class DocumentWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Alignment codes of the grid: 1 left, 4 centre, 7 right; 0 leaves the default.
+    struct Column
+    {
+        QString header;
+        int twips = 0;
+        int alignment = 0;
+        bool editable = false; // the header is written in blue
+    };
+
+    // Where the lines keep what the editing needs; -1 when the member has no such column.
+    struct LineColumns
+    {
+        int code = 0;
+        int name = 1;
+        int unitName = 2;
+        int unitId = 3;
+        int amount = -1; // unit cost or price
+        int quantity = -1;
+        int subtotal = -1;
+        int note = -1;
+        int noteId = -1;
+        int stock = -1;
+    };
+
+    struct Definition
+    {
+        QString caption;
+        qint16 documentType = 0;
+        QString headTable;
+        QString detailTable;
+        QString partyColumn;
+        QString listStatement;
+        QString findStatement;
+        QList<Column> columns;
+        int fixedRows = 1; // 2 with the subtotal row
+        LineColumns lines;
+        QString partyLabel;    // names the party in the nullify question
+        QString quantityLabel; // names the quantity in the line checks
+        QString amountLabel;   // names the unit amount in the line checks
+        QString amountEditor = QStringLiteral("txtBuffCost");
+        int amountEditorLength = 6;
+        bool captionLineCount = true;
+        bool modifyAddsRow = true;
+    };
+
+    static QList<modUI::ToolButtonEntry> StandardToolButtons();
+
+    // State a test or the main window may read.
+    bool isEditing() const { return bolEditing; }
+    bool isAddingNew() const { return bolAddNew; }
+    bool isCellEditing() const { return bolCellEditing; }
+    bool isNullified() const { return bolNullified; }
+    QString orderID() const { return strOrderID; }
+    int orderCount() const { return lngOrderCount; }
+    int itemCount() const { return lngItemCount; }
+
+protected:
+    DocumentWindow(const QString &objectName, Definition definition, QWidget *parent = nullptr);
+    // Builds the controls; a member calls it at the end of its constructor, since the party
+    // controls come from the member.
+    void build();
+
+    // The member's party controls, placed in the head's party row; they are locked while
+    // modifying, since a saved document keeps its party.
+    virtual QWidget *createPartyControls() = 0;
+    QLabel *partyPanel(const QString &objectName, const QString &text);
+    virtual QList<QWidget *> partyControls() const = 0;
+    virtual QString partyName() const = 0;
+    virtual void setPartyText(const QString &code) = 0;
+    virtual QString partyText() const = 0;
+    virtual void clearParty() = 0;
+    // Runs after the shared steps of a new document.
+    virtual void startPartyChoice() {}
+    virtual void recordLoaded() {}
+
+    // Statements of a loaded document: its lines (in grid column order) and its total.
+    virtual QString detailStatement(const QString &orderID) const = 0;
+    virtual QString totalStatement(const QString & /*orderID*/) const { return {}; }
+    // The pickers of the line editing.
+    virtual QString productStatement() const = 0;
+    virtual QString itemNoteStatement() const { return {}; }
+
+    // Lines: what a picked or typed product fills, which rows are saved and what they write.
+    virtual void fillPickedProduct(int row, const QString &code, const QString &name) = 0;
+    virtual void FlexFillProduct(const QString &code, int row) = 0;
+    virtual bool lineQualifies(int row) const;
+    virtual void writeLine(Recordset &rs, int row) const = 0;
+    virtual void writeNewHead(Recordset & /*rs*/) const {}
+
+    virtual bool FormSaveCheck();
+    virtual void subFormPrint() {}
+
+    // Shared checks: the date box, and the lines as the amount and quantity columns ask.
+    bool checkOrderDate();
+    bool checkLines();
+    void showCheckMessage(const QString &message);
+
+    void subFormUserModeModify(bool editing);
+    void subFormListRefresh();
+    void subFormLoadFirst();
+    bool FormLoadRecord(const QString &orderID);
+    void FlexRefreshSubTotal(const QString &sql, int rowIndex);
+    void subFormCaptionRefresh();
+    void subFormAddNew();
+    void subFormModify();
+    void subFormCancel();
+    void subFormSave();
+    bool FormSave();
+    void subFormDelete();
+    void subFormFind();
+    void subFormClear();
+    void subFormListEmpty();
+    void subFormNullifyLook(bool nullified);
+    void FlexInitial(bool keepRows);
+    void FlexRowColor();
+
+    // Line editing.
+    void FlexCellEdit(int row, int col, const QString &text, bool typed);
+    void FlexLineSubTotal(int row);
+    void appendEmptyRow();
+    bool rowHasProductName(int row) const;
+    bool rowHasProductCode(int row) const;
+    void moveToCell(int row, int col);
+
+    // Binds the grid's data rows to a statement's rows, from the first item row on.
+    void fillLines(const QString &sql);
+    QString sqlText(const QString &value) const;
+    Procedure procedure(const char *name);
+
+    FlexGrid *grid() const { return m_grid; }
+    QLabel *orderIdPanel() const { return m_orderIdPanel; }
+    QToolBar *toolBar() const { return m_toolBar; }
+    const Definition &definition() const { return m_definition; }
+
+    QString strFormCaption;
+    bool bolEditing = false;
+    bool bolAddNew = false;
+    bool bolCellEditing = false;
+    QString strPartyID;
+    QString strOrderID;
+    QString strIdBeforeEdit;
+    qint32 lngOrderCount = 0;
+    qint32 lngItemCount = 0;
+    bool bolNullified = false;
+    qint16 intPartyUnitID = 0;
+    QString strPartyUnitName;
+    bool bolPartyUnitCatty = false;
+    int intCurRow = 0;
+    int intCurCol = 0;
+
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void createControls();
+    void createLayout();
+    void createEditors();
+    QLabel *addPanel(const QString &objectName, const QString &text);
+    void Form_Load();
+    void toolBarClicked(const QString &key);
+    void dispatch(const QString &key);
+    bool keyPreview(QKeyEvent *event);
+    bool listKey(QKeyEvent *event);
+    void listPicked();
+    void listOpened();
+    QString boundValue() const;
+    void setBoundValue(const QString &value);
+    void closeWindow();
+    bool buttonEnabled(const char *key) const;
+    void pickOrderDate();
+    QString lineCheckMessage(int row) const;
+
+    // Line editing (in its own file).
+    bool gridKey(QKeyEvent *event);
+    void gridEnter();
+    void pickProductByName(int row);
+    void pickItemNote(int row);
+    void deleteRow(int row);
+    void insertRow(int row);
+    void copyRow(int from, int to);
+    void emptyRow(int row);
+    bool editorKey(QLineEdit *editor, QKeyEvent *event);
+    void acceptProductCode();
+    void acceptAmount();
+    void acceptQuantity();
+    void closeEditor(QLineEdit *editor, bool focusGrid);
+
+    Definition m_definition;
+    bool m_loaded = false;
+    bool m_settingList = false;
+    QString m_lastSql;
+
+    QToolBar *m_toolBar = nullptr;
+    QWidget *m_head = nullptr;
+    QGridLayout *m_headLayout = nullptr;
+    QLabel *m_orderIdPanel = nullptr;
+    QLabel *m_nullifyPanel = nullptr;
+    QLabel *m_operatorPanel = nullptr;
+    QLineEdit *m_orderDate = nullptr;
+    QPushButton *m_selectDate = nullptr;
+    QLineEdit *m_note = nullptr;
+    FlexGrid *m_grid = nullptr;
+    QLineEdit *m_productEditor = nullptr;
+    QLineEdit *m_amountEditor = nullptr;
+    QLineEdit *m_quantityEditor = nullptr;
+    QListWidget *m_list = nullptr;
+    QHash<QString, int> m_listRows;
+};

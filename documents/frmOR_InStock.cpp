@@ -1,0 +1,382 @@
+#include "documents/frmOR_InStock.h"
+
+#include "app/modMain.h"
+#include "data/Recordset.h"
+#include "data/SqlText.h"
+#include "data/modConn.h"
+#include "data/modDB.h"
+#include "data/modDB_TORVO.h"
+#include "ui/FlexGrid.h"
+#include "ui/FocusMoves.h"
+#include "ui/KeyFilters.h"
+#include "ui/Panels.h"
+#include "ui/Pickers.h"
+#include "ui/SupplierBox.h"
+#include "ui/TextBoxBehaviour.h"
+#include "units/QuantityText.h"
+#include "units/modSystem_TORVO.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString ListStatement = QStringLiteral(
+    "SELECT H.OrderID + '（' + dbo.FORMAT(H.OrderDate, 'yyyy/mm/dd') + '）' + "
+    "CASE H.Active WHEN 0 THEN '（作廢）' ELSE '' END AS ListField, H.OrderID AS BoundColumn "
+    "FROM [OR_HeadInStock] AS H INNER JOIN [OR_DetailInStock] AS D "
+    "ON H.OrderID = D.OrderID "
+    "GROUP BY H.OrderID, H.OrderDate, H.Active "
+    "ORDER BY H.OrderID ");
+
+const QString FindStatement =
+    QStringLiteral("SELECT H.OrderID AS 單據代碼, "
+                   "dbo.FORMAT(H.OrderDate, 'yyyy/mm/dd') AS 單據日期, "
+                   "C.SupplierName AS 廠商名稱, "
+                   "CASE H.Active WHEN 0 THEN '作廢' ELSE '' END AS 作廢, H.Note AS 單據備註 "
+                   "FROM [BF_Supplier] AS C INNER JOIN [OR_HeadInStock] AS H "
+                   "ON C.SupplierID = H.SupplierID "
+                   "ORDER BY H.OrderID ");
+
+const QString LineSource =
+    QStringLiteral("FROM [V_MeasurementUnitFromSystemDefault] AS MTS RIGHT JOIN ("
+                   "[BC_OrderItemNote] AS OIN RIGHT JOIN ("
+                   "[BC_MeasurementUnit] AS MU RIGHT JOIN ("
+                   "[VSM_ProductStock] AS PS RIGHT JOIN ("
+                   "[BF_Product] AS P RIGHT JOIN ["
+                   "OR_DetailInStock"
+                   "] AS D "
+                   "ON P.ProductID = D.ProductID "
+                   ") ON PS.ProductID = D.ProductID "
+                   ") ON MU.MeasurementUnitID = D.MeasurementUnitID "
+                   ") ON OIN.OrderItemNoteID = D.OrderItemNoteID "
+                   ") ON MTS.ToUnitID = D.MeasurementUnitID ");
+
+const QString LinesStatement = QStringLiteral(
+    "SELECT D.ProductID, P.ProductName, MU.MeasurementUnitName, D.MeasurementUnitID, "
+    "D.Cost AS 成本, "
+    "dbo.GetFinalQty(D.CurrentOrdQty, D.MeasurementUnitID) AS 訂量, "
+    "dbo.GetFinalQty((PS.StockQty * ISNULL(MTS.TransformFactor, 1)), D.MeasurementUnitID) AS "
+    "存量, "
+    "dbo.GetFinalQty(D.Qty, D.MeasurementUnitID) AS 入庫量, "
+    "dbo.FORMAT(ROUND(D.Cost * D.Qty, 1), '###,##0') AS 小計金額, "
+    "OIN.OrderItemNote, D.OrderItemNoteID ");
+
+const QString TotalStatement =
+    QStringLiteral("SELECT '', '', '', '', "
+                   "'' AS 成本, "
+                   "'' AS 訂量, "
+                   "SUM(ISNULL(PS.StockQty, 0) * ISNULL(MTS.TransformFactor, 1)) AS 存量, "
+                   "'' AS 入庫量, "
+                   "SUM(ISNULL(D.Cost, 0) * D.Qty) AS 小計金額, "
+                   "'', '' ");
+
+const QString ItemNoteStatement = QStringLiteral(
+    "SELECT OrderItemNoteID AS 流水編號, OrderItemNote AS 單據品項備註 FROM [BC_OrderItemNote] "
+    "WHERE ((InActiveInStock IS NULL) OR (InActiveInStock = 0)) ORDER BY SortOrder, "
+    "OrderItemNote");
+
+QString whereOrder(const QString &orderID)
+{
+    return QStringLiteral("WHERE (D.OrderID = '") + modDB::SqlText(orderID) +
+           QStringLiteral("') ");
+}
+
+QString productStatementFor(const QString &supplierID)
+{
+    return QStringLiteral("SELECT P.ProductID AS 產品編號, P.ProductName AS 產品名稱, "
+                          "S.SupplierName AS 供應廠商, PC.ProductCategoryName AS 產品類別 "
+                          "FROM [BC_ProductCategory] AS PC RIGHT JOIN ("
+                          "[BF_Supplier] AS S RIGHT JOIN [BF_Product] AS P "
+                          "ON S.SupplierID = P.SupplierID "
+                          ") ON PC.ProductCategoryID = P.ProductCategoryID "
+                          "WHERE (S.SupplierID = '") +
+           modDB::SqlText(supplierID) +
+           QStringLiteral("') AND ((P.InActive <> 1) OR (P.InActive IS NULL))"
+                          "ORDER BY P.SupplierID, P.ProductCategoryID ");
+}
+
+QString suggestionStatementFor(const QString &supplierID)
+{
+    return QStringLiteral(
+               "SELECT V.ProductID, V.ProductName, V.FinalMeasurementUnitName, "
+               "V.FinalMeasurementUnitID, "
+               "CAST(ROUND(PC.FinalCost, 0) AS DECIMAL(8,0)) AS '成本', "
+               "dbo.GetFinalQtyRoundUp(V.OrdQty, V.FinalMeasurementUnitID) AS '訂量', "
+               "dbo.GetFinalQty((ISNULL(PS.StockQty, 0) * ISNULL(MFS.TransformFactor, 1)), "
+               "V.FinalMeasurementUnitID) AS '存量', "
+               "dbo.GetFinalQtyRoundUp("
+               "(V.OrdQty - (ISNULL(PS.StockQty, 0) * ISNULL(MFS.TransformFactor, 1))) "
+               ", V.FinalMeasurementUnitID)"
+               " AS 入庫量, "
+               "dbo.FORMAT(ROUND("
+               "ROUND(PC.FinalCost, 0) * (V.OrdQty - PS.StockQty) "
+               ",0) , '###,##0') AS 小計金額, "
+               "'' AS 品項備註名稱, '' AS 品項備註代碼 "
+               "FROM [V_MeasurementUnitFromSystemDefault] AS MFS RIGHT JOIN ("
+               "[V_ProductCostInSupplier] AS PC RIGHT JOIN ("
+               "[VSM_ProductStock] AS PS RIGHT JOIN [V_CustomerOrderInSupplierPrdtGroup] AS V "
+               "ON PS.ProductID = V.ProductID "
+               ") ON PC.ProductID = V.ProductID "
+               ") ON MFS.ToUnitID = V.FinalMeasurementUnitID "
+               "WHERE (V.SupplierID = '") +
+           modDB::SqlText(supplierID) + QStringLiteral("') AND (V.OrdQty > 0) ");
+}
+
+// Grid columns of a stock-in line.
+enum Col { Code, Name, UnitName, UnitId, Cost, Ordered, Stock, Qty, Subtotal, Note, NoteId };
+
+DocumentWindow::Definition inStockDefinition()
+{
+    DocumentWindow::Definition d;
+    d.caption = QStringLiteral("廠商入庫單");
+    d.documentType = 20;
+    d.headTable = QStringLiteral("OR_HeadInStock");
+    d.detailTable = QStringLiteral("OR_DetailInStock");
+    d.partyColumn = QStringLiteral("SupplierID");
+    d.listStatement = ListStatement;
+    d.findStatement = FindStatement;
+    d.columns = {
+        {QStringLiteral("產品代碼"), 1200, 1, true},
+        {QStringLiteral("產品名稱"), 1400, 0, false},
+        {QStringLiteral("單位"), 1100, 4, false},
+        {QString(), 0, 0, false},
+        {QStringLiteral("成本"), 1000, 7, true},
+        {QStringLiteral("目前訂量"), 1100, 7, false},
+        {QStringLiteral("目前存量"), 1100, 7, false},
+        {QStringLiteral("入庫量"), 1100, 7, true},
+        {QStringLiteral("小計金額"), 1300, 7, false},
+        {QStringLiteral("備註"), 1500, 0, true},
+        {QString(), 0, 0, false},
+    };
+    d.fixedRows = 2;
+    d.lines.amount = Cost;
+    d.lines.quantity = Qty;
+    d.lines.subtotal = Subtotal;
+    d.lines.note = Note;
+    d.lines.noteId = NoteId;
+    d.lines.stock = Stock;
+    d.partyLabel = QStringLiteral("廠商名稱：");
+    d.quantityLabel = QStringLiteral("入庫量");
+    d.amountLabel = QStringLiteral("成本");
+    return d;
+}
+
+std::optional<qint16> positiveSmallInt(const QString &text)
+{
+    const std::optional<double> number = QuantityText::parseNumber(text.trimmed());
+    if (!number || *number <= 0 || *number > 32767)
+        return std::nullopt;
+    return qint16(*number);
+}
+
+} // namespace
+
+frmOR_InStock::frmOR_InStock(QWidget *parent)
+    : DocumentWindow(QStringLiteral("frmOR_InStock"), inStockDefinition(), parent)
+{
+    build();
+}
+
+QWidget *frmOR_InStock::createPartyControls()
+{
+    auto *row = new QWidget;
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(partyPanel(QStringLiteral("SSPanel2"), QStringLiteral("供應廠商")));
+    m_supplier = new QLineEdit(row);
+    m_supplier->setObjectName(QStringLiteral("txtSupplierID"));
+    m_supplier->setMaxLength(modMain::FixedLengthSupplierID);
+    m_supplier->setFixedWidth(110);
+    QFont font = m_supplier->font();
+    font.setPointSize(12);
+    m_supplier->setFont(font);
+    modUI::SetTextColor(m_supplier, Qt::blue);
+    modUI::AttachTextBox(m_supplier, modUI::KindSupplierCode);
+    m_selectSupplier = new QPushButton(QStringLiteral("..."), row);
+    m_selectSupplier->setObjectName(QStringLiteral("cmdSelectSupplier"));
+    m_selectSupplier->setFixedWidth(32);
+    m_supplierName = modUI::CreateValuePanel(row, 0);
+    m_supplierName->setObjectName(QStringLiteral("sspSupplierName"));
+    m_supplierName->setMinimumWidth(240);
+    line->addWidget(m_supplier);
+    line->addWidget(m_selectSupplier);
+    line->addWidget(m_supplierName);
+    line->addStretch();
+    modUI::AttachSupplierBox(
+        m_supplier, m_selectSupplier, m_supplierName, [this] { return bolEditing; },
+        [this](const QString &code) { supplierPicked(code); });
+    connect(m_supplier, &QLineEdit::textChanged, this, [this] { supplierChanged(); });
+    return row;
+}
+
+QList<QWidget *> frmOR_InStock::partyControls() const
+{
+    return {m_supplier, m_selectSupplier};
+}
+QString frmOR_InStock::partyName() const
+{
+    return m_supplierName->text();
+}
+void frmOR_InStock::setPartyText(const QString &code)
+{
+    m_supplier->setText(code);
+}
+QString frmOR_InStock::partyText() const
+{
+    return m_supplier->text();
+}
+void frmOR_InStock::clearParty()
+{
+    m_supplier->clear();
+}
+
+void frmOR_InStock::startPartyChoice()
+{
+    QString code = m_supplier->text();
+    if (modUI::PickSupplierID(code))
+        supplierPicked(code);
+}
+
+void frmOR_InStock::supplierPicked(const QString &code)
+{
+    if (m_supplier->text() == code)
+        supplierChanged(); // the same code sets the new document up all the same
+    else
+        m_supplier->setText(code);
+    modUI::SetFocusGrid(grid(), true);
+}
+
+void frmOR_InStock::supplierChanged()
+{
+    if (!bolAddNew)
+        return;
+    const QString code = m_supplier->text().trimmed().toUpper();
+    if (!modDB_TORVO::IsSupplierID(code)) {
+        orderIdPanel()->clear();
+        return;
+    }
+    strPartyID = code;
+    intPartyUnitID =
+        modDB_TORVO::GetPartnerDefaultUnit(modDB_TORVO::Supplier, code, strPartyUnitName);
+    bolPartyUnitCatty = intPartyUnitID == modSystem_TORVO::CattyUnitID;
+    orderIdPanel()->setText(modDB_TORVO::GetNewOrderID(definition().documentType, code));
+    loadPurchaseSuggestion(code);
+    FlexInitial(true);
+    FlexRowColor();
+}
+
+void frmOR_InStock::loadPurchaseSuggestion(const QString &supplierID)
+{
+    FlexGrid *flex = grid();
+    flex->setRedraw(false);
+    if (modConn::OpenConnection()) {
+        fillLines(suggestionStatementFor(supplierID));
+        modConn::CloseConnection();
+    }
+    for (int row = flex->fixedRows(); row < flex->rows(); ++row)
+        if (rowHasProductCode(row))
+            FlexLineSubTotal(row);
+    flex->setRows(flex->rows() + 1);
+    if (bolPartyUnitCatty) {
+        for (int col : {int(Qty), int(Ordered), int(Stock)})
+            for (int row = flex->fixedRows(); row < flex->rows(); ++row) {
+                const std::optional<double> number =
+                    QuantityText::parseNumber(flex->textMatrix(row, col).trimmed());
+                if (rowHasProductCode(row) && number)
+                    flex->setTextMatrix(
+                        row, col,
+                        modSystem_TORVO::ConvertCattyToCattyTael(double(float(*number))));
+            }
+    }
+    flex->setRedraw(true);
+}
+
+void frmOR_InStock::recordLoaded()
+{
+    intPartyUnitID =
+        modDB_TORVO::GetPartnerDefaultUnit(modDB_TORVO::Supplier, strPartyID, strPartyUnitName);
+    bolPartyUnitCatty = intPartyUnitID == modSystem_TORVO::CattyUnitID;
+}
+
+QString frmOR_InStock::detailStatement(const QString &orderID) const
+{
+    return LinesStatement + LineSource + whereOrder(orderID) +
+           QStringLiteral("ORDER BY D.ItemNo ");
+}
+
+QString frmOR_InStock::totalStatement(const QString &orderID) const
+{
+    return TotalStatement + LineSource + whereOrder(orderID);
+}
+
+QString frmOR_InStock::productStatement() const
+{
+    return productStatementFor(strPartyID);
+}
+QString frmOR_InStock::itemNoteStatement() const
+{
+    return ItemNoteStatement;
+}
+
+QString frmOR_InStock::unitCostText(const QString &productID) const
+{
+    const double cost = modDB::GetDouble(
+        QStringLiteral("SELECT FinalCost FROM [V_ProductCostInSupplier] WHERE (ProductID = '") +
+        modDB::SqlText(productID) + QStringLiteral("') "));
+    return QuantityText::plainNumber(QuantityText::roundHalfEven(cost, 0));
+}
+
+void frmOR_InStock::fillPickedProduct(int row, const QString &code, const QString &)
+{
+    // A picked product gets the unit a typed one gets, and its stock in that unit.
+    QString unitName;
+    const qint16 unit =
+        modDB_TORVO::GetProductUnitForPartner(code, modDB_TORVO::Supplier, strPartyID, unitName);
+    if (unit > 0) {
+        grid()->setTextMatrix(row, UnitId, QString::number(unit));
+        grid()->setTextMatrix(row, UnitName, unitName);
+    }
+    grid()->setTextMatrix(row, Cost, unitCostText(code));
+    grid()->setTextMatrix(
+        row, Stock, modDB_TORVO::GetProductStockText(code, unit > 0 ? unit : intPartyUnitID));
+}
+
+void frmOR_InStock::FlexFillProduct(const QString &code, int row)
+{
+    FlexGrid *flex = grid();
+    if (row >= flex->rows())
+        return;
+    QString unitName;
+    const qint16 unit =
+        modDB_TORVO::GetProductUnitForPartner(code, modDB_TORVO::Supplier, strPartyID, unitName);
+    if (unit < 0) {
+        for (int col : {int(Qty), int(UnitId), int(Name), int(UnitName)})
+            flex->setTextMatrix(row, col, QString());
+        return;
+    }
+    flex->setTextMatrix(row, UnitId, QString::number(unit));
+    flex->setTextMatrix(row, UnitName, unitName);
+    flex->setTextMatrix(row, Cost, unitCostText(code));
+    flex->setTextMatrix(row, Name, modDB_TORVO::GetProductName(code));
+}
+
+void frmOR_InStock::writeLine(Recordset &rs, int row) const
+{
+    const FlexGrid *flex = grid();
+    const qint16 unit = qint16(flex->textMatrix(row, UnitId).trimmed().toDouble());
+    rs.setValue(QStringLiteral("Cost"),
+                double(float(QuantityText::parseLeadingNumber(flex->textMatrix(row, Cost)))));
+    rs.setValue(QStringLiteral("Qty"),
+                modSystem_TORVO::GetQtyFromText(unit, flex->textMatrix(row, Qty)));
+    if (!flex->textMatrix(row, Stock).isEmpty())
+        rs.setValue(QStringLiteral("CurrentStockQty"),
+                    modSystem_TORVO::GetQtyFromText(unit, flex->textMatrix(row, Stock)));
+    if (!flex->textMatrix(row, Ordered).isEmpty())
+        rs.setValue(QStringLiteral("CurrentOrdQty"),
+                    modSystem_TORVO::GetQtyFromText(unit, flex->textMatrix(row, Ordered)));
+    if (const std::optional<qint16> note = positiveSmallInt(flex->textMatrix(row, NoteId)))
+        rs.setValue(QStringLiteral("OrderItemNoteID"), *note);
+}

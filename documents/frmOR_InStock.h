@@ -1,0 +1,46 @@
+#pragma once
+
+#include "documents/DocumentWindow.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Goods received from one supplier, a line per product with its cost and quantity; a new
+// receipt starts from what customers have ordered of the supplier's products.
+class frmOR_InStock : public DocumentWindow
+{
+    Q_OBJECT
+
+public:
+    explicit frmOR_InStock(QWidget *parent = nullptr);
+
+protected:
+    QWidget *createPartyControls() override;
+    QList<QWidget *> partyControls() const override;
+    QString partyName() const override;
+    void setPartyText(const QString &code) override;
+    QString partyText() const override;
+    void clearParty() override;
+    void startPartyChoice() override;
+    void recordLoaded() override;
+
+    QString detailStatement(const QString &orderID) const override;
+    QString totalStatement(const QString &orderID) const override;
+    QString productStatement() const override;
+    QString itemNoteStatement() const override;
+
+    void fillPickedProduct(int row, const QString &code, const QString &name) override;
+    void FlexFillProduct(const QString &code, int row) override;
+    void writeLine(Recordset &rs, int row) const override;
+
+private:
+    void supplierChanged();
+    void supplierPicked(const QString &code);
+    void loadPurchaseSuggestion(const QString &supplierID);
+    QString unitCostText(const QString &productID) const;
+
+    QLineEdit *m_supplier = nullptr;
+    QPushButton *m_selectSupplier = nullptr;
+    QLabel *m_supplierName = nullptr;
+};

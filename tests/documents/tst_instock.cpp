@@ -1,0 +1,424 @@
+// The stock-in window and, through it, the document pattern: modes, the purchase suggestion,
+// line editing, checks, save, modify, nullify and a failed save.
+#include "app/modMain.h"
+#include "data/Recordset.h"
+#include "data/modConn.h"
+#include "data/modDB.h"
+#include "documents/frmOR_InStock.h"
+#include "tests/masterdata/MasterDataTest.h"
+#include "tests/support/PickerAnswer.h"
+#include "tests/support/Responders.h"
+#include "tests/support/TestDatabase.h"
+#include "ui/FlexGrid.h"
+
+#include <QLabel>
+
+using namespace MasterDataTest;
+
+class tst_InStock : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup() { m_db.reset(); }
+    void emptyWindow();
+    void purchaseSuggestion();
+    void editingKeys();
+    void saveChecks_data();
+    void saveChecks();
+    void saveModifyAndNullify();
+    void failedSaveStoresNothing();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+namespace {
+
+const QString CRLF2 = QStringLiteral("\r\n\r\n");
+
+FlexGrid *grid(QWidget &window)
+{
+    return window.findChild<FlexGrid *>(QStringLiteral("flxMain"));
+}
+QLabel *panel(QWidget &window, const char *name)
+{
+    return window.findChild<QLabel *>(QLatin1String(name));
+}
+QLineEdit *box(QWidget &window, const char *name)
+{
+    return window.findChild<QLineEdit *>(QLatin1String(name));
+}
+
+QStringList row(QWidget &window, int r, std::initializer_list<int> cols)
+{
+    QStringList texts;
+    for (int c : cols)
+        texts << grid(window)->textMatrix(r, c);
+    return texts;
+}
+
+// Each row of a statement, its fields joined by '|'.
+QStringList rows(const QString &sql)
+{
+    QStringList result;
+    modConn::OpenConnection();
+    Recordset rs;
+    rs.open(sql, modConn::SharedConnection());
+    for (; !rs.eof(); rs.moveNext()) {
+        QStringList fields;
+        for (int f = 0; f < rs.fieldCount(); ++f)
+            fields << modDB::NullToString(rs.value(f));
+        result << fields.join(QLatin1Char('|'));
+    }
+    rs.close();
+    modConn::CloseConnection();
+    return result;
+}
+
+// Starts a new receipt, answering the supplier picker.
+void addNew(frmOR_InStock &window, const QString &supplier)
+{
+    PickerAnswer answer({supplier});
+    press(window, Qt::Key_N, Qt::ControlModifier);
+}
+
+void keyOnGrid(QWidget &window, int r, int c, Qt::Key key)
+{
+    grid(window)->setCurrentCell(r, c);
+    QTest::keyClick(grid(window), key);
+}
+
+} // namespace
+
+void tst_InStock::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    // Open orders: 12.5 catties of P001, 2 catties of P002 (12.5 in stock), 1 box of P003 (3 in
+    // stock).
+    m_db->exec(QStringLiteral(
+        "INSERT INTO BF_Supplier (SupplierID, SupplierName, MeasurementUnitID) VALUES "
+        "('S001', '西螺菜農', 5), ('S002', '旗山果園', 10), ('S003', '新社菇園', 5);"
+        "INSERT INTO BF_Product (ProductID, ProductName, SupplierID, MeasurementUnitID, Price, "
+        "Cost) VALUES "
+        "('P001', '高麗菜', 'S001', 5, 30, 20), ('P002', '菠菜', 'S001', 5, 40, 25),"
+        "('P003', '香蕉', 'S002', 10, 500, 400), ('P004', '鳳梨', 'S002', 10, 300, 200);"
+        "INSERT INTO BF_Customer (CustomerID, CustomerName) VALUES ('C001', '好市場');"
+        "INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID) VALUES ('G1', "
+        "'2026-12-01 00:00:00', 'C001');"
+        "INSERT INTO OR_DetailCustomerOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty) "
+        "VALUES "
+        "('G1', 1, 'P001', 5, 12.5), ('G1', 2, 'P002', 5, 2), ('G1', 3, 'P003', 10, 1);"
+        "INSERT INTO BC_OrderItemNote (OrderItemNote, SortOrder) VALUES ('急件', 1);"));
+    modMain::FixedLengthProductID = 4;
+    modMain::FixedLengthSupplierID = 4;
+    modMain::SystemDefaultUnitID = 5;
+    modMain::UnitSeparateString = QStringLiteral("/");
+    modMain::IdUserLogin = QStringLiteral("SUPERVISOR");
+    modMain::NameUserLogin = QStringLiteral("系統管理");
+}
+
+void tst_InStock::emptyWindow()
+{
+    Responders responders;
+    frmOR_InStock window;
+    QVERIFY(showActive(window));
+    QCOMPARE(window.windowTitle(),
+             QStringLiteral("廠商入庫單：〔共 0 筆品項〕（瀏覽模式／共 0 張單據）"));
+    for (const char *key : {"Modify", "Nullify", "Print", "Find"})
+        QVERIFY2(!button(window, key)->isEnabled(), key);
+    QVERIFY(button(window, "AddNew")->isEnabled());
+    QCOMPARE(grid(window)->rows(), 41);
+    QCOMPARE(grid(window)->fixedRows(), 2);
+
+    addNew(window, QString()); // the picker closed without a choice
+    QVERIFY(window.isAddingNew());
+    QCOMPARE(window.windowTitle(), QStringLiteral("廠商入庫單：（新增模式）"));
+    QVERIFY(panel(window, "sspOrderID")->text().isEmpty());
+    QCOMPARE(panel(window, "sspOperatorName")->text(), QStringLiteral("系統管理"));
+    QCOMPARE(text(window, "txtOrderDate"), modMain::GetNextDateText());
+
+    press(window, Qt::Key_Escape);
+    QVERIFY(!window.isEditing());
+    for (const char *key : {"Modify", "Nullify", "Print", "Find"})
+        QVERIFY2(!button(window, key)->isEnabled(), key);
+    QVERIFY(responders.boxes.isEmpty());
+    QVERIFY(responders.reports.isEmpty());
+}
+
+void tst_InStock::purchaseSuggestion()
+{
+    m_db->exec(QStringLiteral("INSERT INTO OR_HeadInStock (OrderID, OrderDate, SupplierID) VALUES "
+                              "('K0', '2026-11-30 00:00:00', 'S001');"
+                              "INSERT INTO OR_DetailInStock (OrderID, ItemNo, ProductID, "
+                              "MeasurementUnitID, Qty, Cost) VALUES "
+                              "('K0', 1, 'P002', 5, 12.5, 25), ('K0', 2, 'P003', 10, 3, 400);"));
+    Responders responders;
+    frmOR_InStock window;
+    QVERIFY(showActive(window));
+    addNew(window, QStringLiteral("S001"));
+    QCOMPARE(text(window, "txtSupplierID"), QStringLiteral("S001"));
+    QCOMPARE(panel(window, "sspSupplierName")->text(), QStringLiteral("西螺菜農"));
+    QVERIFY(panel(window, "sspOrderID")->text().startsWith(QStringLiteral("K")));
+    // Columns: code, name, unit, unit id, cost, ordered, stock, quantity, amount.
+    const std::initializer_list<int> cols = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    QCOMPARE(row(window, 2, cols),
+             (QStringList{"P001", "高麗菜", "台斤", "5", "20", "13", "0", "13", "260"}));
+    QCOMPARE(row(window, 3, cols),
+             (QStringList{"P002", "菠菜", "台斤", "5", "25", "2", "12/8", "-10", "-250"}));
+    QCOMPARE(grid(window)->rows(), 5); // the lines and one empty row
+    QVERIFY(grid(window)->textMatrix(4, 0).isEmpty());
+
+    // A supplier without open orders starts from one blank row.
+    press(window, Qt::Key_Escape);
+    addNew(window, QStringLiteral("S003"));
+    QCOMPARE(grid(window)->rows(), 3);
+    QVERIFY(grid(window)->textMatrix(2, 0).isEmpty());
+    QVERIFY(responders.reports.isEmpty());
+}
+
+void tst_InStock::editingKeys()
+{
+    Responders responders;
+    frmOR_InStock window;
+    QVERIFY(showActive(window));
+    addNew(window, QStringLiteral("S001"));
+    FlexGrid *flex = grid(window);
+    QCOMPARE(flex->rows(), 5);
+
+    keyOnGrid(window, 4, 0, Qt::Key_Return); // each Enter in the code column adds a row
+    QCOMPARE(flex->rows(), 6);
+    QLineEdit *code = box(window, "txtBuffProductID");
+    QVERIFY(code->isVisible());
+    QVERIFY(window.isCellEditing());
+    press(window, Qt::Key_Escape); // closes only the editor
+    QVERIFY(!code->isVisible());
+    QVERIFY(window.isEditing());
+
+    keyOnGrid(window, 4, 0, Qt::Key_P); // a letter opens the editor with it
+    QCOMPARE(code->text(), QStringLiteral("P"));
+    QTest::keyClicks(code, QStringLiteral("999"));
+    QTest::keyClick(code, Qt::Key_Return); // an unknown code is refused in place
+    QCOMPARE(responders.boxes.size(), 1);
+    QVERIFY(code->isVisible());
+    code->setText(QStringLiteral("P002"));
+    QTest::keyClick(code, Qt::Key_Return);
+    QVERIFY(!code->isVisible());
+    QCOMPARE(row(window, 4, {0, 1, 2, 3, 4, 6}),
+             (QStringList{"P002", "菠菜", "台斤", "5", "25", ""}));
+    QCOMPARE(flex->col(), 7);
+
+    QTest::keyClick(flex, Qt::Key_7); // a digit opens the quantity editor with it
+    QLineEdit *qty = box(window, "txtBuffQty");
+    QVERIFY(qty->isVisible());
+    QTest::keyClicks(qty, QStringLiteral("/8"));
+    QTest::keyClick(qty, Qt::Key_Return);
+    QCOMPARE(row(window, 4, {7, 8}), (QStringList{"7/8", "188"}));
+    QCOMPARE(flex->row(), 5);
+    QCOMPARE(flex->col(), 1); // the next row has no product
+
+    const int count = flex->rows();
+    keyOnGrid(window, 2, 0, Qt::Key_Insert);
+    QCOMPARE(flex->rows(), count + 1);
+    QVERIFY(flex->textMatrix(2, 0).isEmpty());
+    QCOMPARE(flex->textMatrix(3, 0), QStringLiteral("P001"));
+    keyOnGrid(window, 2, 0, Qt::Key_Delete);
+    QCOMPARE(responders.boxes.last().title, QStringLiteral("刪除資料列"));
+    QCOMPARE(flex->rows(), count + 1);
+    QCOMPARE(flex->textMatrix(2, 0), QStringLiteral("P001"));
+
+    press(window, Qt::Key_Escape); // no editor open: the edit is cancelled
+    QVERIFY(!window.isEditing());
+    QVERIFY(responders.reports.isEmpty());
+}
+
+void tst_InStock::saveChecks_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QStringList>("line"); // code, unit id, cost, quantity
+    QTest::addColumn<QString>("message");
+    const QString bad =
+        QStringLiteral("單據明細不正確") + CRLF2 + QStringLiteral("產品名稱：鳳梨\r\n");
+    QTest::newRow("no date") << " " << QStringList{"P004", "10", "200", "1"}
+                             << QStringLiteral("「單據日期」尚未輸入") + CRLF2 +
+                                    QStringLiteral("請重新輸入");
+    QTest::newRow("no such day") << "2026/13/45" << QStringList{"P004", "10", "200", "1"}
+                                 << QStringLiteral("「單據日期：2026/13/45」不正確") + CRLF2 +
+                                        QStringLiteral("請重新輸入");
+    QTest::newRow("unit not a number") << "2026/12/13" << QStringList{"P004", "x", "200", "1"}
+                                       << bad + QStringLiteral("「計量單位代碼：x」並非數值");
+    QTest::newRow("cost not a number") << "2026/12/13" << QStringList{"P004", "10", "", "1"}
+                                       << bad + QStringLiteral("「成本：」並非數值");
+    QTest::newRow("no quantity") << "2026/12/13" << QStringList{"P004", "10", "200", ""}
+                                 << bad + QStringLiteral("入庫量並未輸入");
+    QTest::newRow("quantity not a number")
+        << "2026/12/13" << QStringList{"P004", "10", "200", "1/2"}
+        << bad + QStringLiteral("「入庫量：1/2」並非數值");
+    QTest::newRow("zero") << "2026/12/13" << QStringList{"P004", "10", "200", "0"}
+                          << bad + QStringLiteral("「入庫量：0」不得小於零");
+    QTest::newRow("negative") << "2026/12/13" << QStringList{"P004", "10", "200", "-2"}
+                              << bad + QStringLiteral("「入庫量：-2」不得小於零");
+    QTest::newRow("catty text unreadable")
+        << "2026/12/13" << QStringList{"P004", "5", "200", "1/2/3"}
+        << bad + QStringLiteral("「入庫量： 1/2/3 」輸入不正確");
+    QTest::newRow("only unknown products")
+        << "2026/12/13" << QStringList{"P999", "10", "200", "1"}
+        << QStringLiteral("單據明細不正確") + CRLF2 + QStringLiteral("不存在任何有效的明細資料");
+    QTest::newRow("a catty zero passes")
+        << "2026/12/13" << QStringList{"P004", "5", "200", "0"} << "儲存成功";
+}
+
+void tst_InStock::saveChecks()
+{
+    QFETCH(QString, date);
+    QFETCH(QStringList, line);
+    QFETCH(QString, message);
+    Responders responders;
+    frmOR_InStock window;
+    QVERIFY(showActive(window));
+    addNew(window, QStringLiteral("S003"));
+    box(window, "txtOrderDate")->setText(date);
+    FlexGrid *flex = grid(window);
+    flex->setTextMatrix(2, 1, QStringLiteral("鳳梨"));
+    for (int i = 0; i < 4; ++i)
+        flex->setTextMatrix(2, QList<int>{0, 3, 4, 7}.at(i), line.at(i));
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.size(), 1);
+    QCOMPARE(responders.boxes.at(0).prompt, message);
+    const bool saved = message == QStringLiteral("儲存成功");
+    QCOMPARE(window.isEditing(), !saved);
+    if (!saved) {
+        QCOMPARE(responders.boxes.at(0).title, QStringLiteral("儲存檢查"));
+        QCOMPARE(flex->textMatrix(2, 7), line.at(3)); // nothing typed is lost
+    }
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [OR_HeadInStock]")),
+             qint32(saved));
+}
+
+void tst_InStock::saveModifyAndNullify()
+{
+    m_db->exec(QStringLiteral("INSERT INTO OR_HeadInStock (OrderID, OrderDate, SupplierID) VALUES "
+                              "('K0', '2026-11-30 00:00:00', 'S001');"
+                              "INSERT INTO OR_DetailInStock (OrderID, ItemNo, ProductID, "
+                              "MeasurementUnitID, Qty, Cost) VALUES "
+                              "('K0', 1, 'P003', 10, 3, 400);"));
+    const QString noteId =
+        modDB::GetString(QStringLiteral("SELECT OrderItemNoteID FROM [BC_OrderItemNote]"));
+    Responders responders;
+    frmOR_InStock window;
+    QVERIFY(showActive(window));
+    addNew(window, QStringLiteral("S002"));
+    FlexGrid *flex = grid(window);
+    QCOMPARE(row(window, 2, {0, 5, 6, 7}), (QStringList{"P003", "1", "3", "-2"})); // suggested
+
+    keyOnGrid(window, 2, 7, Qt::Key_5);
+    QTest::keyClick(box(window, "txtBuffQty"), Qt::Key_Return);
+    QCOMPARE(flex->textMatrix(2, 8), QStringLiteral("2,000"));
+    {
+        PickerAnswer answer({noteId});
+        keyOnGrid(window, 2, 9, Qt::Key_Return);
+    }
+    QCOMPARE(row(window, 2, {9, 10}), (QStringList{"急件", noteId}));
+    keyOnGrid(window, 3, 0, Qt::Key_P);
+    box(window, "txtBuffProductID")->setText(QStringLiteral("P004"));
+    QTest::keyClick(box(window, "txtBuffProductID"), Qt::Key_Return);
+    QTest::keyClick(flex, Qt::Key_3);
+    QTest::keyClick(box(window, "txtBuffQty"), Qt::Key_Return);
+    box(window, "txtNote")->setText(QStringLiteral("早上到貨"));
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
+    QVERIFY(!window.isEditing());
+
+    const QString number = window.orderID();
+    QCOMPARE(panel(window, "sspOrderID")->text(), number);
+    const QString where = QStringLiteral(" WHERE OrderID = '") + number + QStringLiteral("'");
+    QCOMPARE(rows(QStringLiteral("SELECT SupplierID, Active, IdUserAddNew, Note, "
+                                 "dbo.FORMAT(OrderDate, 'yyyy/mm/dd'), "
+                                 "TimeModifyFirst FROM [OR_HeadInStock]") +
+                  where),
+             QStringList{"S002|true|SUPERVISOR|早上到貨|" + modMain::GetNextDateText() + "|"});
+    const QString lines =
+        QStringLiteral("SELECT ItemNo, ProductID, MeasurementUnitID, Cost, Qty, CurrentStockQty, "
+                       "CurrentOrdQty, OrderItemNoteID FROM [OR_DetailInStock]") +
+        where + QStringLiteral(" ORDER BY ItemNo");
+    // A typed product has no stock or ordered figure and saves none.
+    QCOMPARE(rows(lines), (QStringList{"1|P003|10|400|5|3|1|" + noteId, "2|P004|10|200|3|||"}));
+
+    press(window, Qt::Key_F2); // modify: the first line goes, the rest are numbered anew
+    QVERIFY(window.isEditing() && !window.isAddingNew());
+    QVERIFY(!box(window, "txtSupplierID")->isEnabled());
+    keyOnGrid(window, 2, 0, Qt::Key_Delete);
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(rows(lines), QStringList{"1|P004|10|200|3|||"});
+    QCOMPARE(rows(QStringLiteral(
+                      "SELECT IdUserModifyFirst, IdUserModifyLast, TimeModifyFirst IS NOT NULL "
+                      "FROM [OR_HeadInStock]") +
+                  where),
+             QStringList{"SUPERVISOR|SUPERVISOR|1"});
+
+    responders.boxAnswers = {modUI::AnswerCancel};
+    button(window, "Nullify")->trigger();
+    QCOMPARE(responders.boxes.last().prompt,
+             QStringLiteral("刪除失敗") + CRLF2 + QStringLiteral("使用者已取消操作"));
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT Active FROM [OR_HeadInStock]") + where), 1);
+
+    button(window, "Nullify")->trigger();
+    QCOMPARE(responders.boxes.at(responders.boxes.size() - 2).prompt,
+             QStringLiteral("是否欲作廢以下單據") + CRLF2 + QStringLiteral("單據編號：") + number +
+                 QStringLiteral("\r\n廠商名稱：旗山果園\r\n單據日期：") +
+                 modMain::GetNextDateText());
+    QCOMPARE(responders.boxes.last().prompt,
+             QStringLiteral("已作廢單據編號 [") + number + QStringLiteral("] "));
+    QCOMPARE(rows(QStringLiteral("SELECT Active, IdUserNullify FROM [OR_HeadInStock]") + where),
+             QStringList{"false|SUPERVISOR"});
+    QVERIFY(window.isNullified());
+    QVERIFY(panel(window, "sspNullify")->isVisible());
+    QVERIFY(flex->font().strikeOut());
+    QCOMPARE(window.windowTitle(),
+             QStringLiteral("廠商入庫單：") + number +
+                 QStringLiteral("〔已作廢〕〔共 1 筆品項〕（瀏覽模式／共 2 張單據）"));
+    for (const char *key : {"Modify", "Nullify", "Print"})
+        QVERIFY2(!button(window, key)->isEnabled(), key);
+    press(window, Qt::Key_F2);
+    QVERIFY(!window.isEditing());
+    QVERIFY(list(window)->currentItem()->text().endsWith(QStringLiteral("（作廢）")));
+
+    PickerAnswer answer({QStringLiteral("K0")}); // Find loads the document picked
+    button(window, "Find")->trigger();
+    QCOMPARE(window.orderID(), QStringLiteral("K0"));
+    QVERIFY(!window.isNullified());
+    QVERIFY(!flex->font().strikeOut());
+    QVERIFY(button(window, "Modify")->isEnabled());
+    QVERIFY(responders.reports.isEmpty());
+}
+
+void tst_InStock::failedSaveStoresNothing()
+{
+    m_db->exec(QStringLiteral(
+        "CREATE TRIGGER refuse AFTER INSERT ON OR_DetailInStock WHEN NEW.ProductID = 'P004' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    Responders responders;
+    frmOR_InStock window;
+    QVERIFY(showActive(window));
+    addNew(window, QStringLiteral("S003"));
+    FlexGrid *flex = grid(window);
+    const QStringList line = {"P001", "高麗菜", "台斤", "5", "20", "", "", "3"};
+    const QStringList refused = {"P004", "鳳梨", "箱", "10", "200", "", "", "1"};
+    flex->setRows(5);
+    for (int c = 0; c < line.size(); ++c) {
+        flex->setTextMatrix(2, c, line.at(c));
+        flex->setTextMatrix(3, c, refused.at(c));
+    }
+    press(window, Qt::Key_S, Qt::ControlModifier); // the report is left: the save is undone
+    QCOMPARE(responders.reports.size(), 1);
+    QVERIFY(responders.reports.at(0).contains(QStringLiteral("FormSave")));
+    QVERIFY(window.isEditing());
+    QCOMPARE(flex->textMatrix(3, 0), QStringLiteral("P004"));
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [OR_HeadInStock]")), 0);
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [OR_DetailInStock]")), 0);
+    QCOMPARE(modConn::TransactionDepth, 0);
+}
+
+QTEST_MAIN(tst_InStock)
+#include "tst_instock.moc"
