@@ -208,12 +208,86 @@ public:
         for (Node &n : level)
             if (n.group)
                 n.children = transform(std::move(n.children));
+        rightJoinToLeft(level);
         joinTextChains(level);
         return rewrite(std::move(level));
     }
 
 private:
     const QSet<QString> &m_textColumns;
+
+    static Nodes trimmed(const Nodes &nodes, size_t from, size_t to)
+    {
+        while (from < to && isSpace(nodes[from])) ++from;
+        while (to > from && isSpace(nodes[to - 1])) --to;
+        return Nodes(nodes.begin() + from, nodes.begin() + to);
+    }
+
+    // A table with an optional alias: "[T]", "[T] X", "[T] AS X".
+    static bool isTableFactor(const Nodes &factor)
+    {
+        std::vector<const Node *> parts;
+        for (const Node &n : factor)
+            if (!isSpace(n))
+                parts.push_back(&n);
+        const auto name = [](const Node *n) { return !n->group && (n->kind == Kind::Name || (n->kind == Kind::Word && !boundaryWords().contains(n->upper))); };
+        if (parts.empty() || parts.size() > 3 || !name(parts[0]))
+            return false;
+        if (parts.size() == 3)
+            return isWord(*parts[1], "AS") && name(parts[2]);
+        return parts.size() == 1 || name(parts[1]);
+    }
+
+    // SQLite runs "A RIGHT JOIN B" with A as the outer loop, so a filter on B can't narrow the
+    // search (a document's lines took a minute on five busy years). "B LEFT JOIN A" gives the
+    // same rows (only SELECT * would order its columns otherwise). Rewrites the form the
+    // program writes: a table, RIGHT JOIN, a table or a bracketed join, ON, and the end of
+    // the join expression; anything else stays as written.
+    void rightJoinToLeft(Nodes &level) const
+    {
+        size_t right = 0;
+        while (right < level.size() && !(isWord(level[right], "RIGHT") && !isFunctionCall(level, right)))
+            ++right;
+        size_t join = nextSignificant(level, right + 1);
+        if (join < level.size() && isWord(level[join], "OUTER"))
+            join = nextSignificant(level, join + 1);
+        if (join >= level.size() || !isWord(level[join], "JOIN"))
+            return;
+        size_t start = right;
+        while (start > 0 && !isWord(level[start - 1], "FROM"))
+            --start;
+        size_t on = join + 1;
+        while (on < level.size() && !isWord(level[on], "ON"))
+            ++on;
+        size_t end = on + 1;
+        static const QSet<QString> ends = {QStringLiteral("WHERE"), QStringLiteral("GROUP"), QStringLiteral("ORDER"), QStringLiteral("HAVING"), QStringLiteral("UNION"), QStringLiteral("LIMIT")};
+        static const QSet<QString> joins = {QStringLiteral("JOIN"), QStringLiteral("LEFT"), QStringLiteral("RIGHT"), QStringLiteral("INNER"), QStringLiteral("CROSS"), QStringLiteral("FULL")};
+        while (end < level.size() && !(level[end].kind == Kind::Word && !level[end].group && ends.contains(level[end].upper))) {
+            if (level[end].kind == Kind::Word && !level[end].group && joins.contains(level[end].upper) && !isFunctionCall(level, end))
+                return; // a chain of joins
+            ++end;
+        }
+        const Nodes left = trimmed(level, start, right);
+        Nodes inner = trimmed(level, join + 1, on);
+        if (on >= level.size() || !isTableFactor(left))
+            return;
+        const bool bracketedJoin = inner.size() == 1 && inner[0].group && !inner[0].children.empty()
+            && !isWord(inner[0].children[nextSignificant(inner[0].children, 0)], "SELECT");
+        if (bracketedJoin)
+            inner = trimmed(inner[0].children, 0, inner[0].children.size());
+        else if (!isTableFactor(inner))
+            return;
+        Nodes out(level.begin(), level.begin() + start);
+        if (!out.empty() && !isSpace(out.back()))
+            out.push_back(raw(QStringLiteral(" ")));
+        out.insert(out.end(), inner.begin(), inner.end());
+        out.push_back(raw(QStringLiteral(" LEFT JOIN ")));
+        out.insert(out.end(), left.begin(), left.end());
+        out.push_back(raw(QStringLiteral(" ON ")));
+        const size_t condition = nextSignificant(level, on + 1);
+        out.insert(out.end(), level.begin() + condition, level.end());
+        level = std::move(out);
+    }
 
     bool isTextOperand(const Nodes &nodes, size_t from, size_t to) const
     {

@@ -7,6 +7,8 @@
 #include "data/DbError.h"
 #include "ui/MsgBox.h"
 
+#include <QCoreApplication>
+
 #include <memory>
 
 namespace modConn {
@@ -18,7 +20,12 @@ namespace {
 
 std::unique_ptr<Connection> &shared()
 {
-    static std::unique_ptr<Connection> connection = std::make_unique<Connection>();
+    static std::unique_ptr<Connection> connection = [] {
+        // Qt SQL's own registry is gone by the time statics die: let go while the
+        // application object is still being torn down.
+        qAddPostRoutine([] { shared().reset(); });
+        return std::make_unique<Connection>();
+    }();
     return connection;
 }
 
@@ -34,7 +41,12 @@ QString unreachableMessage()
 
 } // namespace
 
-Connection &SharedConnection() { return *shared(); }
+Connection &SharedConnection()
+{
+    if (!shared())
+        shared() = std::make_unique<Connection>();
+    return *shared();
+}
 
 void ResetSharedConnection()
 {

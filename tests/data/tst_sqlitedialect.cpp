@@ -48,6 +48,17 @@ void tst_SqliteDialect::translates_data()
                                   << "WHERE d BETWEEN '2024-01-05 00:00:00' AND '2024-01-31 00:00:00'";
     QTest::newRow("not a date") << "WHERE n = '2024/02/30' AND m = 'a''b'"
                                 << "WHERE n = '2024/02/30' AND m = 'a''b'";
+    QTest::newRow("right joins turn round")
+        << "SELECT D.Qty FROM [V] AS MTS RIGHT JOIN ([BF_Product] AS P RIGHT JOIN [OR_DetailInStock] AS D "
+           "ON P.ProductID = D.ProductID ) ON MTS.ToUnitID = D.MeasurementUnitID WHERE (D.OrderID = 'K1') "
+        << "SELECT D.Qty FROM [OR_DetailInStock] AS D LEFT JOIN [BF_Product] AS P ON P.ProductID = D.ProductID "
+           "LEFT JOIN [V] AS MTS ON MTS.ToUnitID = D.MeasurementUnitID WHERE (D.OrderID = 'K1') ";
+    QTest::newRow("a right join in a chain stays")
+        << "SELECT 1 FROM a RIGHT JOIN b ON a.x = b.x RIGHT JOIN c ON b.y = c.y"
+        << "SELECT 1 FROM a RIGHT JOIN b ON a.x = b.x RIGHT JOIN c ON b.y = c.y";
+    QTest::newRow("a right join on a sub-select stays")
+        << "SELECT 1 FROM a RIGHT JOIN (SELECT x FROM b) AS s ON a.x = s.x"
+        << "SELECT 1 FROM a RIGHT JOIN (SELECT x FROM b) AS s ON a.x = s.x";
     QTest::newRow("plus inside a literal") << "SELECT 'a + b' FROM t" << "SELECT 'a + b' FROM t";
 }
 
