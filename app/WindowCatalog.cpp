@@ -1,6 +1,7 @@
 #include "app/WindowCatalog.h"
 
 #include "admin/frmST_SettingClient.h"
+#include "documents/frmOR_CustomerOrder.h"
 #include "documents/frmOR_InStock.h"
 #include "masterdata/frmBC_MeasurementUnit.h"
 #include "masterdata/frmBC_OrderItemNote.h"
@@ -31,6 +32,7 @@ const QHash<QString, Factory> &factories()
         {QStringLiteral("frmBF_Customer"), [] { return new frmBF_Customer; }},
         {QStringLiteral("frmBF_Product"), [] { return new frmBF_Product; }},
         {QStringLiteral("frmOR_InStock"), [] { return new frmOR_InStock; }},
+        {QStringLiteral("frmOR_CustomerOrder"), [] { return new frmOR_CustomerOrder; }},
     };
     return all;
 }

@@ -131,18 +131,41 @@ bool DocumentWindow::gridKey(QKeyEvent *event)
         insertRow(intCurRow);
         return true;
     }
+    if (key == Qt::Key_Left || key == Qt::Key_Right)
+        return wrapArrow(key);
+    m_wrapArmed = 0;
     const bool letter = key >= Qt::Key_A && key <= Qt::Key_Z;
     const bool digit = key >= Qt::Key_0 && key <= Qt::Key_9;
     if (!letter && !digit)
         return keyPreview(event);
     const QString typed = letter ? QString(QChar(key)) : QString(QChar('0' + key - Qt::Key_0));
-    if (intCurCol == c.code && (letter || rowHasProductName(intCurRow))) {
+    const bool startsCode =
+        letter || rowHasProductName(intCurRow) || m_definition.editing.digitStartsCode;
+    if (intCurCol == c.code && startsCode) {
         appendEmptyRow();
         FlexCellEdit(intCurRow, intCurCol, typed, true);
     } else if (digit && rowHasProductName(intCurRow) &&
                (intCurCol == c.amount || intCurCol == c.quantity)) {
         FlexCellEdit(intCurRow, intCurCol, typed, true);
     }
+    return true;
+}
+
+// Left on the code and Right on the quantity wrap round the row at the second press.
+bool DocumentWindow::wrapArrow(int key)
+{
+    const LineColumns &c = m_definition.lines;
+    const int edge = key == Qt::Key_Left ? c.code : c.quantity;
+    if (!m_definition.editing.wrapArrows || intCurCol != edge) {
+        m_wrapArmed = 0;
+        return false;
+    }
+    if (m_wrapArmed != key) {
+        m_wrapArmed = key;
+        return true;
+    }
+    m_wrapArmed = 0;
+    moveToCell(intCurRow, key == Qt::Key_Left ? c.quantity : c.code);
     return true;
 }
 
@@ -154,7 +177,9 @@ void DocumentWindow::gridEnter()
     const int row = intCurRow;
     const int col = intCurCol;
     if (col == c.code) {
-        appendEmptyRow();
+        if (!m_definition.editing.appendOnLastRowOnly ||
+            row + m_grid->fixedRows() >= m_grid->rows())
+            appendEmptyRow();
         FlexCellEdit(row, col, m_grid->textMatrix(row, col), false);
     } else if (col == c.name) {
         pickProductByName(row);
@@ -240,9 +265,12 @@ void DocumentWindow::FlexCellEdit(int row, int col, const QString &text, bool ty
     if (!editor)
         return;
     if (editor == m_quantityEditor) {
-        const bool catty =
-            qint16(m_grid->textMatrix(row, c.unitId).toDouble()) == modSystem_TORVO::CattyUnitID;
-        modUI::AttachTextBox(editor, modUI::KindSortOrder, {}, catty);
+        const auto unit = qint16(m_grid->textMatrix(row, c.unitId).toDouble());
+        if (m_definition.editing.quantityByUnit)
+            modUI::SetQuantityUnit(editor, unit);
+        else
+            modUI::AttachTextBox(editor, modUI::KindSortOrder, {},
+                                 unit == modSystem_TORVO::CattyUnitID);
     }
     intCurRow = row;
     intCurCol = col;
@@ -322,7 +350,7 @@ void DocumentWindow::acceptQuantity()
     m_grid->setTextMatrix(row, c.quantity, m_quantityEditor->text());
     FlexLineSubTotal(row);
     const int next = qMin(row + 1, m_grid->rows() - 1);
-    moveToCell(next, rowHasProductCode(next) ? c.quantity : c.name);
+    moveToCell(next, rowHasProductCode(next) ? c.quantity : m_definition.editing.emptyRowColumn);
 }
 
 void DocumentWindow::FlexLineSubTotal(int row)

@@ -170,6 +170,7 @@ bool DocumentWindow::FormLoadRecord(const QString &orderID)
                                  ? date.toString(QStringLiteral("yyyy/MM/dd"))
                                  : QString());
         m_note->setText(modDB::NullToString(head.value(QStringLiteral("Note"))));
+        readHead(head);
         head.close();
 
         fillLines(detailStatement(strOrderID));
@@ -266,7 +267,7 @@ QString DocumentWindow::lineCheckMessage(int row) const
         if (!number)
             return QStringLiteral("「") + label + QStringLiteral("：") + qty +
                    QStringLiteral("」並非數值");
-        if (*number <= 0)
+        if (*number <= 0 && m_definition.quantityMustBePositive)
             return QStringLiteral("「") + label + QStringLiteral("：") + qty +
                    QStringLiteral("」不得小於零");
         return {};
@@ -281,7 +282,7 @@ bool DocumentWindow::checkLines()
 {
     bool anyValid = false;
     for (int row = m_definition.fixedRows; row < m_grid->rows(); ++row) {
-        if (!modDB_TORVO::IsProductID(m_grid->textMatrix(row, m_definition.lines.code), false))
+        if (!lineChecked(row))
             continue;
         const QString failure = lineCheckMessage(row);
         if (!failure.isEmpty()) {
@@ -303,6 +304,11 @@ bool DocumentWindow::checkLines()
 bool DocumentWindow::FormSaveCheck()
 {
     return checkOrderDate() && checkLines();
+}
+
+bool DocumentWindow::lineChecked(int row) const
+{
+    return modDB_TORVO::IsProductID(m_grid->textMatrix(row, m_definition.lines.code), false);
 }
 
 bool DocumentWindow::lineQualifies(int row) const
@@ -410,7 +416,7 @@ bool DocumentWindow::FormSave()
             lines.setValue(QStringLiteral("ProductID"), m_grid->textMatrix(row, c.code));
             lines.setValue(QStringLiteral("MeasurementUnitID"),
                            qint16(m_grid->textMatrix(row, c.unitId).trimmed().toDouble()));
-            writeLine(lines, row);
+            writeLine(lines, row, itemNo);
             lines.update();
         }
         lines.close();

@@ -92,7 +92,7 @@ QLabel *DocumentWindow::addPanel(const QString &objectName, const QString &text)
 
 void DocumentWindow::createControls()
 {
-    m_toolBar = modUI::CreateToolBar(this, QStringLiteral("tlbMain"), StandardToolButtons(),
+    m_toolBar = modUI::CreateToolBar(this, QStringLiteral("tlbMain"), m_definition.toolButtons,
                                      [this](const QString &key) { toolBarClicked(key); });
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const char *key : {"Import", "Export"}) {
@@ -240,6 +240,8 @@ void DocumentWindow::dispatch(const QString &key)
         subFormFind();
     else if (key == QLatin1String("Quit"))
         closeWindow();
+    else
+        memberButton(key);
 }
 
 bool DocumentWindow::buttonEnabled(const char *key) const
@@ -351,10 +353,13 @@ void DocumentWindow::subFormUserModeModify(bool editing)
 {
     Procedure proc = procedure("subFormUserModeModify");
     proc.step([&] {
-        for (const char *key : {"AddNew", "Modify", "Nullify", "Find", "Print", "Quit"})
-            modUI::ToolBarButton(m_toolBar, QLatin1String(key))->setEnabled(!editing);
-        for (const char *key : {"Cancel", "Save"})
-            modUI::ToolBarButton(m_toolBar, QLatin1String(key))->setEnabled(editing);
+        for (QAction *button : m_toolBar->actions()) {
+            const QString key = button->data().toString();
+            if (key == QLatin1String("Cancel") || key == QLatin1String("Save"))
+                button->setEnabled(editing);
+            else if (key != QLatin1String("Import") && key != QLatin1String("Export"))
+                button->setEnabled(!editing);
+        }
         m_list->setEnabled(!editing);
         for (QWidget *control : m_head->findChildren<QWidget *>())
             if (qobject_cast<QLineEdit *>(control) || qobject_cast<QPushButton *>(control) ||

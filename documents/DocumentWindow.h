@@ -51,6 +51,16 @@ public:
         int stock = -1;
     };
 
+    // How the keys on the grid differ between the kinds of document.
+    struct LineEditing
+    {
+        bool appendOnLastRowOnly = false; // Enter on a code adds a row only below the last one
+        bool digitStartsCode = false;     // a digit in the code column opens the code editor
+        bool wrapArrows = false;          // Left on the code, Right on the quantity wrap round
+        bool quantityByUnit = false;      // the quantity editor takes what the line's unit allows
+        int emptyRowColumn = 1;           // where a quantity's Enter lands on a row with no product
+    };
+
     struct Definition
     {
         QString caption;
@@ -70,6 +80,9 @@ public:
         int amountEditorLength = 6;
         bool captionLineCount = true;
         bool modifyAddsRow = true;
+        bool quantityMustBePositive = true;
+        LineEditing editing;
+        QList<modUI::ToolButtonEntry> toolButtons = StandardToolButtons();
     };
 
     static QList<modUI::ToolButtonEntry> StandardToolButtons();
@@ -101,6 +114,10 @@ protected:
     // Runs after the shared steps of a new document.
     virtual void startPartyChoice() {}
     virtual void recordLoaded() {}
+    // Reads the member's own head columns of a loaded document.
+    virtual void readHead(const Recordset & /*head*/) {}
+    // A toolbar button of the member's own.
+    virtual void memberButton(const QString & /*key*/) {}
 
     // Statements of a loaded document: its lines (in grid column order) and its total.
     virtual QString detailStatement(const QString &orderID) const = 0;
@@ -113,7 +130,9 @@ protected:
     virtual void fillPickedProduct(int row, const QString &code, const QString &name) = 0;
     virtual void FlexFillProduct(const QString &code, int row) = 0;
     virtual bool lineQualifies(int row) const;
-    virtual void writeLine(Recordset &rs, int row) const = 0;
+    // Rows the checks before saving look at.
+    virtual bool lineChecked(int row) const;
+    virtual void writeLine(Recordset &rs, int row, qint32 itemNo) const = 0;
     virtual void writeNewHead(Recordset & /*rs*/) const {}
 
     virtual bool FormSaveCheck();
@@ -200,6 +219,7 @@ private:
 
     // Line editing (in its own file).
     bool gridKey(QKeyEvent *event);
+    bool wrapArrow(int key);
     void gridEnter();
     void pickProductByName(int row);
     void pickItemNote(int row);
@@ -215,6 +235,7 @@ private:
 
     Definition m_definition;
     bool m_loaded = false;
+    int m_wrapArmed = 0; // the arrow key pressed once at the edge of a row
     bool m_settingList = false;
     QString m_lastSql;
 

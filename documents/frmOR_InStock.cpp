@@ -363,7 +363,7 @@ void frmOR_InStock::FlexFillProduct(const QString &code, int row)
     flex->setTextMatrix(row, Name, modDB_TORVO::GetProductName(code));
 }
 
-void frmOR_InStock::writeLine(Recordset &rs, int row) const
+void frmOR_InStock::writeLine(Recordset &rs, int row, qint32) const
 {
     const FlexGrid *flex = grid();
     const qint16 unit = qint16(flex->textMatrix(row, UnitId).trimmed().toDouble());

@@ -23,6 +23,7 @@ public:
 
     QPointer<QLineEdit> m_box;
     int m_kind;
+    qint16 m_unitID = 0;
     bool m_allowSeparator;
     QPointer<QLineEdit> m_previous, m_next;
     QPointer<QWidget> m_nextControl;
@@ -50,7 +51,10 @@ private:
         QString accepted;
         for (QChar c : typed) {
             int key = c.unicode();
-            TextBoxKeyPress(key, m_box, m_kind, m_next, m_allowSeparator);
+            if (m_unitID > 0)
+                QtyKeyPress(key, m_box, m_unitID, m_next);
+            else
+                TextBoxKeyPress(key, m_box, m_kind, m_next, m_allowSeparator);
             if (key != 0)
                 accepted += QChar(char16_t(key));
         }
@@ -123,6 +127,12 @@ void AttachTextBox(QLineEdit *box, int kind, const TextBoxLinks &links, bool all
     filter->m_kind = kind;
     filter->m_allowSeparator = allowSeparator;
     SetTextBoxLinks(box, links);
+}
+
+void SetQuantityUnit(QLineEdit *box, qint16 unitID)
+{
+    if (TextBoxFilter *filter = filterOf(box))
+        filter->m_unitID = unitID;
 }
 
 void SetTextBoxLinks(QLineEdit *box, const TextBoxLinks &links)

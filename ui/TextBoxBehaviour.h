@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class FlexGrid;
 class QLineEdit;
 class QWidget;
@@ -20,5 +22,8 @@ struct TextBoxLinks
 void AttachTextBox(QLineEdit *box, int kind, const TextBoxLinks &links = {},
                    bool allowSeparator = false);
 void SetTextBoxLinks(QLineEdit *box, const TextBoxLinks &links);
+// Typing in an attached box is filtered as a quantity of the unit instead of by its kind;
+// 0 goes back to the kind.
+void SetQuantityUnit(QLineEdit *box, qint16 unitID);
 
 } // namespace modUI

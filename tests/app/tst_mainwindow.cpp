@@ -106,7 +106,7 @@ void tst_MainWindow::oneInstancePerItem()
     QMdiArea *area = frame.workspace();
     QCOMPARE(area->subWindowList().size(), 2);
     QCOMPARE(area->activeSubWindow()->widget()->objectName(), QStringLiteral("frmOR_CustomerOrder"));
-    QCOMPARE(area->activeSubWindow()->widget()->windowTitle(), QStringLiteral("客戶訂購單"));
+    QVERIFY(area->activeSubWindow()->widget()->windowTitle().startsWith(QStringLiteral("客戶訂購單：")));
     area->activeSubWindow()->close();
     QTest::qWait(10);
     QCOMPARE(area->subWindowList().size(), 1);
@@ -126,6 +126,7 @@ void tst_MainWindow::masterDataWindows_data()
     QTest::newRow("customers") << "mnuBF_Customer" << QStringLiteral("客戶資料建檔");
     QTest::newRow("products") << "mnuBF_Product" << QStringLiteral("產品主檔");
     QTest::newRow("stock-in") << "mnuOR_InStock" << QStringLiteral("廠商入庫單");
+    QTest::newRow("customer order") << "mnuOR_CustomerOrder" << QStringLiteral("客戶訂購單");
 }
 
 void tst_MainWindow::masterDataWindows()

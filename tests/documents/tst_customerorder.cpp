@@ -1,0 +1,233 @@
+// The customer order window: the customer chosen once from the picker, units taken from the
+// customer for weighed products, the quantity editor by unit, arrow wrapping and the save.
+#include "app/modMain.h"
+#include "data/modDB.h"
+#include "documents/frmOR_CustomerOrder.h"
+#include "tests/masterdata/MasterDataTest.h"
+#include "tests/support/PickerAnswer.h"
+#include "tests/support/Responders.h"
+#include "tests/support/TestDatabase.h"
+#include "ui/FlexGrid.h"
+
+#include <QLabel>
+
+using namespace MasterDataTest;
+
+class tst_CustomerOrder : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup() { m_db.reset(); }
+    void noCustomerChosenKeepsTheOrderShown();
+    void newOrder();
+    void arrowsWrapRoundTheRow();
+    void saveChecks_data();
+    void saveChecks();
+    void closedOrderShowsItsDelivery();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+namespace {
+
+FlexGrid *grid(QWidget &window)
+{
+    return window.findChild<FlexGrid *>(QStringLiteral("flxMain"));
+}
+QLineEdit *box(QWidget &window, const char *name)
+{
+    return window.findChild<QLineEdit *>(QLatin1String(name));
+}
+
+void addNew(QWidget &window, const QString &customer)
+{
+    PickerAnswer answer({customer});
+    press(window, Qt::Key_N, Qt::ControlModifier);
+}
+
+void keyOnGrid(QWidget &window, int r, int c, Qt::Key key)
+{
+    grid(window)->setCurrentCell(r, c);
+    QTest::keyClick(grid(window), key);
+}
+
+// Types a product code into the code column of a row and a quantity after it.
+void typeLine(QWidget &window, int r, const QString &code, const QString &qty)
+{
+    keyOnGrid(window, r, 0, Qt::Key(Qt::Key_A + code.at(0).unicode() - 'A'));
+    QLineEdit *editor = box(window, "txtBuffProductID");
+    QTest::keyClicks(editor, code.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QLineEdit *quantity = box(window, "txtBuffQty");
+    QTest::keyClick(grid(window), Qt::Key_Return);
+    QTest::keyClicks(quantity, qty);
+    QTest::keyClick(quantity, Qt::Key_Return);
+}
+
+} // namespace
+
+void tst_CustomerOrder::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    // C001 buys weighed goods by the kilogram (unit 1).
+    m_db->exec(QStringLiteral(
+        "INSERT INTO BF_Customer (CustomerID, CustomerName, MeasurementUnitID) VALUES "
+        "('C001', '好市場', 1), ('C002', '大飯店', 5);"
+        "INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID) VALUES "
+        "('P001', '高麗菜', 5), ('P003', '香蕉', 10);"
+        "INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, IsCompleteOutOrder, "
+        "OutOrderID) "
+        "VALUES ('G1', '2026-12-01 00:00:00', 'C002', 1, 'Q9');"
+        "INSERT INTO OR_DetailCustomerOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty) "
+        "VALUES ('G1', 1, 'P001', 5, 12.5);"));
+    modMain::FixedLengthProductID = 4;
+    modMain::FixedLengthCustomerID = 4;
+    modMain::SystemDefaultUnitID = 5;
+    modMain::UnitSeparateString = QStringLiteral("/");
+    modMain::IdUserLogin = QStringLiteral("SUPERVISOR");
+}
+
+void tst_CustomerOrder::noCustomerChosenKeepsTheOrderShown()
+{
+    Responders responders;
+    frmOR_CustomerOrder window;
+    QVERIFY(showActive(window));
+    QCOMPARE(window.windowTitle(), QStringLiteral("客戶訂購單：G1（瀏覽模式／共 1 張單據）"));
+    addNew(window, QString());
+    QCOMPARE(responders.boxes.size(), 1);
+    QCOMPARE(responders.boxes.at(0).prompt, QStringLiteral("使用者已取消"));
+    QCOMPARE(responders.boxes.at(0).title, QStringLiteral("取消新增"));
+    QVERIFY(!window.isEditing());
+    QCOMPARE(window.orderID(), QStringLiteral("G1"));
+    QCOMPARE(grid(window)->textMatrix(1, 4), QStringLiteral("12/8"));
+}
+
+void tst_CustomerOrder::newOrder()
+{
+    Responders responders;
+    frmOR_CustomerOrder window;
+    QVERIFY(showActive(window));
+    addNew(window, QStringLiteral("C002")); // the customer of the order shown
+    QVERIFY(window.findChild<QLabel *>(QStringLiteral("sspOrderID"))
+                ->text()
+                .startsWith(QStringLiteral("G")));
+    press(window, Qt::Key_Escape);
+    addNew(window, QStringLiteral("C001"));
+    QVERIFY(window.isAddingNew());
+    QCOMPARE(text(window, "txtCustomerID"), QStringLiteral("C001"));
+    QVERIFY(!box(window, "txtCustomerID")->isEnabled());
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("sspCustomerName"))->text(),
+             QStringLiteral("好市場"));
+    QVERIFY(window.findChild<QLabel *>(QStringLiteral("sspOrderID"))
+                ->text()
+                .startsWith(QStringLiteral("G")));
+    QVERIFY(window.findChild<QLabel *>(QStringLiteral("sspOutOrderID"))->text().isEmpty());
+
+    typeLine(window, 1, QStringLiteral("P001"),
+             QStringLiteral("2.5")); // weighed: the customer's kilogram
+    typeLine(window, 2, QStringLiteral("P003"), QStringLiteral("3.5")); // boxes take no point
+    FlexGrid *flex = grid(window);
+    QCOMPARE((QStringList{flex->textMatrix(1, 2), flex->textMatrix(1, 3), flex->textMatrix(1, 4)}),
+             (QStringList{"公斤", "1", "2.5"}));
+    QCOMPARE((QStringList{flex->textMatrix(2, 2), flex->textMatrix(2, 3), flex->textMatrix(2, 4)}),
+             (QStringList{"箱", "10", "35"}));
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
+
+    const QString number = window.orderID();
+    QCOMPARE(modDB::GetString(
+                 QStringLiteral("SELECT CustomerID + '|' + CAST(IsCompleteOutOrder AS VARCHAR(1)) "
+                                "FROM [OR_HeadCustomerOrder] WHERE OrderID = '") +
+                 number + "'"),
+             QStringLiteral("C001|0"));
+    QCOMPARE(
+        modDB::GetString(
+            QStringLiteral(
+                "SELECT GROUP_CONCAT(ItemNo || ':' || ProductID || ':' || "
+                "MeasurementUnitID || ':' || Qty || ':' || ColumnIndex || ':' || RowIndex, ' ') "
+                "FROM [OR_DetailCustomerOrder] WHERE OrderID = '") +
+            number + "'"),
+        QStringLiteral("1:P001:1:2.5:0:1 2:P003:10:35:0:2"));
+    QCOMPARE(list(window)->currentItem()->text(), number); // the number alone
+    QVERIFY(window.windowTitle().endsWith(QStringLiteral("（瀏覽模式／共 2 張單據）")));
+    QVERIFY(responders.reports.isEmpty());
+}
+
+void tst_CustomerOrder::arrowsWrapRoundTheRow()
+{
+    Responders responders;
+    frmOR_CustomerOrder window;
+    QVERIFY(showActive(window));
+    press(window, Qt::Key_F2);
+    QCOMPARE(grid(window)->rows(), 2); // modify adds no row
+    keyOnGrid(window, 1, 0, Qt::Key_Left);
+    QCOMPARE(grid(window)->col(), 0); // the first press only arms the wrap
+    QTest::keyClick(grid(window), Qt::Key_Left);
+    QCOMPARE(grid(window)->col(), 4);
+    QTest::keyClick(grid(window), Qt::Key_Right);
+    QTest::keyClick(grid(window), Qt::Key_Right);
+    QCOMPARE(grid(window)->col(), 0);
+    QCOMPARE(grid(window)->row(), 1);
+}
+
+void tst_CustomerOrder::saveChecks_data()
+{
+    QTest::addColumn<QString>("qty");
+    QTest::addColumn<QString>("message");
+    const QString crlf2 = QStringLiteral("\r\n\r\n");
+    QTest::newRow("no quantity on any line")
+        << ""
+        << QStringLiteral("單據明細不正確") + crlf2 + QStringLiteral("不存在任何有效的明細資料");
+    QTest::newRow("a minus sign alone")
+        << "-"
+        << QStringLiteral("單據明細不正確") + crlf2 +
+               QStringLiteral("產品名稱：香蕉\r\n「數量：-」並非數值");
+    QTest::newRow("a return of goods") << "-2" << QStringLiteral("儲存成功");
+}
+
+void tst_CustomerOrder::saveChecks()
+{
+    QFETCH(QString, qty);
+    QFETCH(QString, message);
+    Responders responders;
+    frmOR_CustomerOrder window;
+    QVERIFY(showActive(window));
+    addNew(window, QStringLiteral("C001"));
+    const QStringList line = {"P003", "香蕉", "箱", "10", qty};
+    for (int c = 0; c < line.size(); ++c)
+        grid(window)->setTextMatrix(1, c, line.at(c));
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.last().prompt, message);
+    const bool saved = message == QStringLiteral("儲存成功");
+    QCOMPARE(window.isEditing(), !saved);
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [OR_HeadCustomerOrder]")),
+             saved ? 2 : 1);
+    QVERIFY(responders.reports.isEmpty());
+}
+
+void tst_CustomerOrder::closedOrderShowsItsDelivery()
+{
+    Responders responders;
+    frmOR_CustomerOrder window;
+    QVERIFY(showActive(window));
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("sspOutOrderID"))->text(),
+             QStringLiteral("Q9"));
+    press(window, Qt::Key_F2);
+    QVERIFY(window.isEditing());
+    keyOnGrid(window, 1, 4, Qt::Key_1);
+    QTest::keyClick(box(window, "txtBuffQty"), Qt::Key_Return);
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
+    // The delivery's hold on the order stays as it was.
+    QCOMPARE(modDB::GetString(QStringLiteral(
+                 "SELECT OutOrderID + '|' + CAST(IsCompleteOutOrder AS VARCHAR(1)) + "
+                 "'|' + CAST(Qty AS VARCHAR(9)) FROM [OR_HeadCustomerOrder] AS H INNER JOIN "
+                 "[OR_DetailCustomerOrder] AS D ON H.OrderID = D.OrderID")),
+             QStringLiteral("Q9|1|1"));
+}
+
+QTEST_MAIN(tst_CustomerOrder)
+#include "tst_customerorder.moc"
