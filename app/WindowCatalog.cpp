@@ -3,6 +3,7 @@
 #include "admin/frmST_SettingClient.h"
 #include "documents/frmOR_CustomerOrder.h"
 #include "documents/frmOR_InStock.h"
+#include "documents/frmOR_OutOrder.h"
 #include "masterdata/frmBC_MeasurementUnit.h"
 #include "masterdata/frmBC_OrderItemNote.h"
 #include "masterdata/frmBC_ProductCategory.h"
@@ -33,6 +34,7 @@ const QHash<QString, Factory> &factories()
         {QStringLiteral("frmBF_Product"), [] { return new frmBF_Product; }},
         {QStringLiteral("frmOR_InStock"), [] { return new frmOR_InStock; }},
         {QStringLiteral("frmOR_CustomerOrder"), [] { return new frmOR_CustomerOrder; }},
+        {QStringLiteral("frmOR_OutOrder"), [] { return new frmOR_OutOrder; }},
     };
     return all;
 }

@@ -214,7 +214,8 @@ void DocumentWindow::pickItemNote(int row)
         m_grid->setTextMatrix(row, c.noteId, id);
     }
     const int next = qMin(row + 1, m_grid->rows() - 1);
-    moveToCell(next, rowHasProductCode(next) ? c.note : c.name);
+    const int after = m_definition.editing.afterNote;
+    moveToCell(next, after >= 0 ? after : rowHasProductCode(next) ? c.note : c.name);
 }
 
 void DocumentWindow::copyRow(int from, int to)
@@ -269,7 +270,7 @@ void DocumentWindow::FlexCellEdit(int row, int col, const QString &text, bool ty
         if (m_definition.editing.quantityByUnit)
             modUI::SetQuantityUnit(editor, unit);
         else
-            modUI::AttachTextBox(editor, modUI::KindSortOrder, {},
+            modUI::AttachTextBox(editor, m_definition.editing.quantityKind, {},
                                  unit == modSystem_TORVO::CattyUnitID);
     }
     intCurRow = row;
@@ -350,7 +351,19 @@ void DocumentWindow::acceptQuantity()
     m_grid->setTextMatrix(row, c.quantity, m_quantityEditor->text());
     FlexLineSubTotal(row);
     const int next = qMin(row + 1, m_grid->rows() - 1);
-    moveToCell(next, rowHasProductCode(next) ? c.quantity : m_definition.editing.emptyRowColumn);
+    const LineEditing &e = m_definition.editing;
+    if (e.afterQuantity >= 0)
+        moveToCell(row, e.afterQuantity);
+    else
+        moveToCell(next, rowHasProductCode(next) ? c.quantity : e.emptyRowColumn);
+}
+
+std::optional<double> DocumentWindow::amountOf(const QString &text) const
+{
+    QString plain = text.trimmed();
+    if (m_definition.amountGrouped)
+        plain.remove(QLatin1Char(','));
+    return QuantityText::parseNumber(plain);
 }
 
 void DocumentWindow::FlexLineSubTotal(int row)
@@ -360,7 +373,7 @@ void DocumentWindow::FlexLineSubTotal(int row)
         return;
     const QString qtyText = m_grid->textMatrix(row, c.quantity);
     const QString amountText = m_grid->textMatrix(row, c.amount);
-    const std::optional<double> amount = QuantityText::parseNumber(amountText.trimmed());
+    const std::optional<double> amount = amountOf(amountText);
     if (qtyText.isEmpty() || amountText.isEmpty() || !amount)
         return;
     const qint16 unit = qint16(m_grid->textMatrix(row, c.unitId).toDouble());

@@ -252,7 +252,7 @@ QString DocumentWindow::lineCheckMessage(int row) const
     const QString unitText = m_grid->textMatrix(row, c.unitId);
     if (!isNumeric(unitText))
         return QStringLiteral("「計量單位代碼：") + unitText + QStringLiteral("」並非數值");
-    if (c.amount >= 0 && !isNumeric(m_grid->textMatrix(row, c.amount)))
+    if (c.amount >= 0 && !amountOf(m_grid->textMatrix(row, c.amount)))
         return QStringLiteral("「") + m_definition.amountLabel + QStringLiteral("：") +
                m_grid->textMatrix(row, c.amount) + QStringLiteral("」並非數值");
     if (c.quantity < 0)
@@ -304,6 +304,14 @@ bool DocumentWindow::checkLines()
 bool DocumentWindow::FormSaveCheck()
 {
     return checkOrderDate() && checkLines();
+}
+
+void DocumentWindow::writeItemNote(Recordset &rs, int row) const
+{
+    const std::optional<double> id =
+        QuantityText::parseNumber(m_grid->textMatrix(row, m_definition.lines.noteId).trimmed());
+    if (id && *id > 0 && *id <= 32767)
+        rs.setValue(QStringLiteral("OrderItemNoteID"), qint16(*id));
 }
 
 bool DocumentWindow::lineChecked(int row) const
@@ -399,6 +407,7 @@ bool DocumentWindow::FormSave()
         head.setValue(QStringLiteral("Note"), m_note->text());
         head.update();
         head.close();
+        headSaved();
 
         m_lastSql = QStringLiteral("SELECT * FROM [") + m_definition.detailTable +
                     QStringLiteral("] ") + QStringLiteral("WHERE (OrderID = '") +
@@ -432,7 +441,7 @@ void DocumentWindow::subFormDelete()
     strOrderID = m_orderIdPanel->text();
     if (strOrderID.isEmpty())
         return;
-    Procedure proc = procedure("subFormDelete");
+    Procedure proc = procedure(m_definition.nullifyProcedure);
     proc.step([&] {
         const QString question =
             QStringLiteral("是否欲作廢以下單據") + TwoLines + QStringLiteral("單據編號：") +
@@ -450,8 +459,14 @@ void DocumentWindow::subFormDelete()
                     sqlText(modMain::IdUserLogin) + QStringLiteral("', TimeNullify = GETDATE() ") +
                     QStringLiteral("WHERE (OrderID = '") + sqlText(strOrderID) +
                     QStringLiteral("') ");
-        if (modDB::ExecuteNoQuery(m_lastSql) <= 0)
+        if (!modConn::OpenConnection())
             return;
+        modConn::TransactionScope transaction;
+        if (modConn::ExecuteCommand(m_lastSql) <= 0)
+            return;
+        nullifiedAlso(strOrderID);
+        transaction.commit();
+        modConn::CloseConnection();
         const QString number = strOrderID;
         subFormListRefresh();
         FormLoadRecord(number);

@@ -273,7 +273,7 @@ bool DocumentWindow::keyPreview(QKeyEvent *event)
     }
     if (key == Qt::Key_Insert || (ctrl && key == Qt::Key_N))
         subFormAddNew();
-    else if (ctrl && key == Qt::Key_P) {
+    else if (ctrl && key == Qt::Key_P && m_definition.ctrlPrints) {
         if (!bolNullified)
             subFormPrint();
     } else if (key == Qt::Key_F2) {

@@ -3,6 +3,7 @@
 #include "ui/ToolBar.h"
 
 #include <QHash>
+#include <optional>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -59,6 +60,9 @@ public:
         bool wrapArrows = false;          // Left on the code, Right on the quantity wrap round
         bool quantityByUnit = false;      // the quantity editor takes what the line's unit allows
         int emptyRowColumn = 1;           // where a quantity's Enter lands on a row with no product
+        int quantityKind = 44;            // the key kind of the quantity editor
+        int afterQuantity = -1;           // a column of the same row, or -1 for the next row
+        int afterNote = -1;               // a column of the next row, or -1 to follow its product
     };
 
     struct Definition
@@ -81,6 +85,9 @@ public:
         bool captionLineCount = true;
         bool modifyAddsRow = true;
         bool quantityMustBePositive = true;
+        bool amountGrouped = false; // unit amounts are shown with thousands separators
+        bool ctrlPrints = true;
+        const char *nullifyProcedure = "subFormDelete";
         LineEditing editing;
         QList<modUI::ToolButtonEntry> toolButtons = StandardToolButtons();
     };
@@ -134,6 +141,10 @@ protected:
     virtual bool lineChecked(int row) const;
     virtual void writeLine(Recordset &rs, int row, qint32 itemNo) const = 0;
     virtual void writeNewHead(Recordset & /*rs*/) const {}
+    // Runs inside the save's transaction once the head is written, before the lines.
+    virtual void headSaved() {}
+    // Runs inside the nullify's transaction after the head is marked.
+    virtual void nullifiedAlso(const QString & /*orderID*/) {}
 
     virtual bool FormSaveCheck();
     virtual void subFormPrint() {}
@@ -169,6 +180,10 @@ protected:
     bool rowHasProductName(int row) const;
     bool rowHasProductCode(int row) const;
     void moveToCell(int row, int col);
+    // OrderItemNoteID from the line's note column, when it holds one.
+    void writeItemNote(Recordset &rs, int row) const;
+    // The number of a unit-amount text, thousands separators allowed where the window shows them.
+    std::optional<double> amountOf(const QString &text) const;
 
     // Binds the grid's data rows to a statement's rows, from the first item row on.
     void fillLines(const QString &sql);

@@ -1,5 +1,7 @@
 #include "documents/frmOR_InStock.h"
 
+#include "documents/StockLineSource.h"
+
 #include "app/modMain.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
@@ -40,19 +42,7 @@ const QString FindStatement =
                    "ON C.SupplierID = H.SupplierID "
                    "ORDER BY H.OrderID ");
 
-const QString LineSource =
-    QStringLiteral("FROM [V_MeasurementUnitFromSystemDefault] AS MTS RIGHT JOIN ("
-                   "[BC_OrderItemNote] AS OIN RIGHT JOIN ("
-                   "[BC_MeasurementUnit] AS MU RIGHT JOIN ("
-                   "[VSM_ProductStock] AS PS RIGHT JOIN ("
-                   "[BF_Product] AS P RIGHT JOIN ["
-                   "OR_DetailInStock"
-                   "] AS D "
-                   "ON P.ProductID = D.ProductID "
-                   ") ON PS.ProductID = D.ProductID "
-                   ") ON MU.MeasurementUnitID = D.MeasurementUnitID "
-                   ") ON OIN.OrderItemNoteID = D.OrderItemNoteID "
-                   ") ON MTS.ToUnitID = D.MeasurementUnitID ");
+const QString LineSource = StockLineSource(QStringLiteral("OR_DetailInStock"));
 
 const QString LinesStatement = QStringLiteral(
     "SELECT D.ProductID, P.ProductName, MU.MeasurementUnitName, D.MeasurementUnitID, "
@@ -164,13 +154,6 @@ DocumentWindow::Definition inStockDefinition()
     return d;
 }
 
-std::optional<qint16> positiveSmallInt(const QString &text)
-{
-    const std::optional<double> number = QuantityText::parseNumber(text.trimmed());
-    if (!number || *number <= 0 || *number > 32767)
-        return std::nullopt;
-    return qint16(*number);
-}
 
 } // namespace
 
@@ -377,6 +360,5 @@ void frmOR_InStock::writeLine(Recordset &rs, int row, qint32) const
     if (!flex->textMatrix(row, Ordered).isEmpty())
         rs.setValue(QStringLiteral("CurrentOrdQty"),
                     modSystem_TORVO::GetQtyFromText(unit, flex->textMatrix(row, Ordered)));
-    if (const std::optional<qint16> note = positiveSmallInt(flex->textMatrix(row, NoteId)))
-        rs.setValue(QStringLiteral("OrderItemNoteID"), *note);
+    writeItemNote(rs, row);
 }

@@ -82,6 +82,20 @@ bool PickItem(const QString &sql, QString &value, QString &name)
     return true;
 }
 
+bool PickOffered(const QString &sql, const QString &caption, QString &value, qint32 &records)
+{
+    QWidget *owner = QApplication::activeWindow();
+    frmAP_ModSelectItem picker(owner);
+    picker.ShowSelect(sql, caption, false);
+    if (owner)
+        QApplication::setActiveWindow(owner);
+    records = picker.RecordCount();
+    if (picker.SelectedCount() == 0)
+        return false;
+    value = picker.SelectedValue().first();
+    return true;
+}
+
 bool ValidateTextBox(QLineEdit *box, int kind)
 {
     if (!box || kind != KindSupplierCode || box->text().isEmpty())

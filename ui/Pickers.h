@@ -14,6 +14,9 @@ bool PickCustomerID(QString &text);
 bool PickRecord(const QString &sql, QString &value, QString &name);
 // The item picker over a statement, single choice; the chosen value and name are written.
 bool PickItem(const QString &sql, QString &value, QString &name);
+// The item picker as its ShowSelect runs it: a single row is taken without the picker being
+// shown, no row shows nothing; records tells how many rows were offered.
+bool PickOffered(const QString &sql, const QString &caption, QString &value, qint32 &records);
 // True when a supplier code box (kind 32) holds a code that doesn't exist; tells the user.
 bool ValidateTextBox(QLineEdit *box, int kind);
 

@@ -127,6 +127,7 @@ void tst_MainWindow::masterDataWindows_data()
     QTest::newRow("products") << "mnuBF_Product" << QStringLiteral("產品主檔");
     QTest::newRow("stock-in") << "mnuOR_InStock" << QStringLiteral("廠商入庫單");
     QTest::newRow("customer order") << "mnuOR_CustomerOrder" << QStringLiteral("客戶訂購單");
+    QTest::newRow("delivery") << "mnuOR_OutOrder" << QStringLiteral("客戶送貨單");
 }
 
 void tst_MainWindow::masterDataWindows()

@@ -1,0 +1,492 @@
+#include "documents/frmOR_OutOrder.h"
+
+#include "documents/StockLineSource.h"
+
+#include "app/modMain.h"
+#include "data/Recordset.h"
+#include "data/SqlText.h"
+#include "data/modConn.h"
+#include "data/modDB.h"
+#include "data/modDB_TORVO.h"
+#include "ui/BoxEvents.h"
+#include "ui/FlexGrid.h"
+#include "ui/FocusMoves.h"
+#include "ui/KeyFilters.h"
+#include "ui/MsgBox.h"
+#include "ui/Panels.h"
+#include "ui/Pickers.h"
+#include "ui/TextBoxBehaviour.h"
+#include "units/QuantityText.h"
+#include "units/modSystem_TORVO.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString ListStatement = QStringLiteral(
+    "SELECT H.OrderID + '[' + dbo.FORMAT(H.OrderDate, 'yyyy/mm/dd') + ']' +  "
+    "CASE H.Active WHEN 0 THEN '（作廢）' ELSE '' END AS ListField, H.OrderID AS BoundColumn "
+    "FROM ["
+    "OR_HeadOutOrder"
+    "] AS H INNER JOIN ["
+    "OR_DetailOutOrder"
+    "] AS D "
+    "ON H.OrderID = D.OrderID "
+    "GROUP BY H.OrderID, H.OrderDate, H.Active "
+    "ORDER BY H.OrderID ");
+
+const QString FindStatement =
+    QStringLiteral("SELECT H.OrderID AS 單據代碼, "
+                   "dbo.FORMAT(H.OrderDate, 'yyyy/mm/dd') AS 單據日期, "
+                   "C.CustomerName AS 客戶名稱, "
+                   "CASE H.Active WHEN 0 THEN '作廢' ELSE '' END AS 作廢, H.Note AS 單據備註 "
+                   "FROM [BF_Customer] AS C INNER JOIN ["
+                   "OR_HeadOutOrder"
+                   "] AS H "
+                   "ON C.CustomerID = H.CustomerID "
+                   "ORDER BY H.OrderID ");
+
+const QString CustomerStatement = QStringLiteral(
+    "SELECT C.CustomerID AS 客戶代碼, C.CustomerName AS 客戶名稱, COUNT(H.OrderID) AS 訂單筆數 "
+    "FROM [BF_Customer] AS C LEFT JOIN [V_CustomerOrderInCustomer] AS H "
+    "ON C.CustomerID = H.CustomerID "
+    "GROUP BY C.CustomerID, C.CustomerName "
+    "ORDER BY C.CustomerID ");
+
+const QString CopyStatement = QStringLiteral(
+    "SELECT D.ProductID, P.ProductName, MU.MeasurementUnitName, D.MeasurementUnitID, "
+    "dbo.FORMAT(ROUND(PPS.FinallPrice / ISNULL(MFS.TransformFactor, 1), 0), '###,##0') AS 售價, "
+    "dbo.GetFinalQty(D.Qty, D.MeasurementUnitID) AS 訂量, "
+    "dbo.GetFinalQty((PS.StockQty * ISNULL(MFS.TransformFactor, 1)), D.MeasurementUnitID) AS "
+    "存量, "
+    "dbo.GetFinalQty(D.Qty, D.MeasurementUnitID) AS 出貨量, "
+    "dbo.FORMAT(("
+    "ROUND(PPS.FinallPrice / ISNULL(MFS.TransformFactor, 1),0)"
+    " * D.Qty), '###,##0') AS 小計金額, '', '' AS 備註 "
+    "FROM [VSM_ProductStock] AS PS RIGHT JOIN ("
+    "[V_ProductPriceInSystemDefaultUnit] AS PPS RIGHT JOIN ("
+    "[V_MeasurementUnitFromSystemDefault] AS MFS RIGHT JOIN ("
+    "[BC_MeasurementUnit] AS MU RIGHT JOIN ("
+    "[BF_Product] AS P RIGHT JOIN ("
+    "[OR_HeadCustomerOrder] AS H INNER JOIN [OR_DetailCustomerOrder] AS D "
+    "ON H.OrderID = D.OrderID "
+    ") ON P.ProductID = D.ProductID "
+    ") ON MU.MeasurementUnitID = D.MeasurementUnitID "
+    ") ON MFS.ToUnitID = D.MeasurementUnitID "
+    ") ON PPS.ProductID = D.ProductID "
+    ") ON PS.ProductID = D.ProductID ");
+
+const QString LinesStatement = QStringLiteral(
+    "SELECT D.ProductID, P.ProductName, MU.MeasurementUnitName, D.MeasurementUnitID, "
+    "D.Price AS 售價, "
+    "dbo.GetFinalQty(D.CurrentOrdQty, D.MeasurementUnitID) AS 訂量, "
+    "dbo.GetFinalQty((PS.StockQty * ISNULL(MTS.TransformFactor, 1)), D.MeasurementUnitID) AS "
+    "存量, "
+    "dbo.GetFinalQty(D.Qty, D.MeasurementUnitID) AS 入庫量, "
+    "dbo.FORMAT(ROUND(D.Price * D.Qty,1), '###,##0') AS 小計金額, "
+    "OIN.OrderItemNote, D.OrderItemNoteID ");
+
+const QString TotalStatement =
+    QStringLiteral("SELECT '', '', '', '', "
+                   "'' AS 售價, "
+                   "SUM(ISNULL(D.CurrentOrdQty, 0)) AS 訂量, "
+                   "SUM(ISNULL(PS.StockQty, 0) * ISNULL(MTS.TransformFactor, 1)) AS 存量, "
+                   "SUM(ISNULL(D.Qty,0)) AS 入庫量, "
+                   "SUM(ISNULL(D.Price, 0) * ISNULL(D.Qty,0)) AS 小計金額, "
+                   "'', '' ");
+
+const QString ProductStatement =
+    QStringLiteral("SELECT P.ProductID AS 產品編號, P.ProductName AS 產品名稱, "
+                   "S.SupplierName AS 供應廠商, PC.ProductCategoryName AS 產品類別 "
+                   "FROM [BC_ProductCategory] AS PC RIGHT JOIN ("
+                   "[BF_Supplier] AS S RIGHT JOIN [BF_Product] AS P "
+                   "ON S.SupplierID = P.SupplierID "
+                   ") ON PC.ProductCategoryID = P.ProductCategoryID "
+                   "WHERE ((P.InActive <> 1) OR (P.InActive IS NULL))"
+                   "ORDER BY P.SupplierID, P.ProductCategoryID, P.SortOrder, P.ProductID ");
+
+const QString ItemNoteStatement = QStringLiteral(
+    "SELECT OrderItemNoteID AS 流水編號, OrderItemNote AS 單據品項備註 FROM [BC_OrderItemNote] "
+    "WHERE ((InActiveOutOrder IS NULL) OR (InActiveOutOrder = 0)) ORDER BY SortOrder, "
+    "OrderItemNote");
+
+const QString LineSource = StockLineSource(QStringLiteral("OR_DetailOutOrder"));
+
+QString openOrdersStatement(const QString &customerID)
+{
+    return QStringLiteral(
+               "SELECT H.OrderID AS 單據代碼, H.OrderDate AS 單據日期 "
+               "FROM [OR_HeadCustomerOrder] AS H INNER JOIN [OR_DetailCustomerOrder] AS D "
+               "ON H.OrderID = D.OrderID "
+               "WHERE (H.Active = 1) AND ((H.IsCompleteOutOrder = 0) OR (H.IsCompleteOutOrder IS "
+               "NULL)) "
+               "AND (H.CustomerID = '") +
+           modDB::SqlText(customerID) +
+           QStringLiteral("') GROUP BY H.OrderID, H.OrderDate ORDER BY H.OrderID ");
+}
+
+QString whereOrder(const QString &column, const QString &orderID)
+{
+    return QStringLiteral("WHERE (") + column + QStringLiteral(" = '") + modDB::SqlText(orderID) +
+           QStringLiteral("') ");
+}
+
+// Grid columns of a delivery line.
+enum Col { Code, Name, UnitName, UnitId, Price, Ordered, Stock, Qty, Subtotal, Note, NoteId };
+
+DocumentWindow::Definition outOrderDefinition()
+{
+    DocumentWindow::Definition d;
+    d.caption = QStringLiteral("客戶送貨單");
+    d.documentType = 30;
+    d.headTable = QStringLiteral("OR_HeadOutOrder");
+    d.detailTable = QStringLiteral("OR_DetailOutOrder");
+    d.partyColumn = QStringLiteral("CustomerID");
+    d.listStatement = ListStatement;
+    d.findStatement = FindStatement;
+    d.columns = {
+        {QStringLiteral("產品代碼"), 1200, 1, true},
+        {QStringLiteral("產品名稱"), 1400, 1, false},
+        {QStringLiteral("單位"), 1100, 4, false},
+        {QString(), 0, 0, false},
+        {QStringLiteral("售價"), 1000, 7, true},
+        {QStringLiteral("單據訂量"), 1100, 7, false},
+        {QStringLiteral("目前存量"), 1100, 7, false},
+        {QStringLiteral("出貨量"), 1100, 7, true},
+        {QStringLiteral("小計金額"), 1300, 7, false},
+        {QStringLiteral("備註"), 1500, 0, true},
+        {QString(), 0, 0, false},
+    };
+    d.fixedRows = 2;
+    d.lines.amount = Price;
+    d.lines.quantity = Qty;
+    d.lines.subtotal = Subtotal;
+    d.lines.note = Note;
+    d.lines.noteId = NoteId;
+    d.lines.stock = Stock;
+    d.partyLabel = QStringLiteral("客戶名稱：");
+    d.quantityLabel = QStringLiteral("出貨量");
+    d.amountLabel = QStringLiteral("售價");
+    d.amountEditor = QStringLiteral("txtBuffPrice");
+    d.amountGrouped = true;
+    d.ctrlPrints = false;
+    d.nullifyProcedure = "subFormNullify";
+    d.editing.digitStartsCode = true;
+    d.editing.quantityKind = modUI::KindQuantity;
+    d.editing.afterQuantity = Note;
+    d.editing.afterNote = Code;
+    return d;
+}
+
+} // namespace
+
+frmOR_OutOrder::frmOR_OutOrder(QWidget *parent)
+    : DocumentWindow(QStringLiteral("frmOR_OutOrder"), outOrderDefinition(), parent)
+{
+    build();
+}
+
+QWidget *frmOR_OutOrder::createPartyControls()
+{
+    auto *row = new QWidget;
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(partyPanel(QStringLiteral("SSPanel2"), QStringLiteral("客戶名稱")));
+    m_customer = new QLineEdit(row);
+    m_customer->setObjectName(QStringLiteral("txtCustomerID"));
+    m_customer->setMaxLength(modMain::FixedLengthCustomerID);
+    m_customer->setFixedWidth(110);
+    modUI::SetTextColor(m_customer, Qt::blue);
+    modUI::AttachTextBox(m_customer, modUI::KindCustomerCode, {nullptr, nullptr, nullptr, grid()});
+    modUI::OnEnter(m_customer, [this] {
+        if (!modDB_TORVO::IsCustomerID(m_customer->text().trimmed().toUpper()))
+            return false;
+        pickOpenOrder();
+        return true;
+    });
+    m_selectCustomer = new QPushButton(QStringLiteral("..."), row);
+    m_selectCustomer->setObjectName(QStringLiteral("cmdSelectCustomer"));
+    m_selectCustomer->setFixedWidth(32);
+    m_customerName = modUI::CreateValuePanel(row, 0);
+    m_customerName->setObjectName(QStringLiteral("sspCustomerName"));
+    m_customerName->setMinimumWidth(200);
+    line->addWidget(m_customer);
+    line->addWidget(m_selectCustomer);
+    line->addWidget(m_customerName);
+    line->addWidget(partyPanel(QStringLiteral("SSPanel4"), QStringLiteral("訂單編號")));
+    line->addWidget(createOrderBox(row));
+    line->addWidget(m_selectOrder);
+    line->addStretch();
+    connect(m_customer, &QLineEdit::textChanged, this, [this] { customerChanged(); });
+    connect(m_customer, &QLineEdit::editingFinished, this,
+            [this] { m_customer->setText(m_customer->text().trimmed().toUpper()); });
+    connect(m_selectCustomer, &QPushButton::clicked, this, [this] { pickCustomer(); });
+    return row;
+}
+
+QWidget *frmOR_OutOrder::createOrderBox(QWidget *row)
+{
+    m_order = new QLineEdit(row);
+    m_order->setObjectName(QStringLiteral("txtCustomerOrderID"));
+    m_order->setMaxLength(12);
+    m_order->setFixedWidth(140);
+    modUI::AttachTextBox(m_order, modUI::KindDocumentNumber);
+    modUI::OnEnter(m_order, [this] {
+        if (m_order->text().trimmed().isEmpty())
+            pickOpenOrder();
+        else if (!orderBoxRefuses())
+            copyOrderLines(m_order->text().trimmed());
+        return true;
+    });
+    modUI::OnLeaving(m_order, [this] {
+        if (bolEditing && orderBoxRefuses())
+            modUI::SetFocusTextBox(m_order, true);
+    });
+    m_selectOrder = new QPushButton(QStringLiteral("..."), row);
+    m_selectOrder->setObjectName(QStringLiteral("cmdSelectCustomerOrder"));
+    m_selectOrder->setFixedWidth(32);
+    connect(m_selectOrder, &QPushButton::clicked, this, [this] { pickOpenOrder(); });
+    return m_order;
+}
+
+QList<QWidget *> frmOR_OutOrder::partyControls() const
+{
+    return {m_customer, m_selectCustomer, m_order, m_selectOrder};
+}
+QString frmOR_OutOrder::partyName() const
+{
+    return m_customerName->text();
+}
+void frmOR_OutOrder::setPartyText(const QString &code)
+{
+    m_customer->setText(code);
+}
+QString frmOR_OutOrder::partyText() const
+{
+    return m_customer->text();
+}
+
+void frmOR_OutOrder::clearParty()
+{
+    m_customer->clear();
+    m_order->clear();
+}
+
+// A new delivery starts from the customer, then from one of the customer's open orders.
+void frmOR_OutOrder::startPartyChoice()
+{
+    clearParty();
+    modUI::SetFocusTextBox(m_customer);
+    pickCustomer();
+}
+
+void frmOR_OutOrder::pickCustomer()
+{
+    QString code, name;
+    if (!modUI::PickRecord(CustomerStatement, code, name))
+        return;
+    m_customer->setText(code);
+    customerChanged(); // the same code as before sets the delivery up as well
+    pickOpenOrder();
+}
+
+void frmOR_OutOrder::customerChanged()
+{
+    const QString code = m_customer->text().trimmed().toUpper();
+    m_customerName->setText(modDB_TORVO::GetCustomerName(code));
+    if (!bolAddNew)
+        return;
+    if (!modDB_TORVO::IsCustomerID(code)) {
+        orderIdPanel()->clear();
+        return;
+    }
+    strPartyID = code;
+    orderIdPanel()->setText(modDB_TORVO::GetNewOrderID(definition().documentType, code));
+}
+
+void frmOR_OutOrder::pickOpenOrder()
+{
+    QString order;
+    qint32 offered = 0;
+    if (modUI::PickOffered(openOrdersStatement(strPartyID), QStringLiteral("選擇客戶訂購單"),
+                           order, offered)) {
+        m_order->setText(order);
+        copyOrderLines(order);
+    } else if (offered == 0) {
+        m_order->clear();
+        FlexInitial(false);
+        FlexRowColor();
+    }
+    modUI::SetFocusGrid(grid(), true);
+}
+
+void frmOR_OutOrder::copyOrderLines(const QString &customerOrderID)
+{
+    FlexGrid *flex = grid();
+    if (!modConn::OpenConnection())
+        return;
+    fillLines(CopyStatement + whereOrder(QStringLiteral("H.OrderID"), customerOrderID) +
+              QStringLiteral("AND (D.ItemActive = 1) ") + QStringLiteral("ORDER BY D.ItemNo "));
+    modConn::CloseConnection();
+    double total = 0;
+    for (int row = flex->fixedRows(); row < flex->rows(); ++row)
+        total += amountOf(flex->textMatrix(row, Subtotal)).value_or(0);
+    flex->setTextMatrix(
+        1, Subtotal,
+        QuantityText::plainNumber(QuantityText::roundHalfEven(total, modMain::RoundLengthAmount)));
+    appendEmptyRow();
+    subFormCaptionRefresh();
+    FlexInitial(true);
+    FlexRowColor();
+}
+
+// True when the order box names an order that is unknown, nullified or another customer's.
+bool frmOR_OutOrder::orderBoxRefuses()
+{
+    const QString number = m_order->text().trimmed();
+    if (number.isEmpty())
+        return false;
+    const QString crlf = QLatin1String(modMain::CRLF);
+    QString message;
+    if (modDB::GetLong(
+            QStringLiteral("SELECT COUNT(*) FROM [OR_HeadCustomerOrder] WHERE (Active = 1) "
+                           "AND (OrderID = '") +
+            modDB::SqlText(number) + QStringLiteral("') ")) <= 0) {
+        message = QStringLiteral("此「單據代碼： ") + number +
+                  QStringLiteral(" 」不存在，或者已作廢") + crlf + QStringLiteral("請重新輸入");
+    } else {
+        const QString owner = modDB::GetString(
+            QStringLiteral("SELECT CustomerID FROM [OR_HeadCustomerOrder] WHERE (OrderID = '") +
+            modDB::SqlText(number) + QStringLiteral("') "));
+        if (owner == strPartyID)
+            return false;
+        message = QStringLiteral("此「單據代碼： ") + number +
+                  QStringLiteral(" 」不屬於目前所選定的客戶") + crlf +
+                  QStringLiteral("目前的單據客戶代碼：") + strPartyID + crlf +
+                  QStringLiteral("客戶訂購單客戶代碼：") + owner;
+    }
+    modUI::MsgBox(QStringLiteral("客戶訂購單之單據代碼不正確") + crlf + crlf + message,
+                  modUI::Exclamation, QStringLiteral("客戶訂購單據代碼欄位檢核"));
+    return true;
+}
+
+void frmOR_OutOrder::readHead(const Recordset &head)
+{
+    m_order->setText(modDB::NullToString(head.value(QStringLiteral("CustomerOrderID"))));
+}
+
+QString frmOR_OutOrder::detailStatement(const QString &orderID) const
+{
+    return LinesStatement + LineSource + whereOrder(QStringLiteral("D.OrderID"), orderID) +
+           QStringLiteral("ORDER BY D.ItemNo ");
+}
+
+QString frmOR_OutOrder::totalStatement(const QString &orderID) const
+{
+    return TotalStatement + LineSource + whereOrder(QStringLiteral("D.OrderID"), orderID);
+}
+
+QString frmOR_OutOrder::productStatement() const
+{
+    return ProductStatement;
+}
+QString frmOR_OutOrder::itemNoteStatement() const
+{
+    return ItemNoteStatement;
+}
+
+void frmOR_OutOrder::fillLine(int row, const QString &code)
+{
+    FlexGrid *flex = grid();
+    qint16 unit = -1;
+    if (modDB_TORVO::IsProductID(code, false)) {
+        QString unitName;
+        unit = modDB_TORVO::GetProductUnitForPartner(code, modDB_TORVO::Customer, strPartyID,
+                                                     unitName);
+        flex->setTextMatrix(row, UnitId, QString::number(unit));
+        flex->setTextMatrix(row, UnitName, unitName);
+        flex->setTextMatrix(row, Name, modDB_TORVO::GetProductName(code));
+    } else {
+        for (int col : {int(Qty), int(UnitId), int(Name), int(UnitName)})
+            flex->setTextMatrix(row, col, QString());
+    }
+    flex->setTextMatrix(row, Code, code);
+    flex->setTextMatrix(row, Price,
+                        QuantityText::groupedWhole(modDB_TORVO::GetProductPrice(code)));
+    flex->setTextMatrix(row, Stock, modDB_TORVO::GetProductStockText(code, unit));
+}
+
+void frmOR_OutOrder::fillPickedProduct(int row, const QString &code, const QString &)
+{
+    fillLine(row, code);
+}
+
+void frmOR_OutOrder::FlexFillProduct(const QString &code, int row)
+{
+    if (row >= grid()->rows())
+        return;
+    fillLine(row, code);
+    if (row == grid()->rows() - 1)
+        appendEmptyRow();
+}
+
+std::optional<double> frmOR_OutOrder::deliveredQty(int row) const
+{
+    const QString text = grid()->textMatrix(row, Qty);
+    if (qint16(grid()->textMatrix(row, UnitId).toDouble()) == modSystem_TORVO::CattyUnitID)
+        return modSystem_TORVO::ConvertCattyTaelToCatty(text);
+    return QuantityText::parseNumber(text.trimmed());
+}
+
+// Lines set to nothing, zero or less are left out without a word; the rest must read right.
+bool frmOR_OutOrder::lineChecked(int row) const
+{
+    if (!modDB_TORVO::IsProductID(grid()->textMatrix(row, Code), false) ||
+        grid()->textMatrix(row, Qty).isEmpty())
+        return false;
+    const std::optional<double> qty = deliveredQty(row);
+    return !qty || *qty > 0;
+}
+
+bool frmOR_OutOrder::lineQualifies(int row) const
+{
+    const std::optional<double> qty = deliveredQty(row);
+    return lineChecked(row) && qty && *qty > 0;
+}
+
+void frmOR_OutOrder::writeNewHead(Recordset &rs) const
+{
+    rs.setValue(QStringLiteral("CustomerOrderID"), m_order->text());
+}
+
+void frmOR_OutOrder::headSaved()
+{
+    modConn::ExecuteCommand(QStringLiteral("UPDATE [OR_HeadCustomerOrder] ") +
+                            QStringLiteral("SET IsCompleteOutOrder = 1, OutOrderID = '") +
+                            modDB::SqlText(strOrderID) + QStringLiteral("' ") +
+                            whereOrder(QStringLiteral("OrderID"), m_order->text()));
+}
+
+void frmOR_OutOrder::writeLine(Recordset &rs, int row, qint32) const
+{
+    const FlexGrid *flex = grid();
+    const auto unit = qint16(flex->textMatrix(row, UnitId).trimmed().toDouble());
+    rs.setValue(QStringLiteral("Price"),
+                double(float(amountOf(flex->textMatrix(row, Price)).value_or(0))));
+    rs.setValue(QStringLiteral("Qty"), deliveredQty(row).value_or(0));
+    const double ordered = modMain::GetQtyFromTextLoose(flex->textMatrix(row, Ordered), unit);
+    if (ordered > 0)
+        rs.setValue(QStringLiteral("CurrentOrdQty"), ordered);
+    writeItemNote(rs, row);
+}
+
+void frmOR_OutOrder::nullifiedAlso(const QString &orderID)
+{
+    modConn::ExecuteCommand(
+        QStringLiteral(
+            "UPDATE [OR_HeadCustomerOrder] SET OutOrderID = '', IsCompleteOutOrder = 0 ") +
+        whereOrder(QStringLiteral("OutOrderID"), orderID));
+}
