@@ -190,6 +190,38 @@ QLabel *DocumentWindow::partyPanel(const QString &objectName, const QString &tex
     return addPanel(objectName, text);
 }
 
+// Names follow the party: txtSupplierID, cmdSelectSupplier and sspSupplierName for "Supplier".
+DocumentWindow::PartyRow DocumentWindow::createPartyRow(const QString &caption, const char *party,
+                                                        int maxLength, int kind)
+{
+    PartyRow p;
+    p.row = new QWidget;
+    p.line = new QHBoxLayout(p.row);
+    p.line->setContentsMargins(0, 0, 0, 0);
+    p.line->addWidget(partyPanel(QStringLiteral("SSPanel2"), caption));
+    p.code = new QLineEdit(p.row);
+    p.code->setObjectName(QStringLiteral("txt%1ID").arg(QLatin1String(party)));
+    p.code->setMaxLength(maxLength);
+    p.code->setFixedWidth(110);
+    QFont font = p.code->font();
+    font.setPointSize(12);
+    p.code->setFont(font);
+    modUI::SetTextColor(p.code, Qt::blue);
+    modUI::AttachTextBox(p.code, kind, {nullptr, nullptr, nullptr, m_grid});
+    connect(p.code, &QLineEdit::editingFinished, this,
+            [code = p.code] { code->setText(code->text().trimmed().toUpper()); });
+    p.pick = new QPushButton(QStringLiteral("..."), p.row);
+    p.pick->setObjectName(QStringLiteral("cmdSelect%1").arg(QLatin1String(party)));
+    p.pick->setFixedWidth(32);
+    p.name = modUI::CreateValuePanel(p.row, 0);
+    p.name->setObjectName(QStringLiteral("ssp%1Name").arg(QLatin1String(party)));
+    p.name->setMinimumWidth(200);
+    for (QWidget *control : {static_cast<QWidget *>(p.code), static_cast<QWidget *>(p.pick),
+                             static_cast<QWidget *>(p.name)})
+        p.line->addWidget(control);
+    return p;
+}
+
 void DocumentWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

@@ -3,14 +3,15 @@
 #include "ui/ToolBar.h"
 
 #include <QHash>
-#include <optional>
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 class FlexGrid;
 class Procedure;
 class QGridLayout;
+class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -59,10 +60,10 @@ public:
         bool digitStartsCode = false;     // a digit in the code column opens the code editor
         bool wrapArrows = false;          // Left on the code, Right on the quantity wrap round
         bool quantityByUnit = false;      // the quantity editor takes what the line's unit allows
-        int emptyRowColumn = 1;           // where a quantity's Enter lands on a row with no product
-        int quantityKind = 44;            // the key kind of the quantity editor
-        int afterQuantity = -1;           // a column of the same row, or -1 for the next row
-        int afterNote = -1;               // a column of the next row, or -1 to follow its product
+        int emptyRowColumn = 1; // where a quantity's Enter lands on a row with no product
+        int quantityKind = 44;  // the key kind of the quantity editor
+        int afterQuantity = -1; // a column of the same row, or -1 for the next row
+        int afterNote = -1;     // a column of the next row, or -1 to follow its product
     };
 
     struct Definition
@@ -113,6 +114,17 @@ protected:
     // modifying, since a saved document keeps its party.
     virtual QWidget *createPartyControls() = 0;
     QLabel *partyPanel(const QString &objectName, const QString &text);
+    // The usual party row: its caption panel ("SSPanel2"), a blue code box, the box's "..."
+    // button and a panel with the party's name; a member may add to the row's layout.
+    struct PartyRow
+    {
+        QWidget *row = nullptr;
+        QHBoxLayout *line = nullptr;
+        QLineEdit *code = nullptr;
+        QPushButton *pick = nullptr;
+        QLabel *name = nullptr;
+    };
+    PartyRow createPartyRow(const QString &caption, const char *party, int maxLength, int kind);
     virtual QList<QWidget *> partyControls() const = 0;
     virtual QString partyName() const = 0;
     virtual void setPartyText(const QString &code) = 0;

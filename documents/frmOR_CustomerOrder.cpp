@@ -108,36 +108,19 @@ frmOR_CustomerOrder::frmOR_CustomerOrder(QWidget *parent)
 
 QWidget *frmOR_CustomerOrder::createPartyControls()
 {
-    auto *row = new QWidget;
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(partyPanel(QStringLiteral("SSPanel2"), QStringLiteral("客戶名稱")));
-    m_customer = new QLineEdit(row);
-    m_customer->setObjectName(QStringLiteral("txtCustomerID"));
-    m_customer->setMaxLength(modMain::FixedLengthCustomerID);
-    m_customer->setFixedWidth(110);
-    modUI::SetTextColor(m_customer, Qt::blue);
-    modUI::AttachTextBox(m_customer, modUI::KindCustomerCode, {nullptr, nullptr, nullptr, grid()});
-    m_selectCustomer = new QPushButton(QStringLiteral("..."), row);
-    m_selectCustomer->setObjectName(QStringLiteral("cmdSelectCustomer"));
-    m_selectCustomer->setFixedWidth(32);
-    m_customerName = modUI::CreateValuePanel(row, 0);
-    m_customerName->setObjectName(QStringLiteral("sspCustomerName"));
-    m_customerName->setMinimumWidth(200);
-    m_outOrder = modUI::CreateValuePanel(row, 150);
+    const PartyRow p = createPartyRow(QStringLiteral("客戶名稱"), "Customer",
+                                      modMain::FixedLengthCustomerID, modUI::KindCustomerCode);
+    m_customer = p.code;
+    m_selectCustomer = p.pick;
+    m_customerName = p.name;
+    m_outOrder = modUI::CreateValuePanel(p.row, 150);
     m_outOrder->setObjectName(QStringLiteral("sspOutOrderID"));
-    m_outOrder->setToolTip(QStringLiteral("顯示此訂購單是否已有相對應之出貨單滿足訂購需求，若已被"
-                                          "滿足之此訂購單將不再被計算於入庫建議量中"));
-    for (QWidget *control :
-         {static_cast<QWidget *>(m_customer), static_cast<QWidget *>(m_selectCustomer),
-          static_cast<QWidget *>(m_customerName)})
-        line->addWidget(control);
-    line->addWidget(partyPanel(QStringLiteral("SSPanel4"), QStringLiteral("已出貨之單號")));
-    line->addWidget(m_outOrder);
-    line->addStretch();
+    m_outOrder->setToolTip(QStringLiteral("顯示此訂購單是否已有相對應之出貨單滿足訂購需求，"
+                                          "若已被滿足之此訂購單將不再被計算於入庫建議量中"));
+    p.line->addWidget(partyPanel(QStringLiteral("SSPanel4"), QStringLiteral("已出貨之單號")));
+    p.line->addWidget(m_outOrder);
+    p.line->addStretch();
     connect(m_customer, &QLineEdit::textChanged, this, [this] { customerChanged(); });
-    connect(m_customer, &QLineEdit::editingFinished, this,
-            [this] { m_customer->setText(m_customer->text().trimmed().toUpper()); });
     connect(m_selectCustomer, &QPushButton::clicked, this, [this] {
         QString code = m_customer->text();
         if (!modUI::PickCustomerID(code))
@@ -145,7 +128,7 @@ QWidget *frmOR_CustomerOrder::createPartyControls()
         m_customer->setText(code);
         modUI::SetFocusGrid(grid(), true);
     });
-    return row;
+    return p.row;
 }
 
 QList<QWidget *> frmOR_CustomerOrder::partyControls() const

@@ -1,6 +1,6 @@
 #include "documents/frmOR_InStock.h"
 
-#include "documents/StockLineSource.h"
+#include "documents/StockLines.h"
 
 #include "app/modMain.h"
 #include "data/Recordset.h"
@@ -42,7 +42,7 @@ const QString FindStatement =
                    "ON C.SupplierID = H.SupplierID "
                    "ORDER BY H.OrderID ");
 
-const QString LineSource = StockLineSource(QStringLiteral("OR_DetailInStock"));
+const QString LineSource = StockLines::Source(QStringLiteral("OR_DetailInStock"));
 
 const QString LinesStatement = QStringLiteral(
     "SELECT D.ProductID, P.ProductName, MU.MeasurementUnitName, D.MeasurementUnitID, "
@@ -115,8 +115,7 @@ QString suggestionStatementFor(const QString &supplierID)
            modDB::SqlText(supplierID) + QStringLiteral("') AND (V.OrdQty > 0) ");
 }
 
-// Grid columns of a stock-in line.
-enum Col { Code, Name, UnitName, UnitId, Cost, Ordered, Stock, Qty, Subtotal, Note, NoteId };
+using namespace StockLines;
 
 DocumentWindow::Definition inStockDefinition()
 {
@@ -128,32 +127,11 @@ DocumentWindow::Definition inStockDefinition()
     d.partyColumn = QStringLiteral("SupplierID");
     d.listStatement = ListStatement;
     d.findStatement = FindStatement;
-    d.columns = {
-        {QStringLiteral("產品代碼"), 1200, 1, true},
-        {QStringLiteral("產品名稱"), 1400, 0, false},
-        {QStringLiteral("單位"), 1100, 4, false},
-        {QString(), 0, 0, false},
-        {QStringLiteral("成本"), 1000, 7, true},
-        {QStringLiteral("目前訂量"), 1100, 7, false},
-        {QStringLiteral("目前存量"), 1100, 7, false},
-        {QStringLiteral("入庫量"), 1100, 7, true},
-        {QStringLiteral("小計金額"), 1300, 7, false},
-        {QStringLiteral("備註"), 1500, 0, true},
-        {QString(), 0, 0, false},
-    };
-    d.fixedRows = 2;
-    d.lines.amount = Cost;
-    d.lines.quantity = Qty;
-    d.lines.subtotal = Subtotal;
-    d.lines.note = Note;
-    d.lines.noteId = NoteId;
-    d.lines.stock = Stock;
+    StockLines::SetLayout(d, QStringLiteral("成本"), QStringLiteral("目前訂量"),
+                          QStringLiteral("入庫量"));
     d.partyLabel = QStringLiteral("廠商名稱：");
-    d.quantityLabel = QStringLiteral("入庫量");
-    d.amountLabel = QStringLiteral("成本");
     return d;
 }
-
 
 } // namespace
 
@@ -165,34 +143,17 @@ frmOR_InStock::frmOR_InStock(QWidget *parent)
 
 QWidget *frmOR_InStock::createPartyControls()
 {
-    auto *row = new QWidget;
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(partyPanel(QStringLiteral("SSPanel2"), QStringLiteral("供應廠商")));
-    m_supplier = new QLineEdit(row);
-    m_supplier->setObjectName(QStringLiteral("txtSupplierID"));
-    m_supplier->setMaxLength(modMain::FixedLengthSupplierID);
-    m_supplier->setFixedWidth(110);
-    QFont font = m_supplier->font();
-    font.setPointSize(12);
-    m_supplier->setFont(font);
-    modUI::SetTextColor(m_supplier, Qt::blue);
-    modUI::AttachTextBox(m_supplier, modUI::KindSupplierCode);
-    m_selectSupplier = new QPushButton(QStringLiteral("..."), row);
-    m_selectSupplier->setObjectName(QStringLiteral("cmdSelectSupplier"));
-    m_selectSupplier->setFixedWidth(32);
-    m_supplierName = modUI::CreateValuePanel(row, 0);
-    m_supplierName->setObjectName(QStringLiteral("sspSupplierName"));
-    m_supplierName->setMinimumWidth(240);
-    line->addWidget(m_supplier);
-    line->addWidget(m_selectSupplier);
-    line->addWidget(m_supplierName);
-    line->addStretch();
+    const PartyRow p = createPartyRow(QStringLiteral("供應廠商"), "Supplier",
+                                      modMain::FixedLengthSupplierID, modUI::KindSupplierCode);
+    m_supplier = p.code;
+    m_selectSupplier = p.pick;
+    m_supplierName = p.name;
+    p.line->addStretch();
     modUI::AttachSupplierBox(
         m_supplier, m_selectSupplier, m_supplierName, [this] { return bolEditing; },
         [this](const QString &code) { supplierPicked(code); });
     connect(m_supplier, &QLineEdit::textChanged, this, [this] { supplierChanged(); });
-    return row;
+    return p.row;
 }
 
 QList<QWidget *> frmOR_InStock::partyControls() const
@@ -322,7 +283,7 @@ void frmOR_InStock::fillPickedProduct(int row, const QString &code, const QStrin
         grid()->setTextMatrix(row, UnitId, QString::number(unit));
         grid()->setTextMatrix(row, UnitName, unitName);
     }
-    grid()->setTextMatrix(row, Cost, unitCostText(code));
+    grid()->setTextMatrix(row, Amount, unitCostText(code));
     grid()->setTextMatrix(
         row, Stock, modDB_TORVO::GetProductStockText(code, unit > 0 ? unit : intPartyUnitID));
 }
@@ -342,7 +303,7 @@ void frmOR_InStock::FlexFillProduct(const QString &code, int row)
     }
     flex->setTextMatrix(row, UnitId, QString::number(unit));
     flex->setTextMatrix(row, UnitName, unitName);
-    flex->setTextMatrix(row, Cost, unitCostText(code));
+    flex->setTextMatrix(row, Amount, unitCostText(code));
     flex->setTextMatrix(row, Name, modDB_TORVO::GetProductName(code));
 }
 
@@ -351,7 +312,7 @@ void frmOR_InStock::writeLine(Recordset &rs, int row, qint32) const
     const FlexGrid *flex = grid();
     const qint16 unit = qint16(flex->textMatrix(row, UnitId).trimmed().toDouble());
     rs.setValue(QStringLiteral("Cost"),
-                double(float(QuantityText::parseLeadingNumber(flex->textMatrix(row, Cost)))));
+                double(float(QuantityText::parseLeadingNumber(flex->textMatrix(row, Amount)))));
     rs.setValue(QStringLiteral("Qty"),
                 modSystem_TORVO::GetQtyFromText(unit, flex->textMatrix(row, Qty)));
     if (!flex->textMatrix(row, Stock).isEmpty())

@@ -1,6 +1,6 @@
 #include "documents/frmOR_OutOrder.h"
 
-#include "documents/StockLineSource.h"
+#include "documents/StockLines.h"
 
 #include "app/modMain.h"
 #include "data/Recordset.h"
@@ -113,7 +113,7 @@ const QString ItemNoteStatement = QStringLiteral(
     "WHERE ((InActiveOutOrder IS NULL) OR (InActiveOutOrder = 0)) ORDER BY SortOrder, "
     "OrderItemNote");
 
-const QString LineSource = StockLineSource(QStringLiteral("OR_DetailOutOrder"));
+const QString LineSource = StockLines::Source(QStringLiteral("OR_DetailOutOrder"));
 
 QString openOrdersStatement(const QString &customerID)
 {
@@ -134,8 +134,7 @@ QString whereOrder(const QString &column, const QString &orderID)
            QStringLiteral("') ");
 }
 
-// Grid columns of a delivery line.
-enum Col { Code, Name, UnitName, UnitId, Price, Ordered, Stock, Qty, Subtotal, Note, NoteId };
+using namespace StockLines;
 
 DocumentWindow::Definition outOrderDefinition()
 {
@@ -147,29 +146,9 @@ DocumentWindow::Definition outOrderDefinition()
     d.partyColumn = QStringLiteral("CustomerID");
     d.listStatement = ListStatement;
     d.findStatement = FindStatement;
-    d.columns = {
-        {QStringLiteral("產品代碼"), 1200, 1, true},
-        {QStringLiteral("產品名稱"), 1400, 1, false},
-        {QStringLiteral("單位"), 1100, 4, false},
-        {QString(), 0, 0, false},
-        {QStringLiteral("售價"), 1000, 7, true},
-        {QStringLiteral("單據訂量"), 1100, 7, false},
-        {QStringLiteral("目前存量"), 1100, 7, false},
-        {QStringLiteral("出貨量"), 1100, 7, true},
-        {QStringLiteral("小計金額"), 1300, 7, false},
-        {QStringLiteral("備註"), 1500, 0, true},
-        {QString(), 0, 0, false},
-    };
-    d.fixedRows = 2;
-    d.lines.amount = Price;
-    d.lines.quantity = Qty;
-    d.lines.subtotal = Subtotal;
-    d.lines.note = Note;
-    d.lines.noteId = NoteId;
-    d.lines.stock = Stock;
+    StockLines::SetLayout(d, QStringLiteral("售價"), QStringLiteral("單據訂量"),
+                          QStringLiteral("出貨量"));
     d.partyLabel = QStringLiteral("客戶名稱：");
-    d.quantityLabel = QStringLiteral("出貨量");
-    d.amountLabel = QStringLiteral("售價");
     d.amountEditor = QStringLiteral("txtBuffPrice");
     d.amountGrouped = true;
     d.ctrlPrints = false;
@@ -191,40 +170,24 @@ frmOR_OutOrder::frmOR_OutOrder(QWidget *parent)
 
 QWidget *frmOR_OutOrder::createPartyControls()
 {
-    auto *row = new QWidget;
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(partyPanel(QStringLiteral("SSPanel2"), QStringLiteral("客戶名稱")));
-    m_customer = new QLineEdit(row);
-    m_customer->setObjectName(QStringLiteral("txtCustomerID"));
-    m_customer->setMaxLength(modMain::FixedLengthCustomerID);
-    m_customer->setFixedWidth(110);
-    modUI::SetTextColor(m_customer, Qt::blue);
-    modUI::AttachTextBox(m_customer, modUI::KindCustomerCode, {nullptr, nullptr, nullptr, grid()});
+    const PartyRow p = createPartyRow(QStringLiteral("客戶名稱"), "Customer",
+                                      modMain::FixedLengthCustomerID, modUI::KindCustomerCode);
+    m_customer = p.code;
+    m_selectCustomer = p.pick;
+    m_customerName = p.name;
     modUI::OnEnter(m_customer, [this] {
         if (!modDB_TORVO::IsCustomerID(m_customer->text().trimmed().toUpper()))
             return false;
         pickOpenOrder();
         return true;
     });
-    m_selectCustomer = new QPushButton(QStringLiteral("..."), row);
-    m_selectCustomer->setObjectName(QStringLiteral("cmdSelectCustomer"));
-    m_selectCustomer->setFixedWidth(32);
-    m_customerName = modUI::CreateValuePanel(row, 0);
-    m_customerName->setObjectName(QStringLiteral("sspCustomerName"));
-    m_customerName->setMinimumWidth(200);
-    line->addWidget(m_customer);
-    line->addWidget(m_selectCustomer);
-    line->addWidget(m_customerName);
-    line->addWidget(partyPanel(QStringLiteral("SSPanel4"), QStringLiteral("訂單編號")));
-    line->addWidget(createOrderBox(row));
-    line->addWidget(m_selectOrder);
-    line->addStretch();
+    p.line->addWidget(partyPanel(QStringLiteral("SSPanel4"), QStringLiteral("訂單編號")));
+    p.line->addWidget(createOrderBox(p.row));
+    p.line->addWidget(m_selectOrder);
+    p.line->addStretch();
     connect(m_customer, &QLineEdit::textChanged, this, [this] { customerChanged(); });
-    connect(m_customer, &QLineEdit::editingFinished, this,
-            [this] { m_customer->setText(m_customer->text().trimmed().toUpper()); });
     connect(m_selectCustomer, &QPushButton::clicked, this, [this] { pickCustomer(); });
-    return row;
+    return p.row;
 }
 
 QWidget *frmOR_OutOrder::createOrderBox(QWidget *row)
@@ -414,7 +377,7 @@ void frmOR_OutOrder::fillLine(int row, const QString &code)
             flex->setTextMatrix(row, col, QString());
     }
     flex->setTextMatrix(row, Code, code);
-    flex->setTextMatrix(row, Price,
+    flex->setTextMatrix(row, Amount,
                         QuantityText::groupedWhole(modDB_TORVO::GetProductPrice(code)));
     flex->setTextMatrix(row, Stock, modDB_TORVO::GetProductStockText(code, unit));
 }
@@ -475,7 +438,7 @@ void frmOR_OutOrder::writeLine(Recordset &rs, int row, qint32) const
     const FlexGrid *flex = grid();
     const auto unit = qint16(flex->textMatrix(row, UnitId).trimmed().toDouble());
     rs.setValue(QStringLiteral("Price"),
-                double(float(amountOf(flex->textMatrix(row, Price)).value_or(0))));
+                double(float(amountOf(flex->textMatrix(row, Amount)).value_or(0))));
     rs.setValue(QStringLiteral("Qty"), deliveredQty(row).value_or(0));
     const double ordered = modMain::GetQtyFromTextLoose(flex->textMatrix(row, Ordered), unit);
     if (ordered > 0)

@@ -3,14 +3,13 @@
 #include "app/modMain.h"
 #include "data/modDB.h"
 #include "documents/frmOR_CustomerOrder.h"
-#include "tests/masterdata/MasterDataTest.h"
-#include "tests/support/PickerAnswer.h"
+#include "tests/documents/DocumentTest.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
-#include "ui/FlexGrid.h"
 
 #include <QLabel>
 
+using namespace DocumentTest;
 using namespace MasterDataTest;
 
 class tst_CustomerOrder : public QObject
@@ -32,27 +31,6 @@ private:
 };
 
 namespace {
-
-FlexGrid *grid(QWidget &window)
-{
-    return window.findChild<FlexGrid *>(QStringLiteral("flxMain"));
-}
-QLineEdit *box(QWidget &window, const char *name)
-{
-    return window.findChild<QLineEdit *>(QLatin1String(name));
-}
-
-void addNew(QWidget &window, const QString &customer)
-{
-    PickerAnswer answer({customer});
-    press(window, Qt::Key_N, Qt::ControlModifier);
-}
-
-void keyOnGrid(QWidget &window, int r, int c, Qt::Key key)
-{
-    grid(window)->setCurrentCell(r, c);
-    QTest::keyClick(grid(window), key);
-}
 
 // Types a product code into the code column of a row and a quantity after it.
 void typeLine(QWidget &window, int r, const QString &code, const QString &qty)

@@ -5,14 +5,13 @@
 #include "data/modConn.h"
 #include "data/modDB.h"
 #include "documents/frmOR_InStock.h"
-#include "tests/masterdata/MasterDataTest.h"
-#include "tests/support/PickerAnswer.h"
+#include "tests/documents/DocumentTest.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
-#include "ui/FlexGrid.h"
 
 #include <QLabel>
 
+using namespace DocumentTest;
 using namespace MasterDataTest;
 
 class tst_InStock : public QObject
@@ -38,25 +37,9 @@ namespace {
 
 const QString CRLF2 = QStringLiteral("\r\n\r\n");
 
-FlexGrid *grid(QWidget &window)
-{
-    return window.findChild<FlexGrid *>(QStringLiteral("flxMain"));
-}
 QLabel *panel(QWidget &window, const char *name)
 {
     return window.findChild<QLabel *>(QLatin1String(name));
-}
-QLineEdit *box(QWidget &window, const char *name)
-{
-    return window.findChild<QLineEdit *>(QLatin1String(name));
-}
-
-QStringList row(QWidget &window, int r, std::initializer_list<int> cols)
-{
-    QStringList texts;
-    for (int c : cols)
-        texts << grid(window)->textMatrix(r, c);
-    return texts;
 }
 
 // Each row of a statement, its fields joined by '|'.
@@ -75,19 +58,6 @@ QStringList rows(const QString &sql)
     rs.close();
     modConn::CloseConnection();
     return result;
-}
-
-// Starts a new receipt, answering the supplier picker.
-void addNew(frmOR_InStock &window, const QString &supplier)
-{
-    PickerAnswer answer({supplier});
-    press(window, Qt::Key_N, Qt::ControlModifier);
-}
-
-void keyOnGrid(QWidget &window, int r, int c, Qt::Key key)
-{
-    grid(window)->setCurrentCell(r, c);
-    QTest::keyClick(grid(window), key);
 }
 
 } // namespace
@@ -163,9 +133,9 @@ void tst_InStock::purchaseSuggestion()
     QVERIFY(panel(window, "sspOrderID")->text().startsWith(QStringLiteral("K")));
     // Columns: code, name, unit, unit id, cost, ordered, stock, quantity, amount.
     const std::initializer_list<int> cols = {0, 1, 2, 3, 4, 5, 6, 7, 8};
-    QCOMPARE(row(window, 2, cols),
+    QCOMPARE(cells(window, 2, cols),
              (QStringList{"P001", "高麗菜", "台斤", "5", "20", "13", "0", "13", "260"}));
-    QCOMPARE(row(window, 3, cols),
+    QCOMPARE(cells(window, 3, cols),
              (QStringList{"P002", "菠菜", "台斤", "5", "25", "2", "12/8", "-10", "-250"}));
     QCOMPARE(grid(window)->rows(), 5); // the lines and one empty row
     QVERIFY(grid(window)->textMatrix(4, 0).isEmpty());
@@ -205,7 +175,7 @@ void tst_InStock::editingKeys()
     code->setText(QStringLiteral("P002"));
     QTest::keyClick(code, Qt::Key_Return);
     QVERIFY(!code->isVisible());
-    QCOMPARE(row(window, 4, {0, 1, 2, 3, 4, 6}),
+    QCOMPARE(cells(window, 4, {0, 1, 2, 3, 4, 6}),
              (QStringList{"P002", "菠菜", "台斤", "5", "25", ""}));
     QCOMPARE(flex->col(), 7);
 
@@ -214,7 +184,7 @@ void tst_InStock::editingKeys()
     QVERIFY(qty->isVisible());
     QTest::keyClicks(qty, QStringLiteral("/8"));
     QTest::keyClick(qty, Qt::Key_Return);
-    QCOMPARE(row(window, 4, {7, 8}), (QStringList{"7/8", "188"}));
+    QCOMPARE(cells(window, 4, {7, 8}), (QStringList{"7/8", "188"}));
     QCOMPARE(flex->row(), 5);
     QCOMPARE(flex->col(), 1); // the next row has no product
 
@@ -310,7 +280,7 @@ void tst_InStock::saveModifyAndNullify()
     QVERIFY(showActive(window));
     addNew(window, QStringLiteral("S002"));
     FlexGrid *flex = grid(window);
-    QCOMPARE(row(window, 2, {0, 5, 6, 7}), (QStringList{"P003", "1", "3", "-2"})); // suggested
+    QCOMPARE(cells(window, 2, {0, 5, 6, 7}), (QStringList{"P003", "1", "3", "-2"})); // suggested
 
     keyOnGrid(window, 2, 7, Qt::Key_5);
     QTest::keyClick(box(window, "txtBuffQty"), Qt::Key_Return);
@@ -319,7 +289,7 @@ void tst_InStock::saveModifyAndNullify()
         PickerAnswer answer({noteId});
         keyOnGrid(window, 2, 9, Qt::Key_Return);
     }
-    QCOMPARE(row(window, 2, {9, 10}), (QStringList{"急件", noteId}));
+    QCOMPARE(cells(window, 2, {9, 10}), (QStringList{"急件", noteId}));
     keyOnGrid(window, 3, 0, Qt::Key_P);
     box(window, "txtBuffProductID")->setText(QStringLiteral("P004"));
     QTest::keyClick(box(window, "txtBuffProductID"), Qt::Key_Return);

@@ -3,14 +3,13 @@
 #include "app/modMain.h"
 #include "data/modDB.h"
 #include "documents/frmOR_OutOrder.h"
-#include "tests/masterdata/MasterDataTest.h"
-#include "tests/support/PickerAnswer.h"
+#include "tests/documents/DocumentTest.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
-#include "ui/FlexGrid.h"
 
 #include <QLabel>
 
+using namespace DocumentTest;
 using namespace MasterDataTest;
 
 class tst_OutOrder : public QObject
@@ -31,23 +30,6 @@ private:
 };
 
 namespace {
-
-FlexGrid *grid(QWidget &window)
-{
-    return window.findChild<FlexGrid *>(QStringLiteral("flxMain"));
-}
-QLineEdit *box(QWidget &window, const char *name)
-{
-    return window.findChild<QLineEdit *>(QLatin1String(name));
-}
-
-QStringList row(QWidget &window, int r, std::initializer_list<int> cols)
-{
-    QStringList texts;
-    for (int c : cols)
-        texts << grid(window)->textMatrix(r, c);
-    return texts;
-}
 
 QString order(const QString &id)
 {
@@ -98,8 +80,8 @@ void tst_OutOrder::oneOpenOrderIsTakenOver()
     QCOMPARE(text(window, "txtCustomerOrderID"), QStringLiteral("G1"));
     // Columns: code, unit, price, ordered, delivered, amount; the inactive line stays behind.
     const std::initializer_list<int> cols = {0, 2, 4, 5, 7, 8};
-    QCOMPARE(row(window, 2, cols), (QStringList{"P001", "台斤", "30", "12/8", "12/8", "375"}));
-    QCOMPARE(row(window, 3, cols), (QStringList{"P003", "箱", "1,250", "2", "2", "2,500"}));
+    QCOMPARE(cells(window, 2, cols), (QStringList{"P001", "台斤", "30", "12/8", "12/8", "375"}));
+    QCOMPARE(cells(window, 3, cols), (QStringList{"P003", "箱", "1,250", "2", "2", "2,500"}));
     QVERIFY(grid(window)->textMatrix(4, 0).isEmpty());
     QCOMPARE(grid(window)->rows(), 5);
     QCOMPARE(grid(window)->textMatrix(1, 8), QStringLiteral("2875"));
@@ -161,7 +143,7 @@ void tst_OutOrder::linesByHand()
     QLineEdit *code = box(window, "txtBuffProductID");
     QTest::keyClicks(code, QStringLiteral("003"));
     QTest::keyClick(code, Qt::Key_Return);
-    QCOMPARE(row(window, 2, {1, 2, 4, 5, 6}), (QStringList{"香蕉", "箱", "1,250", "", "0"}));
+    QCOMPARE(cells(window, 2, {1, 2, 4, 5, 6}), (QStringList{"香蕉", "箱", "1,250", "", "0"}));
     QCOMPARE(flex->col(), 7);
     QTest::keyClick(flex, Qt::Key_3);
     QTest::keyClick(box(window, "txtBuffQty"), Qt::Key_Return);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "documents/DocumentWindow.h"
+
+#include <QString>
+
+// The lines of the windows that show stock per line (stock-in, delivery): one layout of eleven
+// columns under a subtotal row, and one way to join the lines to what they show.
+namespace StockLines {
+
+enum Col { Code, Name, UnitName, UnitId, Amount, Ordered, Stock, Qty, Subtotal, Note, NoteId };
+
+// The columns and line roles; the headers of the unit amount, the ordered and the quantity.
+void SetLayout(DocumentWindow::Definition &d, const QString &amount, const QString &ordered,
+               const QString &quantity);
+// The FROM part joining lines (alias D) to their product, stock, unit, item note and factor
+// from the system default unit.
+QString Source(const QString &detailTable);
+
+} // namespace StockLines

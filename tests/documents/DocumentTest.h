@@ -1,0 +1,41 @@
+#pragma once
+
+#include "tests/masterdata/MasterDataTest.h"
+#include "tests/support/PickerAnswer.h"
+#include "ui/FlexGrid.h"
+
+// Driving a document window: its grid, its boxes and a new document started from the picker.
+namespace DocumentTest {
+
+inline FlexGrid *grid(QWidget &window)
+{
+    return window.findChild<FlexGrid *>(QStringLiteral("flxMain"));
+}
+
+inline QLineEdit *box(QWidget &window, const char *name)
+{
+    return window.findChild<QLineEdit *>(QLatin1String(name));
+}
+
+inline QStringList cells(QWidget &window, int row, std::initializer_list<int> cols)
+{
+    QStringList texts;
+    for (int c : cols)
+        texts << grid(window)->textMatrix(row, c);
+    return texts;
+}
+
+inline void keyOnGrid(QWidget &window, int row, int col, Qt::Key key)
+{
+    grid(window)->setCurrentCell(row, col);
+    QTest::keyClick(grid(window), key);
+}
+
+// Ctrl+N with the party picker answered (an empty answer closes it).
+inline void addNew(QWidget &window, const QString &party)
+{
+    PickerAnswer answer({party});
+    MasterDataTest::press(window, Qt::Key_N, Qt::ControlModifier);
+}
+
+} // namespace DocumentTest
