@@ -4,6 +4,7 @@
 #include "documents/frmOR_CustomerOrder.h"
 #include "documents/frmOR_InStock.h"
 #include "documents/frmOR_OutOrder.h"
+#include "documents/frmOR_StockTaking.h"
 #include "masterdata/frmBC_MeasurementUnit.h"
 #include "masterdata/frmBC_OrderItemNote.h"
 #include "masterdata/frmBC_ProductCategory.h"
@@ -35,6 +36,7 @@ const QHash<QString, Factory> &factories()
         {QStringLiteral("frmOR_InStock"), [] { return new frmOR_InStock; }},
         {QStringLiteral("frmOR_CustomerOrder"), [] { return new frmOR_CustomerOrder; }},
         {QStringLiteral("frmOR_OutOrder"), [] { return new frmOR_OutOrder; }},
+        {QStringLiteral("frmOR_StockTaking"), [] { return new frmOR_StockTaking; }},
     };
     return all;
 }

@@ -57,31 +57,34 @@ bool isEnter(int key)
 
 } // namespace
 
+QLineEdit *DocumentWindow::createCellEditor(const QString &name, int maxLength, int kind)
+{
+    auto *editor = new CellEditor(
+        m_grid, [this] { bolCellEditing = true; },
+        [this, name] {
+            auto *self = m_grid->findChild<QLineEdit *>(name);
+            if (self && self->isVisible())
+                closeEditor(self, false);
+        });
+    editor->setObjectName(name);
+    editor->setMaxLength(maxLength);
+    QFont font = editor->font();
+    font.setPointSize(12);
+    editor->setFont(font);
+    modUI::AttachTextBox(editor, kind);
+    modUI::InstallKeyPreview(editor,
+                             [this, editor](QKeyEvent *event) { return editorKey(editor, event); });
+    m_editors << editor;
+    return editor;
+}
+
 void DocumentWindow::createEditors()
 {
-    auto make = [this](const QString &name, int maxLength, int kind) {
-        auto *editor = new CellEditor(
-            m_grid, [this] { bolCellEditing = true; },
-            [this, name] {
-                auto *self = m_grid->findChild<QLineEdit *>(name);
-                if (self && self->isVisible())
-                    closeEditor(self, false);
-            });
-        editor->setObjectName(name);
-        editor->setMaxLength(maxLength);
-        QFont font = editor->font();
-        font.setPointSize(12);
-        editor->setFont(font);
-        modUI::AttachTextBox(editor, kind);
-        modUI::InstallKeyPreview(
-            editor, [this, editor](QKeyEvent *event) { return editorKey(editor, event); });
-        return editor;
-    };
-    m_productEditor = make(QStringLiteral("txtBuffProductID"), modMain::FixedLengthProductID,
-                           modUI::KindProductCode);
-    m_amountEditor =
-        make(m_definition.amountEditor, m_definition.amountEditorLength, modUI::KindQuantity);
-    m_quantityEditor = make(QStringLiteral("txtBuffQty"), 6, modUI::KindSortOrder);
+    m_productEditor = createCellEditor(QStringLiteral("txtBuffProductID"),
+                                       modMain::FixedLengthProductID, modUI::KindProductCode);
+    m_amountEditor = createCellEditor(m_definition.amountEditor, m_definition.amountEditorLength,
+                                      modUI::KindQuantity);
+    m_quantityEditor = createCellEditor(QStringLiteral("txtBuffQty"), 6, modUI::KindSortOrder);
 }
 
 bool DocumentWindow::rowHasProductName(int row) const
@@ -115,10 +118,15 @@ bool DocumentWindow::gridKey(QKeyEvent *event)
         return keyPreview(event);
     intCurRow = m_grid->row();
     intCurCol = m_grid->col();
-    const LineColumns &c = m_definition.lines;
-    const int key = event->key();
     if (intCurRow < m_grid->fixedRows())
         return keyPreview(event);
+    return lineKey(event) || keyPreview(event);
+}
+
+bool DocumentWindow::lineKey(QKeyEvent *event)
+{
+    const LineColumns &c = m_definition.lines;
+    const int key = event->key();
     if (isEnter(key)) {
         gridEnter();
         return true;
@@ -137,7 +145,7 @@ bool DocumentWindow::gridKey(QKeyEvent *event)
     const bool letter = key >= Qt::Key_A && key <= Qt::Key_Z;
     const bool digit = key >= Qt::Key_0 && key <= Qt::Key_9;
     if (!letter && !digit)
-        return keyPreview(event);
+        return false;
     const QString typed = letter ? QString(QChar(key)) : QString(QChar('0' + key - Qt::Key_0));
     const bool startsCode =
         letter || rowHasProductName(intCurRow) || m_definition.editing.digitStartsCode;
@@ -273,6 +281,12 @@ void DocumentWindow::FlexCellEdit(int row, int col, const QString &text, bool ty
             modUI::AttachTextBox(editor, m_definition.editing.quantityKind, {},
                                  unit == modSystem_TORVO::CattyUnitID);
     }
+    openCellEditor(editor, row, col, text, typed);
+}
+
+void DocumentWindow::openCellEditor(QLineEdit *editor, int row, int col, const QString &text,
+                                    bool typed)
+{
     intCurRow = row;
     intCurCol = col;
     modUI::GridScrollToRow(m_grid, row);
@@ -305,8 +319,10 @@ bool DocumentWindow::editorKey(QLineEdit *editor, QKeyEvent *event)
         acceptProductCode();
     else if (editor == m_amountEditor)
         acceptAmount();
-    else
+    else if (editor == m_quantityEditor)
         acceptQuantity();
+    else
+        editorEntered(editor);
     return true;
 }
 

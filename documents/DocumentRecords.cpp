@@ -443,10 +443,12 @@ void DocumentWindow::subFormDelete()
         return;
     Procedure proc = procedure(m_definition.nullifyProcedure);
     proc.step([&] {
-        const QString question =
-            QStringLiteral("是否欲作廢以下單據") + TwoLines + QStringLiteral("單據編號：") +
-            strOrderID + QLatin1String(modMain::CRLF) + m_definition.partyLabel + partyName() +
-            QLatin1String(modMain::CRLF) + QStringLiteral("單據日期：") + m_orderDate->text();
+        const QString crlf = QLatin1String(modMain::CRLF);
+        QString question = QStringLiteral("是否欲作廢以下單據") + TwoLines +
+                           QStringLiteral("單據編號：") + strOrderID + crlf;
+        if (!m_definition.partyLabel.isEmpty())
+            question += m_definition.partyLabel + partyName() + crlf;
+        question += QStringLiteral("單據日期：") + m_orderDate->text();
         if (modUI::MsgBox(question, modUI::OKCancel | modUI::Question | modUI::DefaultButton2,
                           QStringLiteral("刪除程序")) != modUI::AnswerOK) {
             modUI::MsgBox(QStringLiteral("刪除失敗") + TwoLines +

@@ -159,9 +159,10 @@ void DocumentWindow::createLayout()
     };
     row(0, addPanel(QStringLiteral("SSPanel17"), QStringLiteral("單據編號")),
         {m_orderIdPanel, m_nullifyPanel});
-    QWidget *party = createPartyControls();
-    party->setParent(m_head);
-    m_headLayout->addWidget(party, 1, 0, 1, 2);
+    if (QWidget *party = createPartyControls()) {
+        party->setParent(m_head);
+        m_headLayout->addWidget(party, 1, 0, 1, 2);
+    }
     row(2, addPanel(QStringLiteral("SSPanel1"), QStringLiteral("單據日期")),
         {m_orderDate, m_selectDate, addPanel(QStringLiteral("SSPanel3"), QStringLiteral("操作員")),
          m_operatorPanel});
@@ -397,7 +398,7 @@ void DocumentWindow::subFormUserModeModify(bool editing)
             if (qobject_cast<QLineEdit *>(control) || qobject_cast<QPushButton *>(control) ||
                 qobject_cast<QLabel *>(control))
                 control->setEnabled(editing);
-        for (QLineEdit *editor : {m_productEditor, m_amountEditor, m_quantityEditor})
+        for (QLineEdit *editor : m_editors)
             editor->setEnabled(editing);
         if (editing && !bolAddNew)
             for (QWidget *control : partyControls())

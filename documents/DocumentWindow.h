@@ -185,7 +185,14 @@ protected:
     void FlexInitial(bool keepRows);
     void FlexRowColor();
 
-    // Line editing.
+    // Line editing. A member with editors of its own makes them, opens them over a cell and
+    // takes their Enter; it may also take the grid's keys (Enter, digits…) in its own way.
+    QLineEdit *createCellEditor(const QString &name, int maxLength, int kind);
+    void openCellEditor(QLineEdit *editor, int row, int col, const QString &text, bool typed);
+    virtual void editorEntered(QLineEdit * /*editor*/) {}
+    virtual bool lineKey(QKeyEvent *event);
+    virtual void gridEnter();
+    void closeEditor(QLineEdit *editor, bool focusGrid);
     void FlexCellEdit(int row, int col, const QString &text, bool typed);
     void FlexLineSubTotal(int row);
     void appendEmptyRow();
@@ -247,7 +254,6 @@ private:
     // Line editing (in its own file).
     bool gridKey(QKeyEvent *event);
     bool wrapArrow(int key);
-    void gridEnter();
     void pickProductByName(int row);
     void pickItemNote(int row);
     void deleteRow(int row);
@@ -258,7 +264,6 @@ private:
     void acceptProductCode();
     void acceptAmount();
     void acceptQuantity();
-    void closeEditor(QLineEdit *editor, bool focusGrid);
 
     Definition m_definition;
     bool m_loaded = false;
@@ -279,6 +284,7 @@ private:
     QLineEdit *m_productEditor = nullptr;
     QLineEdit *m_amountEditor = nullptr;
     QLineEdit *m_quantityEditor = nullptr;
+    QList<QLineEdit *> m_editors;
     QListWidget *m_list = nullptr;
     QHash<QString, int> m_listRows;
 };

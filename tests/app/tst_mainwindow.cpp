@@ -128,6 +128,7 @@ void tst_MainWindow::masterDataWindows_data()
     QTest::newRow("stock-in") << "mnuOR_InStock" << QStringLiteral("廠商入庫單");
     QTest::newRow("customer order") << "mnuOR_CustomerOrder" << QStringLiteral("客戶訂購單");
     QTest::newRow("delivery") << "mnuOR_OutOrder" << QStringLiteral("客戶送貨單");
+    QTest::newRow("stock count") << "mnuOR_StockTaking" << QStringLiteral("盤點單");
 }
 
 void tst_MainWindow::masterDataWindows()
