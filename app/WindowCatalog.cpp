@@ -2,6 +2,7 @@
 
 #include "admin/frmST_SettingClient.h"
 #include "documents/frmOR_CustomerOrder.h"
+#include "documents/frmOR_CustomerQuote.h"
 #include "documents/frmOR_InStock.h"
 #include "documents/frmOR_OutOrder.h"
 #include "documents/frmOR_StockTaking.h"
@@ -35,6 +36,7 @@ const QHash<QString, Factory> &factories()
         {QStringLiteral("frmBF_Product"), [] { return new frmBF_Product; }},
         {QStringLiteral("frmOR_InStock"), [] { return new frmOR_InStock; }},
         {QStringLiteral("frmOR_CustomerOrder"), [] { return new frmOR_CustomerOrder; }},
+        {QStringLiteral("frmOR_CustomerQuote"), [] { return new frmOR_CustomerQuote; }},
         {QStringLiteral("frmOR_OutOrder"), [] { return new frmOR_OutOrder; }},
         {QStringLiteral("frmOR_StockTaking"), [] { return new frmOR_StockTaking; }},
     };

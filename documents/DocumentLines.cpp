@@ -210,7 +210,7 @@ void DocumentWindow::pickProductByName(int row)
     m_grid->setTextMatrix(row, c.unitName, strPartyUnitName);
     fillPickedProduct(row, code, name);
     appendEmptyRow();
-    moveToCell(row, c.quantity);
+    moveToCell(row, entryColumn());
 }
 
 void DocumentWindow::pickItemNote(int row)
@@ -345,18 +345,31 @@ void DocumentWindow::acceptProductCode()
     closeEditor(m_productEditor, false);
     m_grid->setTextMatrix(row, m_definition.lines.code, code);
     FlexFillProduct(code, row);
-    moveToCell(row, m_definition.lines.quantity);
+    moveToCell(row, entryColumn());
 }
 
 void DocumentWindow::acceptAmount()
 {
     const int row = intCurRow;
+    const LineColumns &c = m_definition.lines;
     const float amount = float(QuantityText::parseLeadingNumber(m_amountEditor->text()));
     closeEditor(m_amountEditor, false);
-    m_grid->setTextMatrix(row, m_definition.lines.amount,
-                          QuantityText::plainNumber(double(amount), 7));
+    if (c.quantity < 0) { // the amount is the line's last entry: on to the next line
+        m_grid->setTextMatrix(row, c.amount, m_amountEditor->text());
+        const int next = qMin(row + 1, m_grid->rows() - 1);
+        moveToCell(next, rowHasProductName(next) ? c.amount : c.code);
+        return;
+    }
+    m_grid->setTextMatrix(row, c.amount, QuantityText::plainNumber(double(amount), 7));
     FlexLineSubTotal(row);
-    moveToCell(row, m_definition.lines.quantity);
+    moveToCell(row, entryColumn());
+}
+
+// Where the caret goes once a line has its product: the quantity, or the unit amount.
+int DocumentWindow::entryColumn() const
+{
+    const LineColumns &c = m_definition.lines;
+    return c.quantity >= 0 ? c.quantity : c.amount;
 }
 
 void DocumentWindow::acceptQuantity()

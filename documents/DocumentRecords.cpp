@@ -175,6 +175,8 @@ bool DocumentWindow::FormLoadRecord(const QString &orderID)
 
         fillLines(detailStatement(strOrderID));
         modConn::CloseConnection();
+        if (m_definition.loadAddsRow)
+            m_grid->setRows(m_grid->rows() + 1);
         if (m_definition.fixedRows > 1)
             FlexRefreshSubTotal(totalStatement(strOrderID), 1);
         FlexInitial(true);

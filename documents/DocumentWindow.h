@@ -85,6 +85,7 @@ public:
         int amountEditorLength = 6;
         bool captionLineCount = true;
         bool modifyAddsRow = true;
+        bool loadAddsRow = false;
         bool quantityMustBePositive = true;
         bool amountGrouped = false; // unit amounts are shown with thousands separators
         bool ctrlPrints = true;
@@ -199,6 +200,7 @@ protected:
     bool rowHasProductName(int row) const;
     bool rowHasProductCode(int row) const;
     void moveToCell(int row, int col);
+    int entryColumn() const;
     // OrderItemNoteID from the line's note column, when it holds one.
     void writeItemNote(Recordset &rs, int row) const;
     // The number of a unit-amount text, thousands separators allowed where the window shows them.

@@ -126,6 +126,7 @@ void tst_MainWindow::masterDataWindows_data()
     QTest::newRow("customers") << "mnuBF_Customer" << QStringLiteral("客戶資料建檔");
     QTest::newRow("products") << "mnuBF_Product" << QStringLiteral("產品主檔");
     QTest::newRow("stock-in") << "mnuOR_InStock" << QStringLiteral("廠商入庫單");
+    QTest::newRow("quotation") << "mnuOR_CustomerQuote" << QStringLiteral("客戶報價單");
     QTest::newRow("customer order") << "mnuOR_CustomerOrder" << QStringLiteral("客戶訂購單");
     QTest::newRow("delivery") << "mnuOR_OutOrder" << QStringLiteral("客戶送貨單");
     QTest::newRow("stock count") << "mnuOR_StockTaking" << QStringLiteral("盤點單");
