@@ -6,6 +6,7 @@
 #include "documents/frmOR_InStock.h"
 #include "documents/frmOR_OutOrder.h"
 #include "documents/frmOR_StockTaking.h"
+#include "reports/frmRP_StockCompany.h"
 #include "masterdata/frmBC_MeasurementUnit.h"
 #include "masterdata/frmBC_OrderItemNote.h"
 #include "masterdata/frmBC_ProductCategory.h"
@@ -39,6 +40,7 @@ const QHash<QString, Factory> &factories()
         {QStringLiteral("frmOR_CustomerQuote"), [] { return new frmOR_CustomerQuote; }},
         {QStringLiteral("frmOR_OutOrder"), [] { return new frmOR_OutOrder; }},
         {QStringLiteral("frmOR_StockTaking"), [] { return new frmOR_StockTaking; }},
+        {QStringLiteral("frmRP_StockCompany"), [] { return new frmRP_StockCompany; }},
     };
     return all;
 }

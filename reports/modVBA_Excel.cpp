@@ -1,0 +1,111 @@
+#include "reports/modVBA_Excel.h"
+
+#include "reports/SheetWriter.h"
+#include "ui/FlexGrid.h"
+#include "ui/MsgBox.h"
+
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <vector>
+
+namespace modVBA_Excel {
+namespace {
+
+bool exported(qint32 mask, int col)
+{
+    return mask == 0 || (col < 32 && (mask >> col) & 1);
+}
+
+// The grid's rows in the exported columns, up to the first row whose successor is blank in
+// all of them.
+std::vector<QStringList> exportedRows(FlexGrid *grid, qint32 mask)
+{
+    std::vector<QStringList> rows;
+    for (int r = 0; r < grid->rows(); ++r) {
+        QStringList cells;
+        bool nextHasText = false;
+        for (int c = 0; c < grid->cols(); ++c) {
+            if (!exported(mask, c))
+                continue;
+            cells << grid->textMatrix(r, c);
+            nextHasText =
+                nextHasText || (r + 1 < grid->rows() && !grid->textMatrix(r + 1, c).isEmpty());
+        }
+        rows.push_back(cells);
+        if (!nextHasText)
+            break;
+    }
+    return rows;
+}
+
+} // namespace
+
+bool GridHasData(FlexGrid *grid)
+{
+    const int first = grid->fixedRows();
+    if (grid->rows() > first && grid->cols() > 1 &&
+        (!grid->textMatrix(first, 1).isEmpty() || !grid->textMatrix(first, 0).isEmpty()))
+        return true;
+    modUI::MsgBox(QStringLiteral("無資料，無法列印！"), modUI::Exclamation,
+                  QStringLiteral("列印"));
+    return false;
+}
+
+PageLayout PageLayoutFor(int width)
+{
+    struct Step
+    {
+        int upTo;
+        bool landscape;
+        int zoom;
+    };
+    static const Step steps[] = {{550, false, 100}, {565, false, 98}, {594, false, 95},
+                                 {610, false, 90},  {624, false, 87}, {653, false, 85},
+                                 {809, true, 100},  {848, true, 93},  {887, true, 90},
+                                 {926, true, 85},   {1033, true, 80}, {1141, true, 70}};
+    for (const Step &step : steps)
+        if (width <= step.upTo)
+            return {step.landscape, step.zoom};
+    return {true, 100};
+}
+
+QString ExportFolder()
+{
+    const QString configured = qEnvironmentVariable("VERDALO_EXPORT_DIR");
+    const QString folder =
+        configured.isEmpty()
+            ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                  QStringLiteral("/Verdalo")
+            : configured;
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString subConverExcel(FlexGrid *grid, const ExportSettings &settings)
+{
+    if (!GridHasData(grid))
+        return {};
+    const QString path = ExportFolder() + QLatin1Char('/') + settings.name + QLatin1Char('_') +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) +
+                         QStringLiteral(".xlsx");
+    SheetWriter sheet(path, settings);
+    sheet.writeBlock(exportedRows(grid, settings.columnMask), grid->fixedRows());
+    sheet.writeTitles();
+    sheet.setPageLayout();
+    const QString failure = sheet.close();
+    if (!failure.isEmpty()) {
+        modUI::MsgBox(failure + QLatin1Char('\n') + QStringLiteral("modExcel.GridToSheet"),
+                      modUI::Critical, QStringLiteral("匯出"));
+        return {};
+    }
+    modUI::MsgBox(QStringLiteral("Excel轉檔列印結束"), modUI::Information, QStringLiteral("列印"));
+    if (qEnvironmentVariable("VERDALO_NO_OPEN") != QLatin1String("1"))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return path;
+}
+
+} // namespace modVBA_Excel
