@@ -6,6 +6,8 @@
 #include "documents/frmOR_InStock.h"
 #include "documents/frmOR_OutOrder.h"
 #include "documents/frmOR_StockTaking.h"
+#include "reports/frmPB_CustomerOutOrder.h"
+#include "reports/frmPB_SupplierInStock.h"
 #include "reports/frmRP_StockCompany.h"
 #include "masterdata/frmBC_MeasurementUnit.h"
 #include "masterdata/frmBC_OrderItemNote.h"
@@ -41,6 +43,8 @@ const QHash<QString, Factory> &factories()
         {QStringLiteral("frmOR_OutOrder"), [] { return new frmOR_OutOrder; }},
         {QStringLiteral("frmOR_StockTaking"), [] { return new frmOR_StockTaking; }},
         {QStringLiteral("frmRP_StockCompany"), [] { return new frmRP_StockCompany; }},
+        {QStringLiteral("frmPB_CustomerOutOrder"), [] { return new frmPB_CustomerOutOrder; }},
+        {QStringLiteral("frmPB_SupplierInStock"), [] { return new frmPB_SupplierInStock; }},
     };
     return all;
 }

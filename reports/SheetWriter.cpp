@@ -120,6 +120,8 @@ void SheetWriter::fitColumns(const std::vector<QStringList> &rows)
         double width = 4;
         for (const QStringList &cells : rows)
             width = qMax(width, textWidth(cells.value(c)) + 2);
+        if (m_settings.columnWidths.value(c) > 0)
+            width = m_settings.columnWidths.at(c);
         m_widths << width;
         worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c), width, nullptr);
     }
@@ -134,7 +136,8 @@ void SheetWriter::writeTitles()
         format_set_font_name(f, TitleFont);
         format_set_font_size(f, row == 0 ? 18 : 16);
         format_set_align(f, LXW_ALIGN_CENTER);
-        const QString text = row == 0 ? m_settings.name : m_settings.captionLines.value(0);
+        const QString title = m_settings.title.isEmpty() ? m_settings.name : m_settings.title;
+        const QString text = row == 0 ? title : m_settings.captionLines.value(0);
         if (m_columns > 1)
             worksheet_merge_range(m_sheet, lxw_row_t(row), 0, lxw_row_t(row),
                                   lxw_col_t(m_columns - 1), utf8(text).constData(), f);

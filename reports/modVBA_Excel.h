@@ -12,10 +12,12 @@ namespace modVBA_Excel {
 // What a window hands the export.
 struct ExportSettings
 {
-    QString name;             // the window's caption as loaded: file, sheet and cell A1
-    qint32 columnMask = 0;    // bit j exports grid column j; 0 exports every column
-    QList<int> numberColumns; // sheet columns (0 = A) that carry the window's number format
-    QStringList captionLines; // written into column A of rows 2 to 5
+    QString name;               // the window's caption as loaded: file, sheet and cell A1
+    qint32 columnMask = 0;      // bit j exports grid column j; 0 exports every column
+    QList<int> numberColumns;   // sheet columns (0 = A) that carry the window's number format
+    QStringList captionLines;   // written into column A of rows 2 to 5
+    QString title;              // row 1 when it isn't the name
+    QList<double> columnWidths; // fixed widths of the first sheet columns; 0 fits the text
 };
 
 struct PageLayout

@@ -83,8 +83,8 @@ void tst_ExcelExport::nothingToExport()
     Responders responders;
     FlexGrid grid;
     fill(grid, rows);
-    QVERIFY(
-        modVBA_Excel::subConverExcel(&grid, {QStringLiteral("公司庫存表"), 0, {}, {}}).isEmpty());
+    QVERIFY(modVBA_Excel::subConverExcel(&grid, {QStringLiteral("公司庫存表"), 0, {}, {}, {}, {}})
+                .isEmpty());
     QCOMPARE(responders.boxes.size(), 1);
     QCOMPARE(responders.boxes.at(0).prompt, QStringLiteral("無資料，無法列印！"));
     QCOMPARE(responders.boxes.at(0).title, QStringLiteral("列印"));
@@ -102,8 +102,8 @@ void tst_ExcelExport::rowsColumnsAndLayout()
                 {"", "", ""}, // a blank row ends the export
                 {"芋頭", "y", "3"}});
     grid.setColWidth(1, 0);
-    const QString path =
-        modVBA_Excel::subConverExcel(&grid, {QStringLiteral("公司庫存表"), 0b101, {1}, {}});
+    const QString path = modVBA_Excel::subConverExcel(
+        &grid, {QStringLiteral("公司庫存表"), 0b101, {1}, {}, {}, {}});
     QVERIFY(!path.isEmpty());
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("Excel轉檔列印結束"));
 

@@ -1,0 +1,509 @@
+#include "reports/BillingWindow.h"
+
+#include "app/ExceptionReport.h"
+#include "app/Procedure.h"
+#include "app/modMain.h"
+#include "data/Recordset.h"
+#include "data/SqlText.h"
+#include "data/modConn.h"
+#include "data/modDB.h"
+#include "data/modDB_TORVO.h"
+#include "ui/BoxEvents.h"
+#include "ui/FlexGrid.h"
+#include "ui/FocusMoves.h"
+#include "ui/GridSort.h"
+#include "ui/KeyFilters.h"
+#include "ui/KeyPreview.h"
+#include "ui/Panels.h"
+#include "ui/Pickers.h"
+#include "ui/TextBoxBehaviour.h"
+#include "ui/ToolBar.h"
+#include "units/QuantityText.h"
+#include "units/modSystem_TORVO.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int Columns = 9;
+constexpr int AmountCol = 8;
+
+const QString DateExpression = QStringLiteral(
+    "CAST(YEAR(H.OrderDate) AS VARCHAR) + '/' + CAST(MONTH(H.OrderDate) AS VARCHAR) + "
+    "'/' + CAST(DAY(H.OrderDate) AS VARCHAR) AS 單據日期, ");
+
+struct Column
+{
+    const char *header;
+    int summaryTwips;
+    int detailTwips;
+    Qt::Alignment alignment;
+};
+
+// Columns 3 and 5 keep the names the statement gives them.
+const Column Layout[Columns] = {
+    {"單據代碼", 2000, 2000, {}},
+    {nullptr, 1800, 1800, Qt::AlignCenter},
+    {"產品名稱", 0, 1500, {}},
+    {nullptr, 0, 0, {}},
+    {"單位名稱", 0, 1200, Qt::AlignCenter},
+    {nullptr, 0, 0, {}},
+    {"成本", 0, 1500, Qt::AlignRight},
+    {"入庫量", 0, 1700, Qt::AlignRight},
+    {"小計", 2000, 2000, Qt::AlignRight},
+};
+
+QString amountRounding()
+{
+    return QString::number(modMain::RoundLengthAmount);
+}
+
+} // namespace
+
+BillingWindow::BillingWindow(Definition definition, QWidget *parent)
+    : QWidget(parent), m_definition(std::move(definition))
+{
+    setObjectName(m_definition.objectName);
+    setWindowTitle(m_definition.caption);
+    createControls();
+    modUI::InstallKeyPreview(this, [this](QKeyEvent *event) { return keyPreview(event); });
+}
+
+void BillingWindow::createControls()
+{
+    m_toolBar = modUI::CreateToolBar(this, QStringLiteral("tlbMain"),
+                                     {{QStringLiteral("Refresh"), QStringLiteral("　查詢　"),
+                                       QStringLiteral("依據篩選條件查詢此報表（快速鍵：F5）")},
+                                      {QStringLiteral("Export"), QStringLiteral("匯出"),
+                                       QStringLiteral("匯出目前的資料至Excel")},
+                                      {QStringLiteral("Print"), QStringLiteral("列印"), QString()},
+                                      {QStringLiteral("Quit"), QStringLiteral("離開"),
+                                       QStringLiteral("離開此表單（快速鍵：ESC）")}},
+                                     [this](const QString &key) { toolBarClicked(key); });
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QAction *print = modUI::ToolBarButton(m_toolBar, QStringLiteral("Print"));
+    print->setVisible(false);
+    print->setEnabled(false);
+
+    auto *mode = new QWidget(this);
+    auto *modeLine = new QHBoxLayout(mode);
+    modeLine->setContentsMargins(0, 0, 0, 0);
+    modeLine->addWidget(modUI::CreateLabelPanel(QStringLiteral("統計方式"), mode, 80));
+    m_total = new QRadioButton(QStringLiteral("單據彙總"), mode);
+    m_total->setObjectName(QStringLiteral("ssoQueryTotal"));
+    m_total->setChecked(true);
+    m_detail = new QRadioButton(QStringLiteral("單據明細"), mode);
+    m_detail->setObjectName(QStringLiteral("ssoQueryDetail"));
+    modeLine->addWidget(m_total);
+    modeLine->addWidget(m_detail);
+    modeLine->addStretch();
+
+    m_grid = new FlexGrid(this);
+    m_grid->setObjectName(QStringLiteral("flxMain"));
+    m_grid->setMinimumSize(720, 360);
+    connect(m_grid, &FlexGrid::cellEntered, this, [this](int row, int) { cellEntered(row); });
+    connect(m_grid, &FlexGrid::mouseUp, this, &BillingWindow::headerClicked);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(createPartyRow());
+    layout->addWidget(createPeriodRow());
+    layout->addWidget(mode);
+    layout->addWidget(m_grid, 1);
+}
+
+QWidget *BillingWindow::createPartyRow()
+{
+    const QLatin1String party(m_definition.party);
+    auto *row = new QWidget(this);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(modUI::CreateLabelPanel(m_definition.partyLabel, row, 80));
+    m_code = new QLineEdit(row);
+    m_code->setObjectName(QStringLiteral("txt%1ID").arg(party));
+    m_code->setMaxLength(m_definition.partyType == modDB_TORVO::Customer
+                             ? modMain::FixedLengthCustomerID
+                             : modMain::FixedLengthSupplierID);
+    m_code->setFixedWidth(110);
+    QFont font = m_code->font();
+    font.setPointSize(12);
+    m_code->setFont(font);
+    if (m_definition.blueCode)
+        modUI::SetTextColor(m_code, Qt::blue);
+    modUI::AttachTextBox(m_code, m_definition.keyKind);
+    m_name = modUI::CreateValuePanel(row, 200);
+    m_name->setObjectName(QStringLiteral("ssp%1Name").arg(party));
+    auto *pick = new QPushButton(QStringLiteral("..."), row);
+    pick->setObjectName(QStringLiteral("cmdSelect%1").arg(party));
+    pick->setFixedWidth(32);
+    m_payment = modUI::CreateValuePanel(row, 100);
+    m_payment->setObjectName(QStringLiteral("sspPaymentTypeName"));
+    for (QWidget *control : {static_cast<QWidget *>(m_code), static_cast<QWidget *>(m_name),
+                             static_cast<QWidget *>(pick), static_cast<QWidget *>(m_payment)})
+        line->addWidget(control);
+    line->addStretch();
+
+    connect(m_code, &QLineEdit::textChanged, this, [this] { partyChanged(); });
+    modUI::OnLeaving(m_code, [this] {
+        m_code->setText(m_code->text().trimmed().toUpper());
+        m_party = m_code->text();
+        if (m_definition.checkCodeOnLeaving &&
+            modUI::ValidateTextBox(m_code, m_definition.keyKind))
+            modUI::SetFocusTextBox(m_code, true);
+    });
+    connect(pick, &QPushButton::clicked, this, [this] {
+        QString code = m_code->text();
+        const bool picked = m_definition.partyType == modDB_TORVO::Customer
+                                ? modUI::PickCustomerID(code)
+                                : modUI::PickSupplierID(code);
+        if (!picked)
+            return;
+        m_party = code;
+        m_code->setText(code);
+    });
+    return row;
+}
+
+QWidget *BillingWindow::createPeriodRow()
+{
+    auto *row = new QWidget(this);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(modUI::CreateLabelPanel(QStringLiteral("單據日期"), row, 80));
+    auto date = [row](const QString &name) {
+        auto *box = new QLineEdit(row);
+        box->setObjectName(name);
+        box->setMaxLength(10);
+        box->setFixedWidth(110);
+        QFont font = box->font();
+        font.setPointSize(12);
+        box->setFont(font);
+        modUI::AttachTextBox(box, modUI::KindDate);
+        return box;
+    };
+    auto button = [row](const QString &name) {
+        auto *pick = new QPushButton(QStringLiteral("..."), row);
+        pick->setObjectName(name);
+        pick->setFixedWidth(32);
+        return pick;
+    };
+    m_date1 = date(QStringLiteral("txtDate1"));
+    m_date2 = date(QStringLiteral("txtDate2"));
+    QPushButton *begin = button(QStringLiteral("cmdSelectDateBegin"));
+    QPushButton *end = button(QStringLiteral("cmdSelectDateEnd"));
+    for (QWidget *control : {static_cast<QWidget *>(m_date1), static_cast<QWidget *>(begin),
+                             static_cast<QWidget *>(new QLabel(QStringLiteral("～"), row)),
+                             static_cast<QWidget *>(m_date2), static_cast<QWidget *>(end)})
+        line->addWidget(control);
+    line->addStretch();
+    modUI::OnLeaving(m_date1, [this] { fillEnd(); });
+    connect(begin, &QPushButton::clicked, this, [this] {
+        QString date = m_date1->text();
+        if (!modUI::PickDateText(date))
+            return;
+        fillStart(date);
+        fillEnd();
+    });
+    connect(end, &QPushButton::clicked, this, [this] {
+        QString date = m_date2->text();
+        if (modUI::PickDateText(date))
+            m_date2->setText(date);
+    });
+    return row;
+}
+
+void BillingWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        frame->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowCloseButtonHint);
+        frame->move(0, 0);
+    }
+    Procedure proc(
+        [this] { return modMain::ExceptionHeader(objectName() + QStringLiteral(".Form_Load")); });
+    proc.step([&] {
+        m_exportName = windowTitle();
+        m_grid->clearAll();
+        m_grid->setCols(Columns);
+        m_grid->setFixedRows(1);
+        m_grid->setRows(15);
+        FlexInitial(false);
+    });
+}
+
+QString BillingWindow::partyName() const
+{
+    return m_name->text();
+}
+QString BillingWindow::paymentTypeName() const
+{
+    return m_payment->text();
+}
+QString BillingWindow::periodText() const
+{
+    return m_date1->text() + QStringLiteral(" ～ ") + m_date2->text();
+}
+
+void BillingWindow::partyChanged()
+{
+    const QString code = m_code->text().trimmed().toUpper();
+    const bool customer = m_definition.partyType == modDB_TORVO::Customer;
+    m_name->setText(customer ? modDB_TORVO::GetCustomerName(code)
+                             : modDB_TORVO::GetSupplierName(code));
+    if (!(customer ? modDB_TORVO::IsCustomerID(code) : modDB_TORVO::IsSupplierID(code)))
+        return;
+    m_party = code;
+    if (m_definition.lookUpUnit) {
+        QString unitName;
+        m_partyCatty = modDB_TORVO::GetPartnerDefaultUnit(
+                           m_definition.partyType, code, unitName) == modSystem_TORVO::CattyUnitID;
+    }
+    QString paymentName;
+    m_paymentType = modDB_TORVO::GetPartnerPaymentType(m_definition.partyType, code, paymentName);
+    if (m_paymentType < 0)
+        m_paymentType = 0;
+    m_payment->setText(paymentName);
+    fillStart(QString());
+    fillEnd();
+}
+
+// The start of the billing period holding the date (today when it is no date).
+void BillingWindow::fillStart(const QString &baseDate)
+{
+    if (m_paymentType <= 0)
+        return;
+    const QString base = modSystem_TORVO::DateFromText(baseDate).isValid()
+                             ? baseDate
+                             : modDB::GetServerTime().toString(QStringLiteral("yyyy/MM/dd"));
+    m_date1->setText(modSystem_TORVO::GetPeriodStartDate(m_paymentType, base));
+}
+
+void BillingWindow::fillEnd()
+{
+    m_date2->setText(m_paymentType <= 0
+                         ? m_date1->text()
+                         : modSystem_TORVO::GetPeriodEndDate(m_paymentType, m_date1->text()));
+}
+
+QString BillingWindow::fromAndWhere() const
+{
+    const Definition &d = m_definition;
+    QString sql = QStringLiteral("FROM [BF_Product] AS P INNER JOIN (") + d.partyTable +
+                  QStringLiteral(" INNER JOIN (") +
+                  QStringLiteral("[BC_MeasurementUnit] AS MU INNER JOIN (") + QStringLiteral("[") +
+                  d.headTable + QStringLiteral("] AS H INNER JOIN [") + d.detailTable +
+                  QStringLiteral("] AS D ") + QStringLiteral("ON H.OrderID = D.OrderID ") +
+                  QStringLiteral(") ON MU.MeasurementUnitID = D.MeasurementUnitID ") +
+                  QStringLiteral(") ON ") + d.partyAlias + QLatin1Char('.') + d.partyColumn +
+                  QStringLiteral(" = H.") + d.partyColumn + QStringLiteral(" ") +
+                  QStringLiteral(") ON P.ProductID = D.ProductID ") +
+                  QStringLiteral("WHERE (H.Active = 1) ");
+    if (!m_party.isEmpty())
+        sql += QStringLiteral("AND (H.") + d.partyColumn + QStringLiteral(" = '") +
+               modDB::SqlText(m_party) + QStringLiteral("') ");
+    if (modSystem_TORVO::DateFromText(m_date1->text()).isValid() &&
+        modSystem_TORVO::DateFromText(m_date2->text()).isValid())
+        sql += QStringLiteral("AND (H.OrderDate BETWEEN '") + modDB::SqlText(m_date1->text()) +
+               QStringLiteral(" 00:00:00' AND '") + modDB::SqlText(m_date2->text()) +
+               QStringLiteral(" 23:59:59') ");
+    return sql;
+}
+
+QString BillingWindow::mainStatement(bool detail) const
+{
+    const QString amount = QStringLiteral("D.") + m_definition.amountColumn;
+    const QString select =
+        detail ? QStringLiteral("SELECT H.OrderID, ") + DateExpression +
+                     QStringLiteral("P.ProductName, D.ProductID, ") +
+                     QStringLiteral("MU.MeasurementUnitName, D.MeasurementUnitID, ") + amount +
+                     QStringLiteral(", D.Qty, ") + QStringLiteral("CAST((") + amount +
+                     QStringLiteral(" * D.Qty) AS DECIMAL(8,") + amountRounding() +
+                     QStringLiteral(")) ")
+               : QStringLiteral("SELECT H.OrderID, ") + DateExpression +
+                     QStringLiteral("'' AS PN, '' AS PI, ") + QStringLiteral("'', '', '', '', ") +
+                     QStringLiteral("CAST(SUM((") + amount +
+                     QStringLiteral(" * D.Qty)) AS DECIMAL(8,") + amountRounding() +
+                     QStringLiteral(")) ");
+    return select + fromAndWhere() +
+           (detail ? QStringLiteral("ORDER BY H.OrderID, D.ItemNo ")
+                   : QStringLiteral("GROUP BY H.OrderID, H.OrderDate ") +
+                         QStringLiteral("ORDER BY H.OrderID "));
+}
+
+QString BillingWindow::totalsStatement(bool detail) const
+{
+    const QString amount = QStringLiteral("D.") + m_definition.amountColumn;
+    const QString head = QStringLiteral("SELECT '', ") + QStringLiteral("'' AS 單據日期, ");
+    const QString select =
+        detail
+            ? head + QStringLiteral("'', '', ") + QStringLiteral("'', '', SUM(") + amount +
+                  QStringLiteral("), SUM(D.Qty), ") + QStringLiteral("CAST(SUM(") + amount +
+                  QStringLiteral(" * D.Qty) AS DECIMAL(8,") + amountRounding() +
+                  QStringLiteral(")) ")
+            : head + QStringLiteral("'' AS PN, '' AS PI, ") + QStringLiteral("'', '', '', '', ") +
+                  QStringLiteral("SUM((") + amount + QStringLiteral(" * D.Qty))  ");
+    return select + fromAndWhere();
+}
+
+void BillingWindow::subFormRefresh()
+{
+    const bool detail = m_detail->isChecked();
+    const QString sql = mainStatement(detail);
+    Procedure proc([this, sql] {
+        return modMain::ExceptionHeader(objectName() + QStringLiteral(".subFormRefresh")) +
+               modMain::ExceptionLine(QStringLiteral("sSQL　　　　　　："), sql);
+    });
+    proc.onFailure([] { modConn::CloseConnection(); });
+    proc.step([&] {
+        m_grid->setRedraw(false);
+        m_grid->clearAll();
+        m_grid->setCols(Columns);
+        m_grid->setFixedRows(2); // the totals row stands between the headers and the records
+        m_grid->setRows(2);
+        if (modConn::OpenConnection()) {
+            Recordset rs;
+            rs.open(sql, modConn::SharedConnection());
+            m_grid->fillFromRecordset(rs);
+            m_recordCount = rs.recordCount();
+            rs.close();
+            modConn::CloseConnection();
+        }
+        if (m_recordCount > 0) {
+            FlexRefreshSubTotal(totalsStatement(detail), 1);
+        } else {
+            m_grid->setFixedRows(1);
+            m_grid->setRows(1);
+        }
+        FlexInitial(detail);
+        m_grid->paintBandsOfFive();
+        if (modMain::DefaultUnitIsCatty)
+            convertCattyTael();
+        m_grid->setRedraw(true);
+        cellEntered(m_grid->row());
+    });
+}
+
+// Only the grand total of the amounts is shown in the totals row.
+void BillingWindow::FlexRefreshSubTotal(const QString &sql, int rowIndex)
+{
+    Procedure proc([=, this] {
+        return modMain::ExceptionHeader(objectName() + QStringLiteral(".FlexRefreshSubTotal")) +
+               modMain::ExceptionLine(QStringLiteral("SelectCommandText："), sql) +
+               modMain::ExceptionLine(QStringLiteral("bolCattyTael："),
+                                      m_partyCatty ? QStringLiteral("True")
+                                                   : QStringLiteral("False")) +
+               modMain::ExceptionLine(QStringLiteral("RowIndex："), QString::number(rowIndex));
+    });
+    proc.onFailure([] { modConn::CloseConnection(); });
+    proc.step([&] {
+        if (sql.isEmpty() || m_grid->rows() == 2 || m_grid->rows() == m_grid->fixedRows())
+            return;
+        if (!modConn::OpenConnection())
+            return;
+        Recordset rs;
+        rs.open(sql, modConn::SharedConnection());
+        if (!rs.eof() && AmountCol < m_grid->cols())
+            m_grid->setTextMatrix(
+                rowIndex, AmountCol,
+                QuantityText::plainNumber(QuantityText::roundHalfEven(
+                    modDB::NullToDouble(rs.value(AmountCol)), modMain::RoundLengthAmount)));
+        rs.close();
+        modConn::CloseConnection();
+    });
+}
+
+void BillingWindow::FlexInitial(bool detail)
+{
+    for (int col = 0; col < Columns; ++col) {
+        const Column &column = Layout[col];
+        if (column.header)
+            m_grid->setTextMatrix(0, col, QString::fromUtf8(column.header));
+        else if (col == 1)
+            m_grid->setTextMatrix(0, col, QStringLiteral("單據日期"));
+        m_grid->setColWidth(col, detail ? column.detailTwips : column.summaryTwips);
+        if (column.alignment)
+            m_grid->setColAlignment(col, column.alignment | Qt::AlignVCenter);
+        m_grid->setCellAlignment(0, col, Qt::AlignCenter);
+    }
+    if (m_grid->fixedRows() > 1)
+        m_grid->setCellAlignment(1, AmountCol, Qt::AlignRight | Qt::AlignVCenter);
+    m_grid->setMergeCol(0, true);
+    m_grid->setMergeCol(1, true);
+}
+
+// Catty lines and the totals show their quantities as catty/tael text.
+void BillingWindow::convertCattyTael()
+{
+    for (int row = 1; row < m_grid->rows(); ++row) {
+        const QString qty = m_grid->textMatrix(row, 7).trimmed();
+        const std::optional<double> number = QuantityText::parseNumber(qty);
+        const bool line = !m_grid->textMatrix(row, 3).isEmpty() &&
+                          m_grid->textMatrix(row, 5).trimmed() == QLatin1String("5");
+        if (number && (line || row == 1))
+            m_grid->setTextMatrix(row, 7, modSystem_TORVO::ConvertCattyToCattyTael(*number));
+    }
+}
+
+void BillingWindow::cellEntered(int row)
+{
+    if (row < m_grid->fixedRows() || row >= m_grid->rows())
+        return;
+    setWindowTitle(m_exportName + QStringLiteral("：") + m_grid->textMatrix(row, 3) +
+                   QStringLiteral(" - ") + m_grid->textMatrix(row, 2) + QStringLiteral("（共 ") +
+                   QString::number(m_recordCount) + QStringLiteral(" 筆紀錄）"));
+}
+
+void BillingWindow::headerClicked(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int row,
+                                  int col)
+{
+    if (row != 0)
+        return;
+    const QPoint at = m_grid->cellRect(row, col).center();
+    modUI::GridMouseUP(this, m_grid, button, modifiers, at.x(), at.y());
+    m_grid->paintBandsOfFive();
+}
+
+void BillingWindow::subConverExcel()
+{
+    modUI::SetWaitState(this, true);
+    modVBA_Excel::subConverExcel(m_grid, exportSettings(m_detail->isChecked()));
+    modUI::SetWaitState(this, false);
+}
+
+void BillingWindow::toolBarClicked(const QString &key)
+{
+    if (key == QLatin1String("Refresh"))
+        subFormRefresh();
+    else if (key == QLatin1String("Export"))
+        subConverExcel();
+    else if (key == QLatin1String("Quit")) {
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            frame->close();
+        else
+            close();
+    }
+}
+
+bool BillingWindow::keyPreview(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        toolBarClicked(QStringLiteral("Quit"));
+    else if (event->key() == Qt::Key_F5)
+        subFormRefresh();
+    else
+        return false;
+    return true;
+}

@@ -1,0 +1,219 @@
+// The billing queries: a customer's deliveries and a supplier's stock-ins of a period, per
+// document or per item, the grand total, the period from the payment type, the exports.
+#include "app/modMain.h"
+#include "reports/frmPB_CustomerOutOrder.h"
+#include "reports/frmPB_SupplierInStock.h"
+#include "tests/masterdata/MasterDataTest.h"
+#include "tests/reports/WorkbookText.h"
+#include "tests/support/Responders.h"
+#include "tests/support/TestDatabase.h"
+#include "ui/FlexGrid.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+using namespace MasterDataTest;
+
+class tst_Billing : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup() { m_db.reset(); }
+    void customerSummaryAndDetail();
+    void periodFromThePaymentType();
+    void periodConditions_data();
+    void periodConditions();
+    void supplierExport();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+    QTemporaryDir m_exports;
+};
+
+namespace {
+
+FlexGrid *grid(QWidget &window)
+{
+    return window.findChild<FlexGrid *>(QStringLiteral("flxMain"));
+}
+QLineEdit *box(QWidget &window, const char *name)
+{
+    return window.findChild<QLineEdit *>(QLatin1String(name));
+}
+
+QStringList column(QWidget &window, int col)
+{
+    QStringList texts;
+    for (int r = 1; r < grid(window)->rows(); ++r)
+        texts << grid(window)->textMatrix(r, col);
+    return texts;
+}
+
+void choose(QWidget &window, const char *codeBox, const QString &code, const QString &from,
+            const QString &to)
+{
+    box(window, codeBox)->setText(code);
+    box(window, "txtDate1")->setText(from);
+    box(window, "txtDate2")->setText(to);
+}
+
+} // namespace
+
+void tst_Billing::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    // December for C001: Q1 (5.5 catties at 30, 2 boxes at 500) and Q2 on the last second;
+    // Q3 is nullified, Q4 belongs to November, Q5 to another customer.
+    m_db->exec(QStringLiteral(
+        "INSERT INTO BF_SelfCompanyTitle (CompanyName) VALUES ('綠野蔬果行');"
+        "INSERT INTO BF_Customer (CustomerID, CustomerName, PaymentTypeID, MeasurementUnitID) "
+        "VALUES "
+        "('C001', '好市場', 4, 5), ('C002', '大飯店', NULL, 5);"
+        "INSERT INTO BF_Supplier (SupplierID, SupplierName, PaymentTypeID, SelfCompanyTitleID) "
+        "VALUES "
+        "('S001', '西螺菜農', 4, 1);"
+        "INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID) VALUES ('P001', "
+        "'高麗菜', 5), "
+        "('P002', '香蕉', 10);"
+        "INSERT INTO OR_HeadOutOrder (OrderID, OrderDate, CustomerID, Active) VALUES "
+        "('Q1', '2026-12-05 00:00:00', 'C001', 1), ('Q2', '2026-12-31 23:59:59', 'C001', 1),"
+        "('Q3', '2026-12-06 00:00:00', 'C001', 0), ('Q4', '2026-11-20 00:00:00', 'C001', 1),"
+        "('Q5', '2026-12-07 00:00:00', 'C002', 1);"
+        "INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty, "
+        "Price) VALUES "
+        "('Q1', 1, 'P001', 5, 5.5, 30), ('Q1', 2, 'P002', 10, 2, 500), ('Q2', 1, 'P001', 5, 1, "
+        "30),"
+        "('Q3', 1, 'P001', 5, 9, 30), ('Q4', 1, 'P001', 5, 4, 30), ('Q5', 1, 'P001', 5, 3, 30);"
+        "INSERT INTO OR_HeadInStock (OrderID, OrderDate, SupplierID, Active) VALUES "
+        "('K1', '2026-12-02 00:00:00', 'S001', 1);"
+        "INSERT INTO OR_DetailInStock (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty, Cost) "
+        "VALUES "
+        "('K1', 1, 'P001', 5, 10, 20);"));
+    modMain::FixedLengthCustomerID = 4;
+    modMain::FixedLengthSupplierID = 4;
+    modMain::SystemDefaultUnitID = 5;
+    modMain::DefaultUnitIsCatty = true;
+    modMain::UnitSeparateString = QStringLiteral("/");
+    modMain::RoundLengthAmount = 0;
+    qputenv("VERDALO_EXPORT_DIR", m_exports.path().toUtf8());
+}
+
+void tst_Billing::customerSummaryAndDetail()
+{
+    Responders responders;
+    frmPB_CustomerOutOrder window;
+    QVERIFY(showActive(window));
+    choose(window, "txtCustomerID", QStringLiteral("C001"), QStringLiteral("2026/12/01"),
+           QStringLiteral("2026/12/31"));
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("sspPaymentTypeName"))->text(),
+             QStringLiteral("月結"));
+    press(window, Qt::Key_F5);
+    QCOMPARE(window.recordCount(), 2);
+    QCOMPARE(column(window, 0), (QStringList{"", "Q1", "Q2"}));
+    QCOMPARE(column(window, 1), (QStringList{"", "2026/12/5", "2026/12/31"}));
+    QCOMPARE(column(window, 8), (QStringList{"1195", "1165", "30"}));
+    QCOMPARE(grid(window)->fixedRows(), 2);
+
+    window.findChild<QRadioButton *>(QStringLiteral("ssoQueryDetail"))->setChecked(true);
+    press(window, Qt::Key_F5);
+    QCOMPARE(window.recordCount(), 3);
+    QCOMPARE(column(window, 2), (QStringList{"", "高麗菜", "香蕉", "高麗菜"}));
+    QCOMPARE(column(window, 7), (QStringList{"", "5/8", "2", "1"})); // catty lines as catty/tael
+    QCOMPARE(column(window, 8), (QStringList{"1195", "165", "1000", "30"}));
+    grid(window)->setCurrentCell(3, 0);
+    QCOMPARE(window.windowTitle(), QStringLiteral("客戶應收結帳查詢：P002 - 香蕉（共 3 筆紀錄）"));
+
+    button(window, "Export")->trigger();
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("Excel轉檔列印結束"));
+    QVERIFY(responders.reports.isEmpty());
+}
+
+void tst_Billing::periodFromThePaymentType()
+{
+    Responders responders;
+    frmPB_CustomerOutOrder window;
+    QVERIFY(showActive(window));
+    box(window, "txtCustomerID")->setText(QStringLiteral("C001")); // monthly: this month
+    const QDate today = QDate::currentDate();
+    QCOMPARE(box(window, "txtDate1")->text(),
+             QDate(today.year(), today.month(), 1).toString(QStringLiteral("yyyy/MM/dd")));
+    QCOMPARE(box(window, "txtDate2")->text(),
+             QDate(today.year(), today.month(), today.daysInMonth())
+                 .toString(QStringLiteral("yyyy/MM/dd")));
+
+    box(window, "txtCustomerID")
+        ->setText(QStringLiteral("C002")); // no payment type: the end follows the start
+    box(window, "txtDate1")->setFocus();
+    box(window, "txtDate1")->setText(QStringLiteral("2026/12/03"));
+    box(window, "txtDate2")->setFocus();
+    QCOMPARE(box(window, "txtDate2")->text(), QStringLiteral("2026/12/03"));
+}
+
+void tst_Billing::periodConditions_data()
+{
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("documents");
+    QTest::newRow("no valid period: every date") << "C001"
+                                                 << "" << QStringList{"", "Q1", "Q2", "Q4"};
+    QTest::newRow("no customer: every customer")
+        << ""
+        << "2026/12/31" << QStringList{"", "Q1", "Q2", "Q5"};
+    QTest::newRow("nothing found: the header row only") << "C009"
+                                                        << "2026/12/31" << QStringList{};
+}
+
+void tst_Billing::periodConditions()
+{
+    QFETCH(QString, customer);
+    QFETCH(QString, to);
+    QFETCH(QStringList, documents);
+    Responders responders;
+    frmPB_CustomerOutOrder window;
+    QVERIFY(showActive(window));
+    choose(window, "txtCustomerID", customer, QStringLiteral("2026/12/01"), to);
+    box(window, "txtCustomerID")->setFocus();
+    box(window, "txtDate2")->setFocus(); // the code box is left: its code is the customer in use
+    box(window, "txtDate2")->setText(to);
+    press(window, Qt::Key_F5);
+    QCOMPARE(column(window, 0), documents);
+    if (documents.isEmpty()) {
+        button(window, "Export")->trigger();
+        QCOMPARE(responders.boxes.last().prompt, QStringLiteral("無資料，無法列印！"));
+    }
+}
+
+void tst_Billing::supplierExport()
+{
+    Responders responders;
+    frmPB_SupplierInStock window;
+    QVERIFY(showActive(window));
+    QLineEdit *code = box(window, "txtSupplierID");
+    code->setFocus();
+    code->setText(QStringLiteral("S009"));
+    box(window, "txtDate1")->setFocus(); // an unknown supplier is refused on leaving
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("「廠商代碼：S009」不正確\r\n\r\n"));
+    choose(window, "txtSupplierID", QStringLiteral("S001"), QStringLiteral("2026/12/01"),
+           QStringLiteral("2026/12/31"));
+    press(window, Qt::Key_F5);
+    QCOMPARE(column(window, 8), (QStringList{"200", "200"}));
+    button(window, "Export")->trigger();
+    const QStringList files =
+        QDir(m_exports.path()).entryList({QStringLiteral("供應商結帳查詢_*.xlsx")});
+    QCOMPARE(files.size(), 1);
+    const QString path = m_exports.filePath(files.first());
+    const QString strings = WorkbookPart(path, QStringLiteral("xl/sharedStrings.xml"));
+    for (const char *text : {"綠野蔬果行", "供應商結帳查詢", "供應商名稱：西螺菜農",
+                             "付款方式：月結", "單據日期：2026/12/01 ～ 2026/12/31"})
+        QVERIFY2(strings.contains(QString::fromUtf8(text)), text);
+    const QString sheet = WorkbookPart(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    QVERIFY(sheet.contains(QStringLiteral("<col min=\"3\" max=\"3\" width=\"50.")));
+    QVERIFY(sheet.contains(QStringLiteral("<col min=\"1\" max=\"1\" width=\"18.")));
+}
+
+QTEST_MAIN(tst_Billing)
+#include "tst_billing.moc"
