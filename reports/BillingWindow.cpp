@@ -11,25 +11,18 @@
 #include "ui/BoxEvents.h"
 #include "ui/FlexGrid.h"
 #include "ui/FocusMoves.h"
-#include "ui/GridSort.h"
 #include "ui/KeyFilters.h"
-#include "ui/KeyPreview.h"
 #include "ui/Panels.h"
 #include "ui/Pickers.h"
 #include "ui/TextBoxBehaviour.h"
-#include "ui/ToolBar.h"
 #include "units/QuantityText.h"
 #include "units/modSystem_TORVO.h"
 
-#include <QAction>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -70,31 +63,19 @@ QString amountRounding()
 } // namespace
 
 BillingWindow::BillingWindow(Definition definition, QWidget *parent)
-    : QWidget(parent), m_definition(std::move(definition))
+    : ReportWindow(definition.objectName, definition.caption, parent),
+      m_definition(std::move(definition))
 {
-    setObjectName(m_definition.objectName);
-    setWindowTitle(m_definition.caption);
-    createControls();
-    modUI::InstallKeyPreview(this, [this](QKeyEvent *event) { return keyPreview(event); });
+    grid()->setMinimumSize(720, 360);
+    build(createFilters());
 }
 
-void BillingWindow::createControls()
+QWidget *BillingWindow::createFilters()
 {
-    m_toolBar = modUI::CreateToolBar(this, QStringLiteral("tlbMain"),
-                                     {{QStringLiteral("Refresh"), QStringLiteral("　查詢　"),
-                                       QStringLiteral("依據篩選條件查詢此報表（快速鍵：F5）")},
-                                      {QStringLiteral("Export"), QStringLiteral("匯出"),
-                                       QStringLiteral("匯出目前的資料至Excel")},
-                                      {QStringLiteral("Print"), QStringLiteral("列印"), QString()},
-                                      {QStringLiteral("Quit"), QStringLiteral("離開"),
-                                       QStringLiteral("離開此表單（快速鍵：ESC）")}},
-                                     [this](const QString &key) { toolBarClicked(key); });
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    QAction *print = modUI::ToolBarButton(m_toolBar, QStringLiteral("Print"));
-    print->setVisible(false);
-    print->setEnabled(false);
-
-    auto *mode = new QWidget(this);
+    auto *filters = new QWidget(this);
+    auto *rows = new QVBoxLayout(filters);
+    rows->setContentsMargins(0, 0, 0, 0);
+    auto *mode = new QWidget(filters);
     auto *modeLine = new QHBoxLayout(mode);
     modeLine->setContentsMargins(0, 0, 0, 0);
     modeLine->addWidget(modUI::CreateLabelPanel(QStringLiteral("統計方式"), mode, 80));
@@ -106,19 +87,10 @@ void BillingWindow::createControls()
     modeLine->addWidget(m_total);
     modeLine->addWidget(m_detail);
     modeLine->addStretch();
-
-    m_grid = new FlexGrid(this);
-    m_grid->setObjectName(QStringLiteral("flxMain"));
-    m_grid->setMinimumSize(720, 360);
-    connect(m_grid, &FlexGrid::cellEntered, this, [this](int row, int) { cellEntered(row); });
-    connect(m_grid, &FlexGrid::mouseUp, this, &BillingWindow::headerClicked);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_toolBar);
-    layout->addWidget(createPartyRow());
-    layout->addWidget(createPeriodRow());
-    layout->addWidget(mode);
-    layout->addWidget(m_grid, 1);
+    rows->addWidget(createPartyRow());
+    rows->addWidget(createPeriodRow());
+    rows->addWidget(mode);
+    return filters;
 }
 
 QWidget *BillingWindow::createPartyRow()
@@ -221,25 +193,15 @@ QWidget *BillingWindow::createPeriodRow()
     return row;
 }
 
-void BillingWindow::showEvent(QShowEvent *event)
+void BillingWindow::formLoad()
 {
-    QWidget::showEvent(event);
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        frame->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowCloseButtonHint);
-        frame->move(0, 0);
-    }
     Procedure proc(
         [this] { return modMain::ExceptionHeader(objectName() + QStringLiteral(".Form_Load")); });
     proc.step([&] {
-        m_exportName = windowTitle();
-        m_grid->clearAll();
-        m_grid->setCols(Columns);
-        m_grid->setFixedRows(1);
-        m_grid->setRows(15);
+        grid()->clearAll();
+        grid()->setCols(Columns);
+        grid()->setFixedRows(1);
+        grid()->setRows(15);
         FlexInitial(false);
     });
 }
@@ -368,60 +330,31 @@ void BillingWindow::subFormRefresh()
     });
     proc.onFailure([] { modConn::CloseConnection(); });
     proc.step([&] {
-        m_grid->setRedraw(false);
-        m_grid->clearAll();
-        m_grid->setCols(Columns);
-        m_grid->setFixedRows(2); // the totals row stands between the headers and the records
-        m_grid->setRows(2);
+        grid()->setRedraw(false);
+        grid()->clearAll();
+        grid()->setCols(Columns);
+        grid()->setFixedRows(2); // the totals row stands between the headers and the records
+        grid()->setRows(2);
         if (modConn::OpenConnection()) {
             Recordset rs;
             rs.open(sql, modConn::SharedConnection());
-            m_grid->fillFromRecordset(rs);
+            grid()->fillFromRecordset(rs);
             m_recordCount = rs.recordCount();
             rs.close();
             modConn::CloseConnection();
         }
         if (m_recordCount > 0) {
-            FlexRefreshSubTotal(totalsStatement(detail), 1);
+            FlexRefreshSubTotal(totalsStatement(detail), 1, {AmountCol}, m_partyCatty);
         } else {
-            m_grid->setFixedRows(1);
-            m_grid->setRows(1);
+            grid()->setFixedRows(1);
+            grid()->setRows(1);
         }
         FlexInitial(detail);
-        m_grid->paintBandsOfFive();
+        grid()->paintBandsOfFive();
         if (modMain::DefaultUnitIsCatty)
             convertCattyTael();
-        m_grid->setRedraw(true);
-        cellEntered(m_grid->row());
-    });
-}
-
-// Only the grand total of the amounts is shown in the totals row.
-void BillingWindow::FlexRefreshSubTotal(const QString &sql, int rowIndex)
-{
-    Procedure proc([=, this] {
-        return modMain::ExceptionHeader(objectName() + QStringLiteral(".FlexRefreshSubTotal")) +
-               modMain::ExceptionLine(QStringLiteral("SelectCommandText："), sql) +
-               modMain::ExceptionLine(QStringLiteral("bolCattyTael："),
-                                      m_partyCatty ? QStringLiteral("True")
-                                                   : QStringLiteral("False")) +
-               modMain::ExceptionLine(QStringLiteral("RowIndex："), QString::number(rowIndex));
-    });
-    proc.onFailure([] { modConn::CloseConnection(); });
-    proc.step([&] {
-        if (sql.isEmpty() || m_grid->rows() == 2 || m_grid->rows() == m_grid->fixedRows())
-            return;
-        if (!modConn::OpenConnection())
-            return;
-        Recordset rs;
-        rs.open(sql, modConn::SharedConnection());
-        if (!rs.eof() && AmountCol < m_grid->cols())
-            m_grid->setTextMatrix(
-                rowIndex, AmountCol,
-                QuantityText::plainNumber(QuantityText::roundHalfEven(
-                    modDB::NullToDouble(rs.value(AmountCol)), modMain::RoundLengthAmount)));
-        rs.close();
-        modConn::CloseConnection();
+        grid()->setRedraw(true);
+        cellEntered(grid()->row());
     });
 }
 
@@ -430,80 +363,40 @@ void BillingWindow::FlexInitial(bool detail)
     for (int col = 0; col < Columns; ++col) {
         const Column &column = Layout[col];
         if (column.header)
-            m_grid->setTextMatrix(0, col, QString::fromUtf8(column.header));
+            grid()->setTextMatrix(0, col, QString::fromUtf8(column.header));
         else if (col == 1)
-            m_grid->setTextMatrix(0, col, QStringLiteral("單據日期"));
-        m_grid->setColWidth(col, detail ? column.detailTwips : column.summaryTwips);
+            grid()->setTextMatrix(0, col, QStringLiteral("單據日期"));
+        grid()->setColWidth(col, detail ? column.detailTwips : column.summaryTwips);
         if (column.alignment)
-            m_grid->setColAlignment(col, column.alignment | Qt::AlignVCenter);
-        m_grid->setCellAlignment(0, col, Qt::AlignCenter);
+            grid()->setColAlignment(col, column.alignment | Qt::AlignVCenter);
+        grid()->setCellAlignment(0, col, Qt::AlignCenter);
     }
-    if (m_grid->fixedRows() > 1)
-        m_grid->setCellAlignment(1, AmountCol, Qt::AlignRight | Qt::AlignVCenter);
-    m_grid->setMergeCol(0, true);
-    m_grid->setMergeCol(1, true);
+    if (grid()->fixedRows() > 1)
+        grid()->setCellAlignment(1, AmountCol, Qt::AlignRight | Qt::AlignVCenter);
+    grid()->setMergeCol(0, true);
+    grid()->setMergeCol(1, true);
 }
 
 // Catty lines and the totals show their quantities as catty/tael text.
 void BillingWindow::convertCattyTael()
 {
-    for (int row = 1; row < m_grid->rows(); ++row) {
-        const QString qty = m_grid->textMatrix(row, 7).trimmed();
+    for (int row = 1; row < grid()->rows(); ++row) {
+        const QString qty = grid()->textMatrix(row, 7).trimmed();
         const std::optional<double> number = QuantityText::parseNumber(qty);
-        const bool line = !m_grid->textMatrix(row, 3).isEmpty() &&
-                          m_grid->textMatrix(row, 5).trimmed() == QLatin1String("5");
+        const bool line = !grid()->textMatrix(row, 3).isEmpty() &&
+                          grid()->textMatrix(row, 5).trimmed() == QLatin1String("5");
         if (number && (line || row == 1))
-            m_grid->setTextMatrix(row, 7, modSystem_TORVO::ConvertCattyToCattyTael(*number));
+            grid()->setTextMatrix(row, 7, modSystem_TORVO::ConvertCattyToCattyTael(*number));
     }
 }
 
 void BillingWindow::cellEntered(int row)
 {
-    if (row < m_grid->fixedRows() || row >= m_grid->rows())
-        return;
-    setWindowTitle(m_exportName + QStringLiteral("：") + m_grid->textMatrix(row, 3) +
-                   QStringLiteral(" - ") + m_grid->textMatrix(row, 2) + QStringLiteral("（共 ") +
-                   QString::number(m_recordCount) + QStringLiteral(" 筆紀錄）"));
+    if (row >= grid()->fixedRows() && row < grid()->rows())
+        showRowCaption(row, 3, 2);
 }
 
-void BillingWindow::headerClicked(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int row,
-                                  int col)
+modVBA_Excel::ExportSettings BillingWindow::exportSettings() const
 {
-    if (row != 0)
-        return;
-    const QPoint at = m_grid->cellRect(row, col).center();
-    modUI::GridMouseUP(this, m_grid, button, modifiers, at.x(), at.y());
-    m_grid->paintBandsOfFive();
-}
-
-void BillingWindow::subConverExcel()
-{
-    modUI::SetWaitState(this, true);
-    modVBA_Excel::subConverExcel(m_grid, exportSettings(m_detail->isChecked()));
-    modUI::SetWaitState(this, false);
-}
-
-void BillingWindow::toolBarClicked(const QString &key)
-{
-    if (key == QLatin1String("Refresh"))
-        subFormRefresh();
-    else if (key == QLatin1String("Export"))
-        subConverExcel();
-    else if (key == QLatin1String("Quit")) {
-        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            frame->close();
-        else
-            close();
-    }
-}
-
-bool BillingWindow::keyPreview(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape)
-        toolBarClicked(QStringLiteral("Quit"));
-    else if (event->key() == Qt::Key_F5)
-        subFormRefresh();
-    else
-        return false;
-    return true;
+    return exportSettingsFor(m_detail->isChecked());
 }

@@ -1,19 +1,14 @@
 #pragma once
 
-#include "reports/modVBA_Excel.h"
+#include "reports/ReportWindow.h"
 
-#include <QWidget>
-
-class FlexGrid;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class QToolBar;
 
 // What a partner's documents of a billing period come to: per document or per item, with a
 // grand total. A member names the partner, its documents and its export.
-class BillingWindow : public QWidget
+class BillingWindow : public ReportWindow
 {
     Q_OBJECT
 
@@ -37,23 +32,23 @@ public:
         bool lookUpUnit = false;
     };
 
-    int recordCount() const { return m_recordCount; }
-
 protected:
     BillingWindow(Definition definition, QWidget *parent = nullptr);
-    void showEvent(QShowEvent *event) override;
 
-    // The export's settings for the mode shown.
-    virtual modVBA_Excel::ExportSettings exportSettings(bool detail) const = 0;
+    // The export's settings for a mode.
+    virtual modVBA_Excel::ExportSettings exportSettingsFor(bool detail) const = 0;
+    modVBA_Excel::ExportSettings exportSettings() const override;
+    void formLoad() override;
+    void subFormRefresh() override;
+    void cellEntered(int row) override;
 
-    QString exportName() const { return m_exportName; }
     QString partyCode() const { return m_party; }
     QString partyName() const;
     QString paymentTypeName() const;
     QString periodText() const;
 
 private:
-    void createControls();
+    QWidget *createFilters();
     QWidget *createPartyRow();
     QWidget *createPeriodRow();
     void partyChanged();
@@ -62,18 +57,10 @@ private:
     QString mainStatement(bool detail) const;
     QString totalsStatement(bool detail) const;
     QString fromAndWhere() const;
-    void subFormRefresh();
-    void FlexRefreshSubTotal(const QString &sql, int rowIndex);
     void FlexInitial(bool detail);
     void convertCattyTael();
-    void cellEntered(int row);
-    void headerClicked(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int row, int col);
-    void subConverExcel();
-    void toolBarClicked(const QString &key);
-    bool keyPreview(QKeyEvent *event);
 
     Definition m_definition;
-    QToolBar *m_toolBar = nullptr;
     QLineEdit *m_code = nullptr;
     QLabel *m_name = nullptr;
     QLabel *m_payment = nullptr;
@@ -81,11 +68,7 @@ private:
     QLineEdit *m_date2 = nullptr;
     QRadioButton *m_total = nullptr;
     QRadioButton *m_detail = nullptr;
-    FlexGrid *m_grid = nullptr;
-    QString m_exportName;
     QString m_party;
     bool m_partyCatty = false;
     qint16 m_paymentType = 0;
-    int m_recordCount = 0;
-    bool m_loaded = false;
 };

@@ -32,7 +32,7 @@ frmPB_CustomerOutOrder::frmPB_CustomerOutOrder(QWidget *parent)
 {
 }
 
-modVBA_Excel::ExportSettings frmPB_CustomerOutOrder::exportSettings(bool detail) const
+modVBA_Excel::ExportSettings frmPB_CustomerOutOrder::exportSettingsFor(bool detail) const
 {
     modVBA_Excel::ExportSettings settings;
     settings.name = exportName();

@@ -11,5 +11,5 @@ public:
     explicit frmPB_CustomerOutOrder(QWidget *parent = nullptr);
 
 protected:
-    modVBA_Excel::ExportSettings exportSettings(bool detail) const override;
+    modVBA_Excel::ExportSettings exportSettingsFor(bool detail) const override;
 };

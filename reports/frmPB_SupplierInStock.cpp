@@ -32,7 +32,7 @@ frmPB_SupplierInStock::frmPB_SupplierInStock(QWidget *parent)
 }
 
 // The sheet is headed by the company's own title for this supplier and tells whose bill it is.
-modVBA_Excel::ExportSettings frmPB_SupplierInStock::exportSettings(bool detail) const
+modVBA_Excel::ExportSettings frmPB_SupplierInStock::exportSettingsFor(bool detail) const
 {
     QString company, phone, address;
     modDB_TORVO::GetSelfCompany(modDB_TORVO::Supplier, partyCode(), company, phone, address);

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "reports/modVBA_Excel.h"
+
+#include <QWidget>
+
+#include <initializer_list>
+
+class FlexGrid;
+class QKeyEvent;
+class QToolBar;
+
+// A query window: a toolbar (查詢, 匯出, a hidden 列印, 離開), the member's filters and a grid
+// that sorts on its headers and exports to a spreadsheet. F5 queries, Esc closes.
+class ReportWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    int recordCount() const { return m_recordCount; }
+
+protected:
+    ReportWindow(const QString &objectName, const QString &caption, QWidget *parent = nullptr);
+    // Lays out the toolbar, the filters (none when null) and the grid.
+    void build(QWidget *filters);
+
+    virtual void formLoad() = 0;
+    virtual void subFormRefresh() = 0;
+    virtual modVBA_Excel::ExportSettings exportSettings() const = 0;
+    virtual bool sortable(int /*col*/) const { return true; }
+    virtual void cellEntered(int row) = 0;
+    // Writes the given fields of a totals statement's row into a grid row, rounded to the
+    // amount decimals; the catty flag only goes into the failure report.
+    void FlexRefreshSubTotal(const QString &sql, int rowIndex, std::initializer_list<int> fields,
+                             bool catty);
+    // "export name：code - name（共 n 筆紀錄）" for a row.
+    void showRowCaption(int row, int codeCol, int nameCol);
+
+    void showEvent(QShowEvent *event) override;
+    FlexGrid *grid() const { return m_grid; }
+    QString exportName() const { return m_exportName; }
+    int m_recordCount = 0;
+
+private:
+    void toolBarClicked(const QString &key);
+    bool keyPreview(QKeyEvent *event);
+    void headerClicked(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int row, int col);
+    void subConverExcel();
+
+    FlexGrid *m_grid = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QString m_exportName;
+    bool m_loaded = false;
+};
