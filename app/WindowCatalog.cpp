@@ -8,7 +8,9 @@
 #include "documents/frmOR_StockTaking.h"
 #include "reports/frmPB_CustomerOutOrder.h"
 #include "reports/frmPB_SupplierInStock.h"
+#include "reports/frmRP_CustomerOrderInSupplier.h"
 #include "reports/frmRP_StockCompany.h"
+#include "reports/frmRP_SupplierInCustomerOrder.h"
 #include "masterdata/frmBC_MeasurementUnit.h"
 #include "masterdata/frmBC_OrderItemNote.h"
 #include "masterdata/frmBC_ProductCategory.h"
@@ -43,6 +45,8 @@ const QHash<QString, Factory> &factories()
         {QStringLiteral("frmOR_OutOrder"), [] { return new frmOR_OutOrder; }},
         {QStringLiteral("frmOR_StockTaking"), [] { return new frmOR_StockTaking; }},
         {QStringLiteral("frmRP_StockCompany"), [] { return new frmRP_StockCompany; }},
+        {QStringLiteral("frmRP_SupplierInCustomerOrder"), [] { return new frmRP_SupplierInCustomerOrder; }},
+        {QStringLiteral("frmRP_CustomerOrderInSupplier"), [] { return new frmRP_CustomerOrderInSupplier; }},
         {QStringLiteral("frmPB_CustomerOutOrder"), [] { return new frmPB_CustomerOutOrder; }},
         {QStringLiteral("frmPB_SupplierInStock"), [] { return new frmPB_SupplierInStock; }},
     };

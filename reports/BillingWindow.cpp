@@ -45,7 +45,7 @@ struct Column
 // Columns 3 and 5 keep the names the statement gives them.
 const Column Layout[Columns] = {
     {"單據代碼", 2000, 2000, {}},
-    {nullptr, 1800, 1800, Qt::AlignCenter},
+    {"單據日期", 1800, 1800, Qt::AlignCenter},
     {"產品名稱", 0, 1500, {}},
     {nullptr, 0, 0, {}},
     {"單位名稱", 0, 1200, Qt::AlignCenter},
@@ -198,10 +198,7 @@ void BillingWindow::formLoad()
     Procedure proc(
         [this] { return modMain::ExceptionHeader(objectName() + QStringLiteral(".Form_Load")); });
     proc.step([&] {
-        grid()->clearAll();
-        grid()->setCols(Columns);
-        grid()->setFixedRows(1);
-        grid()->setRows(15);
+        resetGrid(Columns, 1, 15);
         FlexInitial(false);
     });
 }
@@ -324,25 +321,10 @@ void BillingWindow::subFormRefresh()
 {
     const bool detail = m_detail->isChecked();
     const QString sql = mainStatement(detail);
-    Procedure proc([this, sql] {
-        return modMain::ExceptionHeader(objectName() + QStringLiteral(".subFormRefresh")) +
-               modMain::ExceptionLine(QStringLiteral("sSQL　　　　　　："), sql);
-    });
-    proc.onFailure([] { modConn::CloseConnection(); });
+    Procedure proc = queryProcedure("subFormRefresh", sql);
     proc.step([&] {
         grid()->setRedraw(false);
-        grid()->clearAll();
-        grid()->setCols(Columns);
-        grid()->setFixedRows(2); // the totals row stands between the headers and the records
-        grid()->setRows(2);
-        if (modConn::OpenConnection()) {
-            Recordset rs;
-            rs.open(sql, modConn::SharedConnection());
-            grid()->fillFromRecordset(rs);
-            m_recordCount = rs.recordCount();
-            rs.close();
-            modConn::CloseConnection();
-        }
+        fillGrid(sql, Columns, 2); // the totals row stands between the headers and the records
         if (m_recordCount > 0) {
             FlexRefreshSubTotal(totalsStatement(detail), 1, {AmountCol}, m_partyCatty);
         } else {
@@ -358,23 +340,15 @@ void BillingWindow::subFormRefresh()
     });
 }
 
+// The widths follow the mode; the document and its date show once for its lines.
 void BillingWindow::FlexInitial(bool detail)
 {
+    QList<ReportColumn> columns;
     for (int col = 0; col < Columns; ++col) {
-        const Column &column = Layout[col];
-        if (column.header)
-            grid()->setTextMatrix(0, col, QString::fromUtf8(column.header));
-        else if (col == 1)
-            grid()->setTextMatrix(0, col, QStringLiteral("單據日期"));
-        grid()->setColWidth(col, detail ? column.detailTwips : column.summaryTwips);
-        if (column.alignment)
-            grid()->setColAlignment(col, column.alignment | Qt::AlignVCenter);
-        grid()->setCellAlignment(0, col, Qt::AlignCenter);
+        const Column &c = Layout[col];
+        columns.append({c.header, detail ? c.detailTwips : c.summaryTwips, c.alignment, col < 2});
     }
-    if (grid()->fixedRows() > 1)
-        grid()->setCellAlignment(1, AmountCol, Qt::AlignRight | Qt::AlignVCenter);
-    grid()->setMergeCol(0, true);
-    grid()->setMergeCol(1, true);
+    writeLayout(columns);
 }
 
 // Catty lines and the totals show their quantities as catty/tael text.

@@ -9,13 +9,21 @@
 #include "ui/FlexGrid.h"
 #include "ui/FocusMoves.h"
 #include "ui/GridSort.h"
+#include "ui/KeyFilters.h"
 #include "ui/KeyPreview.h"
+#include "ui/Panels.h"
+#include "ui/SupplierBox.h"
+#include "ui/TextBoxBehaviour.h"
 #include "ui/ToolBar.h"
 #include "units/QuantityText.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -147,4 +155,93 @@ void ReportWindow::FlexRefreshSubTotal(const QString &sql, int rowIndex,
         rs.close();
         modConn::CloseConnection();
     });
+}
+
+QWidget *ReportWindow::createSupplierFilter(QLineEdit *&code, QLabel *&name)
+{
+    auto *row = new QWidget(this);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(modUI::CreateLabelPanel(QStringLiteral("供應廠商"), row, 80));
+    code = new QLineEdit(row);
+    code->setObjectName(QStringLiteral("txtSupplierID"));
+    code->setMaxLength(modMain::FixedLengthSupplierID);
+    code->setFixedWidth(110);
+    QFont font = code->font();
+    font.setPointSize(12);
+    code->setFont(font);
+    modUI::AttachTextBox(code, modUI::KindSupplierCode);
+    name = modUI::CreateValuePanel(row, 240);
+    name->setObjectName(QStringLiteral("sspSupplierName"));
+    auto *pick = new QPushButton(QStringLiteral("..."), row);
+    pick->setObjectName(QStringLiteral("cmdSelectSupplier"));
+    pick->setFixedWidth(32);
+    line->addWidget(code);
+    line->addWidget(pick);
+    line->addWidget(name);
+    line->addStretch();
+    modUI::AttachSupplierBox(
+        code, pick, name, [] { return true; },
+        [box = code](const QString &picked) { box->setText(picked); });
+    return row;
+}
+
+void ReportWindow::resetGrid(int cols, int fixedRows, int rows)
+{
+    m_grid->clearAll();
+    m_grid->setCols(cols);
+    m_grid->setFixedRows(fixedRows);
+    m_grid->setRows(rows);
+}
+
+void ReportWindow::fillGrid(const QString &sql, int cols, int fixedRows)
+{
+    resetGrid(cols, fixedRows, fixedRows);
+    m_recordCount = 0;
+    if (!modConn::OpenConnection())
+        return;
+    Recordset rs;
+    rs.open(sql, modConn::SharedConnection());
+    m_grid->fillFromRecordset(rs);
+    m_recordCount = rs.recordCount();
+    rs.close();
+    modConn::CloseConnection();
+}
+
+void ReportWindow::writeLayout(const QList<ReportColumn> &columns)
+{
+    for (int col = 0; col < columns.size(); ++col) {
+        const ReportColumn &column = columns.at(col);
+        if (column.header)
+            m_grid->setTextMatrix(0, col, QString::fromUtf8(column.header));
+        m_grid->setColWidth(col, column.twips);
+        if (column.alignment) {
+            m_grid->setColAlignment(col, column.alignment | Qt::AlignVCenter);
+            if (m_grid->fixedRows() > 1)
+                m_grid->setCellAlignment(1, col, column.alignment | Qt::AlignVCenter);
+        }
+        m_grid->setCellAlignment(0, col, Qt::AlignCenter);
+        m_grid->setMergeCol(col, column.merged);
+    }
+}
+
+void ReportWindow::loadLayout(const QList<ReportColumn> &columns, int fixedRows, int rows)
+{
+    Procedure proc(
+        [this] { return modMain::ExceptionHeader(objectName() + QStringLiteral(".Form_Load")); });
+    proc.step([&] {
+        resetGrid(int(columns.size()), fixedRows, rows);
+        writeLayout(columns);
+    });
+}
+
+Procedure ReportWindow::queryProcedure(const char *name, const QString &sql) const
+{
+    const QString where = objectName() + QLatin1Char('.') + QLatin1String(name);
+    Procedure proc([where, sql] {
+        return modMain::ExceptionHeader(where) +
+               modMain::ExceptionLine(QStringLiteral("sSQL　　　　　　："), sql);
+    });
+    proc.onFailure([] { modConn::CloseConnection(); });
+    return proc;
 }

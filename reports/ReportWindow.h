@@ -7,7 +7,10 @@
 #include <initializer_list>
 
 class FlexGrid;
+class Procedure;
 class QKeyEvent;
+class QLabel;
+class QLineEdit;
 class QToolBar;
 
 // A query window: a toolbar (查詢, 匯出, a hidden 列印, 離開), the member's filters and a grid
@@ -17,6 +20,14 @@ class ReportWindow : public QWidget
     Q_OBJECT
 
 public:
+    struct ReportColumn
+    {
+        const char *header; // null keeps the name the statement gives the column
+        int twips;
+        Qt::Alignment alignment = {};
+        bool merged = false; // equal neighbours merge
+    };
+
     int recordCount() const { return m_recordCount; }
 
 protected:
@@ -33,6 +44,20 @@ protected:
     // amount decimals; the catty flag only goes into the failure report.
     void FlexRefreshSubTotal(const QString &sql, int rowIndex, std::initializer_list<int> fields,
                              bool catty);
+    // Headers, widths, alignment and merges; header cells centred, a totals row aligned as its
+    // column.
+    void writeLayout(const QList<ReportColumn> &columns);
+    // The grid as the window opens: empty, of the layout's columns, under a failure report.
+    void loadLayout(const QList<ReportColumn> &columns, int fixedRows, int rows);
+    // The failure protocol of running a statement: its text in the report, the connection
+    // released.
+    Procedure queryProcedure(const char *name, const QString &sql) const;
+    // An empty grid of the given shape.
+    void resetGrid(int cols, int fixedRows, int rows);
+    // Fills the grid below its fixed rows from a statement; keeps the record count.
+    void fillGrid(const QString &sql, int cols, int fixedRows);
+    // The "供應廠商" filter: a code box checked when left, its picker and the supplier's name.
+    QWidget *createSupplierFilter(QLineEdit *&code, QLabel *&name);
     // "export name：code - name（共 n 筆紀錄）" for a row.
     void showRowCaption(int row, int codeCol, int nameCol);
 

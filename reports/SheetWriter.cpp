@@ -63,8 +63,9 @@ lxw_format *SheetWriter::cellFormat(int row, int col, int lastRow, int lastCol, 
                                     bool right)
 {
     const bool number = m_settings.numberColumns.contains(col);
+    const bool text = m_settings.textColumns.contains(col);
     const int key = (row == 0) | (row == lastRow) << 1 | (col == 0) << 2 | (col == lastCol) << 3 |
-                    header << 4 | right << 5 | number << 6;
+                    header << 4 | right << 5 | number << 6 | text << 7;
     if (lxw_format *known = m_formats.value(key))
         return known;
     lxw_format *f = workbook_add_format(m_workbook);
@@ -74,8 +75,11 @@ lxw_format *SheetWriter::cellFormat(int row, int col, int lastRow, int lastCol, 
     format_set_bottom(f, row == lastRow ? LXW_BORDER_MEDIUM : LXW_BORDER_THIN);
     format_set_left(f, col == 0 ? LXW_BORDER_MEDIUM : LXW_BORDER_THIN);
     format_set_right(f, col == lastCol ? LXW_BORDER_MEDIUM : LXW_BORDER_THIN);
+    if (text)
+        format_set_num_format(f, "@");
     if (number) {
-        format_set_num_format(f, modMain::DefaultUnitIsCatty ? "@" : "00000000");
+        const bool asText = modMain::DefaultUnitIsCatty || m_settings.numbersAsText;
+        format_set_num_format(f, asText ? "@" : "00000000");
         format_set_align(f, LXW_ALIGN_RIGHT);
     }
     if (header) {

@@ -42,18 +42,11 @@ const QString TotalsStatement =
                    "'', '', '', '' ") +
     FromClause;
 
-struct Column
-{
-    const char *header;
-    int twips;
-    Qt::Alignment alignment;
-};
-
-const Column Columns[] = {
-    {"產品名稱", 1500, {}},
-    {"產品代碼", 1400, {}},
+const QList<ReportWindow::ReportColumn> Columns = {
+    {"產品名稱", 1500},
+    {"產品代碼", 1400},
     {"單位名稱", 1200, Qt::AlignCenter},
-    {"", 0, {}},
+    {"", 0},
     {"成本", 1000, Qt::AlignRight},
     {"售價", 1000, Qt::AlignRight},
     {"入庫量", 0, Qt::AlignRight},
@@ -62,10 +55,10 @@ const Column Columns[] = {
     {"庫存量", 1300, Qt::AlignRight},
     {"庫存成本", 1300, Qt::AlignRight},
     {"庫存售價", 1300, Qt::AlignRight},
-    {"供應商", 1600, {}},
-    {"", 0, {}},
-    {"產品類別", 1600, {}},
-    {"", 0, {}},
+    {"供應商", 1600, {}, true},
+    {"", 0},
+    {"產品類別", 1600, {}, true},
+    {"", 0},
 };
 constexpr int SupplierCol = 12;
 constexpr int CategoryCol = 14;
@@ -76,7 +69,7 @@ frmRP_StockCompany::frmRP_StockCompany(QWidget *parent)
     : ReportWindow(QStringLiteral("frmRP_StockCompany"), QStringLiteral("公司庫存表"), parent)
 {
     int width = 0;
-    for (const Column &column : Columns)
+    for (const ReportColumn &column : Columns)
         width += FlexGrid::twipsToPixels(column.twips);
     grid()->setMinimumSize(width + 24, 420);
     build(nullptr);
@@ -84,56 +77,21 @@ frmRP_StockCompany::frmRP_StockCompany(QWidget *parent)
 
 void frmRP_StockCompany::formLoad()
 {
-    Procedure proc(
-        [] { return modMain::ExceptionHeader(QStringLiteral("frmRP_StockCompany.Form_Load")); });
-    proc.step([&] {
-        grid()->clearAll();
-        grid()->setCols(16);
-        grid()->setFixedRows(2);
-        grid()->setRows(15);
-        FlexInitial();
-    });
+    loadLayout(Columns, 2, 15);
 }
 
 // Headers, widths and alignment; filling the grid from a statement replaces them.
-void frmRP_StockCompany::FlexInitial()
-{
-    for (int col = 0; col < 16; ++col) {
-        const Column &column = Columns[col];
-        grid()->setTextMatrix(0, col, QString::fromUtf8(column.header));
-        grid()->setColWidth(col, column.twips);
-        if (column.alignment)
-            grid()->setColAlignment(col, column.alignment | Qt::AlignVCenter);
-        grid()->setCellAlignment(0, col, Qt::AlignCenter);
-        if (column.alignment)
-            grid()->setCellAlignment(1, col, column.alignment | Qt::AlignVCenter);
-    }
-    grid()->setMergeCol(SupplierCol, true);
-    grid()->setMergeCol(CategoryCol, true);
-}
-
 void frmRP_StockCompany::subFormRefresh()
 {
     const QString sql = reportStatement();
-    Procedure proc([sql] {
-        return modMain::ExceptionHeader(QStringLiteral("frmRP_StockCompany.subFormRefresh")) +
-               modMain::ExceptionLine(QStringLiteral("sSQL　　　　　　："), sql);
-    });
-    proc.onFailure([] { modConn::CloseConnection(); });
+    Procedure proc = queryProcedure("subFormRefresh", sql);
     proc.step([&] {
-        if (!modConn::OpenConnection())
-            return;
         const bool wasOn = grid()->redraw();
         grid()->setRedraw(false);
-        Recordset rs;
-        rs.open(sql, modConn::SharedConnection());
-        grid()->fillFromRecordset(rs);
-        m_recordCount = rs.recordCount();
-        rs.close();
-        modConn::CloseConnection();
+        fillGrid(sql, int(Columns.size()), 2);
         // Only the two stock values are shown in the totals row.
         FlexRefreshSubTotal(TotalsStatement, 1, {10, 11}, modMain::DefaultUnitIsCatty);
-        FlexInitial();
+        writeLayout(Columns);
         grid()->paintBandsOfFive();
         grid()->setRedraw(wasOn);
         cellEntered(grid()->row());

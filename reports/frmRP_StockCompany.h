@@ -18,5 +18,4 @@ protected:
     void cellEntered(int row) override;
 
 private:
-    void FlexInitial();
 };

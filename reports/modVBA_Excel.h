@@ -16,6 +16,8 @@ struct ExportSettings
     qint32 columnMask = 0;      // bit j exports grid column j; 0 exports every column
     QList<int> numberColumns;   // sheet columns (0 = A) that carry the window's number format
     QStringList captionLines;   // written into column A of rows 2 to 5
+    bool numbersAsText = false; // the number columns take "@" whatever the default unit
+    QList<int> textColumns;     // sheet columns formatted "@" without other change
     QString title;              // row 1 when it isn't the name
     QList<double> columnWidths; // fixed widths of the first sheet columns; 0 fits the text
 };

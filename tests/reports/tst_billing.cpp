@@ -3,11 +3,10 @@
 #include "app/modMain.h"
 #include "reports/frmPB_CustomerOutOrder.h"
 #include "reports/frmPB_SupplierInStock.h"
-#include "tests/masterdata/MasterDataTest.h"
+#include "tests/reports/ReportTest.h"
 #include "tests/reports/WorkbookText.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
-#include "ui/FlexGrid.h"
 
 #include <QDir>
 #include <QLabel>
@@ -15,6 +14,7 @@
 #include <QTemporaryDir>
 
 using namespace MasterDataTest;
+using namespace ReportTest;
 
 class tst_Billing : public QObject
 {
@@ -36,21 +36,9 @@ private:
 
 namespace {
 
-FlexGrid *grid(QWidget &window)
-{
-    return window.findChild<FlexGrid *>(QStringLiteral("flxMain"));
-}
 QLineEdit *box(QWidget &window, const char *name)
 {
     return window.findChild<QLineEdit *>(QLatin1String(name));
-}
-
-QStringList column(QWidget &window, int col)
-{
-    QStringList texts;
-    for (int r = 1; r < grid(window)->rows(); ++r)
-        texts << grid(window)->textMatrix(r, col);
-    return texts;
 }
 
 void choose(QWidget &window, const char *codeBox, const QString &code, const QString &from,

@@ -83,7 +83,8 @@ void tst_ExcelExport::nothingToExport()
     Responders responders;
     FlexGrid grid;
     fill(grid, rows);
-    QVERIFY(modVBA_Excel::subConverExcel(&grid, {QStringLiteral("公司庫存表"), 0, {}, {}, {}, {}})
+    QVERIFY(modVBA_Excel::subConverExcel(
+                &grid, {QStringLiteral("公司庫存表"), 0, {}, {}, false, {}, {}, {}})
                 .isEmpty());
     QCOMPARE(responders.boxes.size(), 1);
     QCOMPARE(responders.boxes.at(0).prompt, QStringLiteral("無資料，無法列印！"));
@@ -103,7 +104,7 @@ void tst_ExcelExport::rowsColumnsAndLayout()
                 {"芋頭", "y", "3"}});
     grid.setColWidth(1, 0);
     const QString path = modVBA_Excel::subConverExcel(
-        &grid, {QStringLiteral("公司庫存表"), 0b101, {1}, {}, {}, {}});
+        &grid, {QStringLiteral("公司庫存表"), 0b101, {1}, {}, false, {}, {}, {}});
     QVERIFY(!path.isEmpty());
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("Excel轉檔列印結束"));
 

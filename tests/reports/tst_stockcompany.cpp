@@ -2,16 +2,16 @@
 // caption of the current row, header sorting and the export.
 #include "app/modMain.h"
 #include "reports/frmRP_StockCompany.h"
-#include "tests/masterdata/MasterDataTest.h"
+#include "tests/reports/ReportTest.h"
 #include "tests/reports/WorkbookText.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
-#include "ui/FlexGrid.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
 using namespace MasterDataTest;
+using namespace ReportTest;
 
 class tst_StockCompany : public QObject
 {
@@ -27,23 +27,6 @@ private:
     std::unique_ptr<TestDatabase> m_db;
     QTemporaryDir m_exports;
 };
-
-namespace {
-
-FlexGrid *grid(QWidget &window)
-{
-    return window.findChild<FlexGrid *>(QStringLiteral("flxMain"));
-}
-
-QStringList cells(QWidget &window, int row, std::initializer_list<int> cols)
-{
-    QStringList texts;
-    for (int c : cols)
-        texts << grid(window)->textMatrix(row, c);
-    return texts;
-}
-
-} // namespace
 
 void tst_StockCompany::init()
 {
