@@ -465,12 +465,18 @@ void DocumentWindow::subFormDelete()
                     QStringLiteral("') ");
         if (!modConn::OpenConnection())
             return;
-        modConn::TransactionScope transaction;
-        if (modConn::ExecuteCommand(m_lastSql) <= 0)
-            return;
-        nullifiedAlso(strOrderID);
-        transaction.commit();
+        bool nullified = false;
+        {
+            modConn::TransactionScope transaction;
+            if (modConn::ExecuteCommand(m_lastSql) > 0) {
+                nullifiedAlso(strOrderID);
+                transaction.commit();
+                nullified = true;
+            }
+        }
         modConn::CloseConnection();
+        if (!nullified)
+            return;
         const QString number = strOrderID;
         subFormListRefresh();
         FormLoadRecord(number);
