@@ -1,6 +1,5 @@
 #include "app/frmAP_Main.h"
 #include "app/modMain.h"
-#include "masterdata/MasterDataWindow.h"
 #include "tests/support/Responders.h"
 #include "tests/support/ModalCloser.h"
 #include "tests/support/TestDatabase.h"
@@ -24,8 +23,8 @@ private Q_SLOTS:
     void permissions_data();
     void permissions();
     void oneInstancePerItem();
-    void masterDataWindows_data();
-    void masterDataWindows();
+    void childWindows_data();
+    void childWindows();
     void modalAndSeparateWindows();
     void closingTheFrameClosesChildren();
 
@@ -114,7 +113,7 @@ void tst_MainWindow::oneInstancePerItem()
     QCOMPARE(area->subWindowList().size(), 2);
 }
 
-void tst_MainWindow::masterDataWindows_data()
+void tst_MainWindow::childWindows_data()
 {
     QTest::addColumn<QString>("menuItem");
     QTest::addColumn<QString>("caption");
@@ -130,9 +129,14 @@ void tst_MainWindow::masterDataWindows_data()
     QTest::newRow("customer order") << "mnuOR_CustomerOrder" << QStringLiteral("客戶訂購單");
     QTest::newRow("delivery") << "mnuOR_OutOrder" << QStringLiteral("客戶送貨單");
     QTest::newRow("stock count") << "mnuOR_StockTaking" << QStringLiteral("盤點單");
+    QTest::newRow("stock report") << "mnuRP_StockCompany" << QStringLiteral("公司庫存表");
+    QTest::newRow("order analysis") << "mnuRP_SupplierInCustomerOrderi" << QStringLiteral("供應廠商產品訂購分析表");
+    QTest::newRow("order lines") << "mnuRP_CustomerOrderInSupplier" << QStringLiteral("客戶訂購產品單據明細表");
+    QTest::newRow("payables") << "mnuPB_SupplierInStock" << QStringLiteral("供應商結帳查詢");
+    QTest::newRow("receivables") << "mnuPB_CustomerOutOrder" << QStringLiteral("客戶應收結帳查詢");
 }
 
-void tst_MainWindow::masterDataWindows()
+void tst_MainWindow::childWindows()
 {
     QFETCH(QString, menuItem);
     QFETCH(QString, caption);
@@ -142,9 +146,9 @@ void tst_MainWindow::masterDataWindows()
     item(frame, menuItem.toLatin1().constData())->trigger();
     QMdiSubWindow *child = frame.workspace()->activeSubWindow();
     QWidget *window = child->widget();
-    QVERIFY(window->windowTitle().startsWith(caption + QStringLiteral("：")));
+    QVERIFY(window->windowTitle().startsWith(caption));
     QCOMPARE(child->pos(), QPoint(0, 0));
-    if (qobject_cast<MasterDataWindow *>(window))
+    if (!window->inherits("DocumentWindow"))
         QVERIFY(!(child->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     window->findChild<QAction *>(QStringLiteral("Quit"))->trigger();
     QTest::qWait(10);
