@@ -46,4 +46,33 @@ const QList<MenuEntry> &MainMenu()
     return menu;
 }
 
+const char *PermissionMenuName(int top, int item)
+{
+    static const char *const map[6][6] = {
+        {"mnuBC", "mnuBC_OrderItemNote", "mnuBC_MeasurementUnit", "mnuBC_ProductCategory"},
+        {"mnuBF", "mnuBF_SelfCompanyTitle", "mnuBF_Supplier", "mnuBF_Customer", "mnuBF_Product",
+         "mnuBF_ProductPriceList"},
+        {"mnuOR", "mnuOR_CustomerOrder", "mnuOR_InStock", "mnuOR_OutOrder", "mnuOR_StockTaking"},
+        {"mnuRP", "mnuRP_StockCompany", "mnuRP_SupplierInCustomerOrderi"},
+        {"mnuPB", "mnuPB_SupplierInStock", "mnuPB_CustomerOutOrder"},
+        {"mnuSS", "mnuSS_SystemSetting", "mnuSS_SettingClient", "mnuSS_User",
+         "mnuSS_PermissionFormTree"},
+    };
+    if (top < 1 || top > 6 || item < 0 || item > 5)
+        return nullptr;
+    return map[top - 1][item];
+}
+
+QString MenuCaption(const char *name)
+{
+    for (const MenuEntry &menu : MainMenu()) {
+        if (qstrcmp(menu.name, name) == 0)
+            return QString::fromUtf8(menu.caption);
+        for (const MenuItemEntry &item : menu.items)
+            if (qstrcmp(item.name, name) == 0)
+                return QString::fromUtf8(item.caption);
+    }
+    return {};
+}
+
 } // namespace modMain

@@ -24,5 +24,10 @@ struct MenuEntry
 };
 
 const QList<MenuEntry> &MainMenu();
+// The permission-controlled menu object at a top index (1 to 6) and an item index (0 for the
+// top menu itself, 1 to 5); null where there is none. Its node key is "K" + top + item + "00".
+const char *PermissionMenuName(int top, int item);
+// The caption of a menu object of the frame by its name.
+QString MenuCaption(const char *name);
 
 } // namespace modMain

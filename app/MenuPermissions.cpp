@@ -1,5 +1,6 @@
 #include "app/frmAP_Main.h"
 
+#include "app/MainMenu.h"
 #include "app/modMain.h"
 #include "data/Connection.h"
 #include "data/DbError.h"
@@ -13,20 +14,9 @@
 
 namespace {
 
-// The permission-controlled menu objects by top index (1 to 6) and item index (0 to 5).
-const char *const MenuMap[6][6] = {
-    {"mnuBC", "mnuBC_OrderItemNote", "mnuBC_MeasurementUnit", "mnuBC_ProductCategory"},
-    {"mnuBF", "mnuBF_SelfCompanyTitle", "mnuBF_Supplier", "mnuBF_Customer", "mnuBF_Product",
-     "mnuBF_ProductPriceList"},
-    {"mnuOR", "mnuOR_CustomerOrder", "mnuOR_InStock", "mnuOR_OutOrder", "mnuOR_StockTaking"},
-    {"mnuRP", "mnuRP_StockCompany", "mnuRP_SupplierInCustomerOrderi"},
-    {"mnuPB", "mnuPB_SupplierInStock", "mnuPB_CustomerOutOrder"},
-    {"mnuSS", "mnuSS_SystemSetting", "mnuSS_SettingClient", "mnuSS_User", "mnuSS_PermissionFormTree"},
-};
-
 QAction *menuObject(QMenuBar *bar, int top, int item)
 {
-    const char *name = MenuMap[top - 1][item];
+    const char *name = modMain::PermissionMenuName(top, item);
     if (!name)
         return nullptr;
     for (QAction *action : bar->findChildren<QAction *>(QLatin1String(name)))

@@ -1,5 +1,6 @@
 #include "app/WindowCatalog.h"
 
+#include "admin/frmAP_PermissionFormTree.h"
 #include "admin/frmST_SettingClient.h"
 #include "documents/frmOR_CustomerOrder.h"
 #include "documents/frmOR_CustomerQuote.h"
@@ -40,6 +41,7 @@ const QHash<QString, Factory> &factories()
         {QStringLiteral("frmBF_Customer"), [] { return new frmBF_Customer; }},
         {QStringLiteral("frmBF_Product"), [] { return new frmBF_Product; }},
         {QStringLiteral("frmOR_InStock"), [] { return new frmOR_InStock; }},
+        {QStringLiteral("frmAP_PermissionFormTree"), [] { return new frmAP_PermissionFormTree; }},
         {QStringLiteral("frmOR_CustomerOrder"), [] { return new frmOR_CustomerOrder; }},
         {QStringLiteral("frmOR_CustomerQuote"), [] { return new frmOR_CustomerQuote; }},
         {QStringLiteral("frmOR_OutOrder"), [] { return new frmOR_OutOrder; }},
