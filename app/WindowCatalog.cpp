@@ -20,6 +20,7 @@
 #include "masterdata/frmBF_SelfCompanyTitle.h"
 #include "masterdata/frmBF_Supplier.h"
 #include "ui/StandInWindow.h"
+#include "ui/frmSU_UnitQtyCalculate.h"
 
 #include <QHash>
 #include <functional>
@@ -41,6 +42,7 @@ const QHash<QString, Factory> &factories()
         {QStringLiteral("frmBF_Customer"), [] { return new frmBF_Customer; }},
         {QStringLiteral("frmBF_Product"), [] { return new frmBF_Product; }},
         {QStringLiteral("frmOR_InStock"), [] { return new frmOR_InStock; }},
+        {QStringLiteral("frmSU_UnitQtyCalculate"), [] { return new frmSU_UnitQtyCalculate; }},
         {QStringLiteral("frmAP_PermissionFormTree"), [] { return new frmAP_PermissionFormTree; }},
         {QStringLiteral("frmOR_CustomerOrder"), [] { return new frmOR_CustomerOrder; }},
         {QStringLiteral("frmOR_CustomerQuote"), [] { return new frmOR_CustomerQuote; }},
