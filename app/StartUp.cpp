@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 
 #include "admin/frmST_SettingClient.h"
+#include "admin/frmST_SettingSystem.h"
 #include "app/ExceptionReport.h"
 #include "app/Procedure.h"
 #include "app/SettingsStore.h"
@@ -11,7 +12,6 @@
 #include "data/modConn.h"
 #include "data/modDB.h"
 #include "ui/MsgBox.h"
-#include "ui/StandInWindow.h"
 
 #include <QApplication>
 
@@ -33,7 +33,7 @@ void showNoDefaultUnit()
 {
     modUI::MsgBox(QStringLiteral("尚未設定系統預設單位"), modUI::Critical | modUI::OKOnly,
                   QStringLiteral("系統初始化"));
-    StandInWindow window(QStringLiteral("frmST_SettingSystem"), QStringLiteral("系統全域設定"));
+    frmST_SettingSystem window;
     window.exec();
 }
 

@@ -2,6 +2,7 @@
 
 #include "admin/frmAP_PermissionFormTree.h"
 #include "admin/frmST_SettingClient.h"
+#include "admin/frmST_SettingSystem.h"
 #include "documents/frmOR_CustomerOrder.h"
 #include "documents/frmOR_CustomerQuote.h"
 #include "documents/frmOR_InStock.h"
@@ -44,6 +45,7 @@ const QHash<QString, Factory> &factories()
         {QStringLiteral("frmOR_InStock"), [] { return new frmOR_InStock; }},
         {QStringLiteral("frmSU_UnitQtyCalculate"), [] { return new frmSU_UnitQtyCalculate; }},
         {QStringLiteral("frmAP_PermissionFormTree"), [] { return new frmAP_PermissionFormTree; }},
+        {QStringLiteral("frmST_SettingSystem"), [] { return new frmST_SettingSystem; }},
         {QStringLiteral("frmOR_CustomerOrder"), [] { return new frmOR_CustomerOrder; }},
         {QStringLiteral("frmOR_CustomerQuote"), [] { return new frmOR_CustomerQuote; }},
         {QStringLiteral("frmOR_OutOrder"), [] { return new frmOR_OutOrder; }},
