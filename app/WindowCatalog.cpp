@@ -20,6 +20,7 @@
 #include "masterdata/frmBF_Product.h"
 #include "masterdata/frmBF_SelfCompanyTitle.h"
 #include "masterdata/frmBF_Supplier.h"
+#include "masterdata/frmBF_User.h"
 #include "ui/StandInWindow.h"
 #include "ui/frmSU_UnitQtyCalculate.h"
 
@@ -46,6 +47,7 @@ const QHash<QString, Factory> &factories()
         {QStringLiteral("frmSU_UnitQtyCalculate"), [] { return new frmSU_UnitQtyCalculate; }},
         {QStringLiteral("frmAP_PermissionFormTree"), [] { return new frmAP_PermissionFormTree; }},
         {QStringLiteral("frmST_SettingSystem"), [] { return new frmST_SettingSystem; }},
+        {QStringLiteral("frmBF_User"), [] { return new frmBF_User; }},
         {QStringLiteral("frmOR_CustomerOrder"), [] { return new frmOR_CustomerOrder; }},
         {QStringLiteral("frmOR_CustomerQuote"), [] { return new frmOR_CustomerQuote; }},
         {QStringLiteral("frmOR_OutOrder"), [] { return new frmOR_OutOrder; }},

@@ -1,6 +1,8 @@
 // Reading, saving and deleting the records of a master-data window.
 #include "masterdata/MasterDataWindow.h"
 
+#include "app/Password.h"
+
 #include "app/ExceptionReport.h"
 #include "app/Procedure.h"
 #include "app/modMain.h"
@@ -214,6 +216,9 @@ void MasterDataWindow::readFields(const Recordset &rs)
         case FieldKind::DataCombo:
             setComboValue(static_cast<QComboBox *>(field.control), modDB::NullToLong(value));
             break;
+        case FieldKind::Password:
+            static_cast<QLineEdit *>(field.control)->setText(modMain::DecodePassword(modDB::NullToString(value)));
+            break;
         }
     }
 }
@@ -320,6 +325,9 @@ void MasterDataWindow::writeFields(Recordset &rs)
             break;
         case FieldKind::Flag:
             value = static_cast<QCheckBox *>(field.control)->isChecked();
+            break;
+        case FieldKind::Password: // stored in its digit form, without surrounding spaces
+            value = modMain::EncodePassword(static_cast<QLineEdit *>(field.control)->text().trimmed());
             break;
         case FieldKind::ListNumber:
             value = static_cast<QComboBox *>(field.control)->currentText().toInt();

@@ -132,6 +132,8 @@ bool MasterDataWindow::keyPreview(QKeyEvent *event)
 {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const int key = event->key();
+    if (m_definition.escapeOnly && key != Qt::Key_Escape)
+        return false;
     if (m_editing) {
         if (key == Qt::Key_Escape)
             subFormCancel();
@@ -275,6 +277,11 @@ void MasterDataWindow::subFormModify()
     m_editing = true;
     subFormUserModeModify(true);
     m_idBeforeEdit = m_currentId = identifierText();
+    focusForModify();
+}
+
+void MasterDataWindow::focusForModify()
+{
     if (!modUI::SetFocusTextBox(m_nameBox, true))
         focusFirstTextField(); // a name that may not change
 }

@@ -29,7 +29,7 @@ class MasterDataWindow : public QDialog
 
 public:
     enum class Identifier { Database, Typed };
-    enum class FieldKind { Text, SortOrder, Number, Flag, ListNumber, DataCombo };
+    enum class FieldKind { Text, SortOrder, Number, Flag, ListNumber, DataCombo, Password };
 
     struct Definition
     {
@@ -53,6 +53,7 @@ public:
         QList<modUI::ToolButtonEntry> toolButtons; // empty: the shared captions
         QString listObjectName = QStringLiteral("lstMain");
         bool listKeys = true; // Enter and Delete on the list modify and delete
+        bool escapeOnly = false; // Esc is the window's only key
     };
 
     // The shared toolbar: keys, captions and tool tips.
@@ -85,6 +86,8 @@ protected:
                              const QString &boundColumn);
     static void setComboValue(QComboBox *combo, qint32 value);
     static bool comboHasNumber(const QComboBox *combo);
+    // A control of the member's own on a row with its label; not read or written.
+    void addControl(const QString &label, QWidget *control) { addRow(label, control); }
     // A control without a label of its own, to the right of the last row's controls.
     void addBeside(QWidget *control);
     // The next field goes to the right of the one before, on the same row.
@@ -99,6 +102,7 @@ protected:
     // What members change.
     virtual void clearForAddNew();          // clears and sets the defaults of a new record
     virtual void focusForAddNew();          // the identifier box, else the first text box
+    virtual void focusForModify();          // the name box, else the first text box
     virtual bool FormSaveCheck() = 0;       // shows its one message and answers false to stop
     virtual void beforeSave() {}            // runs inside the save, the connection open
     virtual void modeChanged(bool /*edit*/) {}
