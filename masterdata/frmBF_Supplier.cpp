@@ -40,9 +40,9 @@ frmBF_Supplier::frmBF_Supplier(QWidget *parent)
                                         QStringLiteral("SupplierNameShort"), 4, modUI::KindName);
     QLineEdit *vat = addTextField(QStringLiteral("txtCompanyVAT"), QStringLiteral("統一編號"),
                                   QStringLiteral("CompanyVAT"), 8, modUI::KindCode);
-    QLineEdit *ceo = addTextField(QStringLiteral("txtNameCEO"), QStringLiteral("負責人"), QStringLiteral("NameCEO"), 4);
+    QLineEdit *principal = addTextField(QStringLiteral("txtNameCEO"), QStringLiteral("負責人"), QStringLiteral("NameCEO"), 4);
     placeNextBeside();
-    QLineEdit *ceoMobile = addTextField(QStringLiteral("txtPhoneMobileCEO"), QStringLiteral("行動電話"),
+    QLineEdit *principalMobile = addTextField(QStringLiteral("txtPhoneMobileCEO"), QStringLiteral("行動電話"),
                                         QStringLiteral("PhoneMobileCEO"), 12);
     QLineEdit *contact = addTextField(QStringLiteral("txtNameContact"), QStringLiteral("聯絡人"),
                                       QStringLiteral("NameContact"), 4);
@@ -66,8 +66,8 @@ frmBF_Supplier::frmBF_Supplier(QWidget *parent)
     setFieldTrimmed(name, true);
     modUI::SetTextBoxLinks(name, {code, shortName});
     modUI::SetTextBoxLinks(shortName, {name, vat});
-    modUI::SetTextBoxLinks(vat, {shortName, ceo});
-    m_clearedOnAdd = {code, name, shortName, vat, ceo, ceoMobile, contact, contactMobile,
+    modUI::SetTextBoxLinks(vat, {shortName, principal});
+    m_clearedOnAdd = {code, name, shortName, vat, principal, principalMobile, contact, contactMobile,
                       phone1, phone2, fax, address, mailAddress};
     for (QComboBox *combo : partnerCombos())
         m_clearedOnAdd << combo;
