@@ -72,8 +72,8 @@ QLineEdit *DocumentWindow::createCellEditor(const QString &name, int maxLength, 
     font.setPointSize(12);
     editor->setFont(font);
     modUI::AttachTextBox(editor, kind);
-    modUI::InstallKeyPreview(editor,
-                             [this, editor](QKeyEvent *event) { return editorKey(editor, event); });
+    modUI::InstallKeyPreview(
+        editor, [this, editor](QKeyEvent *event) { return editorKey(editor, event); });
     m_editors << editor;
     return editor;
 }

@@ -2,6 +2,7 @@
 
 #include "app/Procedure.h"
 #include "app/modMain.h"
+#include "data/modDB_TORVO.h"
 #include "ui/FlexGrid.h"
 #include "ui/FocusMoves.h"
 #include "ui/KeyFilters.h"
@@ -220,7 +221,49 @@ DocumentWindow::PartyRow DocumentWindow::createPartyRow(const QString &caption, 
     for (QWidget *control : {static_cast<QWidget *>(p.code), static_cast<QWidget *>(p.pick),
                              static_cast<QWidget *>(p.name)})
         p.line->addWidget(control);
+    m_partyRow = p;
     return p;
+}
+
+QList<QWidget *> DocumentWindow::partyControls() const
+{
+    if (!m_partyRow.code)
+        return {};
+    return {m_partyRow.code, m_partyRow.pick};
+}
+
+QString DocumentWindow::partyName() const
+{
+    return m_partyRow.name ? m_partyRow.name->text() : QString();
+}
+
+void DocumentWindow::setPartyText(const QString &code)
+{
+    if (m_partyRow.code)
+        m_partyRow.code->setText(code);
+}
+
+QString DocumentWindow::partyText() const
+{
+    return m_partyRow.code ? m_partyRow.code->text() : QString();
+}
+
+void DocumentWindow::clearParty()
+{
+    if (m_partyRow.code)
+        m_partyRow.code->clear();
+}
+
+void DocumentWindow::previewNumber(const QString &code, bool valid)
+{
+    if (!bolAddNew)
+        return;
+    if (!valid) {
+        m_orderIdPanel->clear();
+        return;
+    }
+    strPartyID = code;
+    m_orderIdPanel->setText(modDB_TORVO::GetNewOrderID(m_definition.documentType, code));
 }
 
 void DocumentWindow::showEvent(QShowEvent *event)

@@ -126,11 +126,15 @@ protected:
         QLabel *name = nullptr;
     };
     PartyRow createPartyRow(const QString &caption, const char *party, int maxLength, int kind);
-    virtual QList<QWidget *> partyControls() const = 0;
-    virtual QString partyName() const = 0;
-    virtual void setPartyText(const QString &code) = 0;
-    virtual QString partyText() const = 0;
-    virtual void clearParty() = 0;
+    // The party row's code box and button, its name panel; a member with more overrides them.
+    virtual QList<QWidget *> partyControls() const;
+    virtual QString partyName() const;
+    virtual void setPartyText(const QString &code);
+    virtual QString partyText() const;
+    virtual void clearParty();
+    // While adding, a valid party code becomes the document's party and shows the number it
+    // would get; any other text empties the number.
+    void previewNumber(const QString &code, bool valid);
     // Runs after the shared steps of a new document.
     virtual void startPartyChoice() {}
     virtual void recordLoaded() {}
@@ -268,6 +272,7 @@ private:
     void acceptQuantity();
 
     Definition m_definition;
+    PartyRow m_partyRow;
     bool m_loaded = false;
     int m_wrapArmed = 0; // the arrow key pressed once at the edge of a row
     bool m_settingList = false;

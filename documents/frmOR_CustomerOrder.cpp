@@ -131,23 +131,6 @@ QWidget *frmOR_CustomerOrder::createPartyControls()
     return p.row;
 }
 
-QList<QWidget *> frmOR_CustomerOrder::partyControls() const
-{
-    return {m_customer, m_selectCustomer};
-}
-QString frmOR_CustomerOrder::partyName() const
-{
-    return m_customerName->text();
-}
-void frmOR_CustomerOrder::setPartyText(const QString &code)
-{
-    m_customer->setText(code);
-}
-QString frmOR_CustomerOrder::partyText() const
-{
-    return m_customer->text();
-}
-
 void frmOR_CustomerOrder::clearParty()
 {
     m_customer->clear();
@@ -176,14 +159,7 @@ void frmOR_CustomerOrder::customerChanged()
 {
     const QString code = m_customer->text().trimmed().toUpper();
     m_customerName->setText(modDB_TORVO::GetCustomerName(code));
-    if (!bolAddNew)
-        return;
-    if (code.size() != modMain::FixedLengthCustomerID) {
-        orderIdPanel()->clear();
-        return;
-    }
-    strPartyID = code;
-    orderIdPanel()->setText(modDB_TORVO::GetNewOrderID(definition().documentType, code));
+    previewNumber(code, code.size() == modMain::FixedLengthCustomerID);
 }
 
 void frmOR_CustomerOrder::readHead(const Recordset &head)

@@ -162,28 +162,6 @@ QWidget *frmOR_CustomerQuote::createValidityRow()
     return row;
 }
 
-QList<QWidget *> frmOR_CustomerQuote::partyControls() const
-{
-    return {m_customer, m_selectCustomer};
-}
-
-QString frmOR_CustomerQuote::partyName() const
-{
-    return m_customerName->text();
-}
-void frmOR_CustomerQuote::setPartyText(const QString &code)
-{
-    m_customer->setText(code);
-}
-QString frmOR_CustomerQuote::partyText() const
-{
-    return m_customer->text();
-}
-void frmOR_CustomerQuote::clearParty()
-{
-    m_customer->clear();
-}
-
 // Without a customer chosen the quotation stays in add mode with the box open for typing.
 void frmOR_CustomerQuote::startPartyChoice()
 {
@@ -210,14 +188,7 @@ void frmOR_CustomerQuote::customerChanged()
 {
     const QString code = m_customer->text().trimmed().toUpper();
     m_customerName->setText(modDB_TORVO::GetCustomerName(code));
-    if (!bolAddNew)
-        return;
-    if (code.size() != modMain::FixedLengthCustomerID) {
-        orderIdPanel()->clear();
-        return;
-    }
-    strPartyID = code;
-    orderIdPanel()->setText(modDB_TORVO::GetNewOrderID(definition().documentType, code));
+    previewNumber(code, code.size() == modMain::FixedLengthCustomerID);
 }
 
 QString frmOR_CustomerQuote::detailStatement(const QString &orderID) const

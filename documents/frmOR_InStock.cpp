@@ -156,27 +156,6 @@ QWidget *frmOR_InStock::createPartyControls()
     return p.row;
 }
 
-QList<QWidget *> frmOR_InStock::partyControls() const
-{
-    return {m_supplier, m_selectSupplier};
-}
-QString frmOR_InStock::partyName() const
-{
-    return m_supplierName->text();
-}
-void frmOR_InStock::setPartyText(const QString &code)
-{
-    m_supplier->setText(code);
-}
-QString frmOR_InStock::partyText() const
-{
-    return m_supplier->text();
-}
-void frmOR_InStock::clearParty()
-{
-    m_supplier->clear();
-}
-
 void frmOR_InStock::startPartyChoice()
 {
     QString code = m_supplier->text();
@@ -198,15 +177,13 @@ void frmOR_InStock::supplierChanged()
     if (!bolAddNew)
         return;
     const QString code = m_supplier->text().trimmed().toUpper();
-    if (!modDB_TORVO::IsSupplierID(code)) {
-        orderIdPanel()->clear();
+    const bool valid = modDB_TORVO::IsSupplierID(code);
+    previewNumber(code, valid);
+    if (!valid)
         return;
-    }
-    strPartyID = code;
     intPartyUnitID =
         modDB_TORVO::GetPartnerDefaultUnit(modDB_TORVO::Supplier, code, strPartyUnitName);
     bolPartyUnitCatty = intPartyUnitID == modSystem_TORVO::CattyUnitID;
-    orderIdPanel()->setText(modDB_TORVO::GetNewOrderID(definition().documentType, code));
     loadPurchaseSuggestion(code);
     FlexInitial(true);
     FlexRowColor();

@@ -17,11 +17,6 @@ public:
 
 protected:
     QWidget *createPartyControls() override;
-    QList<QWidget *> partyControls() const override;
-    QString partyName() const override;
-    void setPartyText(const QString &code) override;
-    QString partyText() const override;
-    void clearParty() override;
     void startPartyChoice() override;
     void recordLoaded() override;
 

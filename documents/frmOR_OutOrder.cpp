@@ -219,18 +219,6 @@ QList<QWidget *> frmOR_OutOrder::partyControls() const
 {
     return {m_customer, m_selectCustomer, m_order, m_selectOrder};
 }
-QString frmOR_OutOrder::partyName() const
-{
-    return m_customerName->text();
-}
-void frmOR_OutOrder::setPartyText(const QString &code)
-{
-    m_customer->setText(code);
-}
-QString frmOR_OutOrder::partyText() const
-{
-    return m_customer->text();
-}
 
 void frmOR_OutOrder::clearParty()
 {
@@ -260,14 +248,7 @@ void frmOR_OutOrder::customerChanged()
 {
     const QString code = m_customer->text().trimmed().toUpper();
     m_customerName->setText(modDB_TORVO::GetCustomerName(code));
-    if (!bolAddNew)
-        return;
-    if (!modDB_TORVO::IsCustomerID(code)) {
-        orderIdPanel()->clear();
-        return;
-    }
-    strPartyID = code;
-    orderIdPanel()->setText(modDB_TORVO::GetNewOrderID(definition().documentType, code));
+    previewNumber(code, modDB_TORVO::IsCustomerID(code));
 }
 
 void frmOR_OutOrder::pickOpenOrder()

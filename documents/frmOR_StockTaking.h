@@ -13,11 +13,7 @@ public:
 
 protected:
     QWidget *createPartyControls() override { return nullptr; }
-    QList<QWidget *> partyControls() const override { return {}; }
-    QString partyName() const override { return {}; }
-    void setPartyText(const QString &) override {}
     QString partyText() const override;
-    void clearParty() override {}
     void startPartyChoice() override;
     void recordLoaded() override;
 
