@@ -114,9 +114,7 @@ void DocumentWindow::createControls()
     m_orderDate->setMaxLength(10);
     m_orderDate->setFixedWidth(110);
     modUI::AttachTextBox(m_orderDate, modUI::KindDate);
-    m_selectDate = new QPushButton(QStringLiteral("..."), m_head);
-    m_selectDate->setObjectName(QStringLiteral("cmdSelectOrderDate"));
-    m_selectDate->setFixedWidth(32);
+    m_selectDate = modUI::CreatePickButton(m_head, QStringLiteral("cmdSelectOrderDate"));
     connect(m_selectDate, &QPushButton::clicked, this, [this] { pickOrderDate(); });
     m_operatorPanel = modUI::CreateValuePanel(m_head, 120);
     m_operatorPanel->setObjectName(QStringLiteral("sspOperatorName"));
@@ -201,20 +199,14 @@ DocumentWindow::PartyRow DocumentWindow::createPartyRow(const QString &caption, 
     p.line = new QHBoxLayout(p.row);
     p.line->setContentsMargins(0, 0, 0, 0);
     p.line->addWidget(partyPanel(QStringLiteral("SSPanel2"), caption));
-    p.code = new QLineEdit(p.row);
-    p.code->setObjectName(QStringLiteral("txt%1ID").arg(QLatin1String(party)));
-    p.code->setMaxLength(maxLength);
-    p.code->setFixedWidth(110);
-    QFont font = p.code->font();
-    font.setPointSize(12);
-    p.code->setFont(font);
+    p.code = modUI::CreateEntryBox(p.row, QStringLiteral("txt%1ID").arg(QLatin1String(party)),
+                                   maxLength, kind);
     modUI::SetTextColor(p.code, Qt::blue);
-    modUI::AttachTextBox(p.code, kind, {nullptr, nullptr, nullptr, m_grid});
+    modUI::SetTextBoxLinks(p.code, {nullptr, nullptr, nullptr, m_grid});
     connect(p.code, &QLineEdit::editingFinished, this,
             [code = p.code] { code->setText(code->text().trimmed().toUpper()); });
-    p.pick = new QPushButton(QStringLiteral("..."), p.row);
-    p.pick->setObjectName(QStringLiteral("cmdSelect%1").arg(QLatin1String(party)));
-    p.pick->setFixedWidth(32);
+    p.pick =
+        modUI::CreatePickButton(p.row, QStringLiteral("cmdSelect%1").arg(QLatin1String(party)));
     p.name = modUI::CreateValuePanel(p.row, 0);
     p.name->setObjectName(QStringLiteral("ssp%1Name").arg(QLatin1String(party)));
     p.name->setMinimumWidth(200);

@@ -147,9 +147,8 @@ QWidget *frmOR_CustomerQuote::createValidityRow()
         date->setObjectName(QStringLiteral("txtValidDate%1").arg(QLatin1String(which)));
         date->setMaxLength(10);
         date->setFixedWidth(110);
-        auto *pick = new QPushButton(QStringLiteral("..."), row);
-        pick->setObjectName(QStringLiteral("cmdSelectValidDate%1").arg(QLatin1String(which)));
-        pick->setFixedWidth(32);
+        QPushButton *pick = modUI::CreatePickButton(
+            row, QStringLiteral("cmdSelectValidDate%1").arg(QLatin1String(which)));
         connect(pick, &QPushButton::clicked, this, [date] {
             QString text;
             if (modUI::PickDateText(text))

@@ -208,9 +208,7 @@ QWidget *frmOR_OutOrder::createOrderBox(QWidget *row)
         if (bolEditing && orderBoxRefuses())
             modUI::SetFocusTextBox(m_order, true);
     });
-    m_selectOrder = new QPushButton(QStringLiteral("..."), row);
-    m_selectOrder->setObjectName(QStringLiteral("cmdSelectCustomerOrder"));
-    m_selectOrder->setFixedWidth(32);
+    m_selectOrder = modUI::CreatePickButton(row, QStringLiteral("cmdSelectCustomerOrder"));
     connect(m_selectOrder, &QPushButton::clicked, this, [this] { pickOpenOrder(); });
     return m_order;
 }

@@ -100,23 +100,16 @@ QWidget *BillingWindow::createPartyRow()
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->addWidget(modUI::CreateLabelPanel(m_definition.partyLabel, row, 80));
-    m_code = new QLineEdit(row);
-    m_code->setObjectName(QStringLiteral("txt%1ID").arg(party));
-    m_code->setMaxLength(m_definition.partyType == modDB_TORVO::Customer
-                             ? modMain::FixedLengthCustomerID
-                             : modMain::FixedLengthSupplierID);
-    m_code->setFixedWidth(110);
-    QFont font = m_code->font();
-    font.setPointSize(12);
-    m_code->setFont(font);
+    m_code = modUI::CreateEntryBox(row, QStringLiteral("txt%1ID").arg(party),
+                                   m_definition.partyType == modDB_TORVO::Customer
+                                       ? modMain::FixedLengthCustomerID
+                                       : modMain::FixedLengthSupplierID,
+                                   m_definition.keyKind);
     if (m_definition.blueCode)
         modUI::SetTextColor(m_code, Qt::blue);
-    modUI::AttachTextBox(m_code, m_definition.keyKind);
     m_name = modUI::CreateValuePanel(row, 200);
     m_name->setObjectName(QStringLiteral("ssp%1Name").arg(party));
-    auto *pick = new QPushButton(QStringLiteral("..."), row);
-    pick->setObjectName(QStringLiteral("cmdSelect%1").arg(party));
-    pick->setFixedWidth(32);
+    QPushButton *pick = modUI::CreatePickButton(row, QStringLiteral("cmdSelect%1").arg(party));
     m_payment = modUI::CreateValuePanel(row, 100);
     m_payment->setObjectName(QStringLiteral("sspPaymentTypeName"));
     for (QWidget *control : {static_cast<QWidget *>(m_code), static_cast<QWidget *>(m_name),
@@ -152,22 +145,9 @@ QWidget *BillingWindow::createPeriodRow()
     line->setContentsMargins(0, 0, 0, 0);
     line->addWidget(modUI::CreateLabelPanel(QStringLiteral("單據日期"), row, 80));
     auto date = [row](const QString &name) {
-        auto *box = new QLineEdit(row);
-        box->setObjectName(name);
-        box->setMaxLength(10);
-        box->setFixedWidth(110);
-        QFont font = box->font();
-        font.setPointSize(12);
-        box->setFont(font);
-        modUI::AttachTextBox(box, modUI::KindDate);
-        return box;
+        return modUI::CreateEntryBox(row, name, 10, modUI::KindDate);
     };
-    auto button = [row](const QString &name) {
-        auto *pick = new QPushButton(QStringLiteral("..."), row);
-        pick->setObjectName(name);
-        pick->setFixedWidth(32);
-        return pick;
-    };
+    auto button = [row](const QString &name) { return modUI::CreatePickButton(row, name); };
     m_date1 = date(QStringLiteral("txtDate1"));
     m_date2 = date(QStringLiteral("txtDate2"));
     QPushButton *begin = button(QStringLiteral("cmdSelectDateBegin"));

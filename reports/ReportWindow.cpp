@@ -163,19 +163,11 @@ QWidget *ReportWindow::createSupplierFilter(QLineEdit *&code, QLabel *&name)
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->addWidget(modUI::CreateLabelPanel(QStringLiteral("供應廠商"), row, 80));
-    code = new QLineEdit(row);
-    code->setObjectName(QStringLiteral("txtSupplierID"));
-    code->setMaxLength(modMain::FixedLengthSupplierID);
-    code->setFixedWidth(110);
-    QFont font = code->font();
-    font.setPointSize(12);
-    code->setFont(font);
-    modUI::AttachTextBox(code, modUI::KindSupplierCode);
+    code = modUI::CreateEntryBox(row, QStringLiteral("txtSupplierID"),
+                                 modMain::FixedLengthSupplierID, modUI::KindSupplierCode);
     name = modUI::CreateValuePanel(row, 240);
     name->setObjectName(QStringLiteral("sspSupplierName"));
-    auto *pick = new QPushButton(QStringLiteral("..."), row);
-    pick->setObjectName(QStringLiteral("cmdSelectSupplier"));
-    pick->setFixedWidth(32);
+    QPushButton *pick = modUI::CreatePickButton(row, QStringLiteral("cmdSelectSupplier"));
     line->addWidget(code);
     line->addWidget(pick);
     line->addWidget(name);

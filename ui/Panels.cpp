@@ -1,7 +1,10 @@
 #include "ui/Panels.h"
 
+#include "ui/TextBoxBehaviour.h"
+
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace modUI {
 namespace {
@@ -30,6 +33,27 @@ QLabel *CreateLabelPanel(const QString &text, QWidget *parent, int width)
 QLabel *CreateValuePanel(QWidget *parent, int width)
 {
     return panel(parent, width, QFrame::Sunken);
+}
+
+QLineEdit *CreateEntryBox(QWidget *parent, const QString &objectName, int maxLength, int kind)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(objectName);
+    box->setMaxLength(maxLength);
+    box->setFixedWidth(110);
+    QFont font = box->font();
+    font.setPointSize(12);
+    box->setFont(font);
+    AttachTextBox(box, kind);
+    return box;
+}
+
+QPushButton *CreatePickButton(QWidget *parent, const QString &objectName)
+{
+    auto *button = new QPushButton(QStringLiteral("..."), parent);
+    button->setObjectName(objectName);
+    button->setFixedWidth(32);
+    return button;
 }
 
 void SetTextColor(QLineEdit *box, const QColor &color)

@@ -3,6 +3,7 @@
 class QColor;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QString;
 class QWidget;
 
@@ -12,6 +13,10 @@ namespace modUI {
 QLabel *CreateLabelPanel(const QString &text, QWidget *parent, int width);
 // A sunken panel showing a value the user can't type; width 0 lets it grow.
 QLabel *CreateValuePanel(QWidget *parent, int width);
+// A code or date box: 12-point text, typing filtered by its key kind.
+QLineEdit *CreateEntryBox(QWidget *parent, const QString &objectName, int maxLength, int kind);
+// The "..." button that opens a box's picker.
+QPushButton *CreatePickButton(QWidget *parent, const QString &objectName);
 // Code boxes show their text in blue.
 void SetTextColor(QLineEdit *box, const QColor &color);
 
