@@ -355,12 +355,9 @@ void DocumentWindow::subFormSave()
 bool DocumentWindow::FormSave()
 {
     bool saved = false;
+    // The transaction's scope rolls a failed save back; the procedure then lets go of the
+    // connection.
     Procedure proc = procedure("FormSave");
-    proc.onFailure([] {
-        if (modConn::TransactionDepth > 0)
-            modConn::RollbackTransaction();
-        modConn::CloseConnection();
-    });
     proc.step([&] {
         strOrderID = m_orderIdPanel->text();
         strPartyID = partyText().trimmed().toUpper();

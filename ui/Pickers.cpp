@@ -13,17 +13,24 @@
 #include <QDialog>
 #include <QLineEdit>
 
+#include <functional>
+
 namespace modUI {
 namespace {
 
 // Runs a picker modally over the active window and hands the activation back to that window,
 // so the control that opened the picker can take the focus again.
-void runOverActiveWindow(QDialog &picker)
+void runOverActiveWindow(const std::function<void()> &run)
 {
     QWidget *owner = QApplication::activeWindow();
-    picker.exec();
+    run();
     if (owner)
         QApplication::setActiveWindow(owner);
+}
+
+void runOverActiveWindow(QDialog &picker)
+{
+    runOverActiveWindow([&picker] { picker.exec(); });
 }
 
 bool pickPartner(QString &text, qint16 kind, const QString &caption)
@@ -84,11 +91,8 @@ bool PickItem(const QString &sql, QString &value, QString &name)
 
 bool PickOffered(const QString &sql, const QString &caption, QString &value, qint32 &records)
 {
-    QWidget *owner = QApplication::activeWindow();
-    frmAP_ModSelectItem picker(owner);
-    picker.ShowSelect(sql, caption, false);
-    if (owner)
-        QApplication::setActiveWindow(owner);
+    frmAP_ModSelectItem picker(QApplication::activeWindow());
+    runOverActiveWindow([&] { picker.ShowSelect(sql, caption, false); });
     records = picker.RecordCount();
     if (picker.SelectedCount() == 0)
         return false;
