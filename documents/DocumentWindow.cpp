@@ -217,6 +217,23 @@ DocumentWindow::PartyRow DocumentWindow::createPartyRow(const QString &caption, 
     return p;
 }
 
+DocumentWindow::PartyRow DocumentWindow::createCustomerRow(bool mustExist)
+{
+    m_customerMustExist = mustExist;
+    const PartyRow p = createPartyRow(QStringLiteral("客戶名稱"), "Customer",
+                                      modMain::FixedLengthCustomerID, modUI::KindCustomerCode);
+    connect(p.code, &QLineEdit::textChanged, this, [this] { customerChanged(); });
+    return p;
+}
+
+void DocumentWindow::customerChanged()
+{
+    const QString code = m_partyRow.code->text().trimmed().toUpper();
+    m_partyRow.name->setText(modDB_TORVO::GetCustomerName(code));
+    previewNumber(code, m_customerMustExist ? modDB_TORVO::IsCustomerID(code)
+                                            : code.size() == modMain::FixedLengthCustomerID);
+}
+
 QList<QWidget *> DocumentWindow::partyControls() const
 {
     if (!m_partyRow.code)

@@ -126,6 +126,10 @@ protected:
         QLabel *name = nullptr;
     };
     PartyRow createPartyRow(const QString &caption, const char *party, int maxLength, int kind);
+    // The customer row: the name follows the code and, while adding, a code of full length
+    // (or, with mustExist, one naming a customer) previews the document's number.
+    PartyRow createCustomerRow(bool mustExist);
+    void customerChanged();
     // The party row's code box and button, its name panel; a member with more overrides them.
     virtual QList<QWidget *> partyControls() const;
     virtual QString partyName() const;
@@ -273,6 +277,7 @@ private:
 
     Definition m_definition;
     PartyRow m_partyRow;
+    bool m_customerMustExist = false;
     bool m_loaded = false;
     int m_wrapArmed = 0; // the arrow key pressed once at the edge of a row
     bool m_settingList = false;

@@ -108,8 +108,7 @@ frmOR_CustomerOrder::frmOR_CustomerOrder(QWidget *parent)
 
 QWidget *frmOR_CustomerOrder::createPartyControls()
 {
-    const PartyRow p = createPartyRow(QStringLiteral("客戶名稱"), "Customer",
-                                      modMain::FixedLengthCustomerID, modUI::KindCustomerCode);
+    const PartyRow p = createCustomerRow(false);
     m_customer = p.code;
     m_selectCustomer = p.pick;
     m_customerName = p.name;
@@ -120,7 +119,6 @@ QWidget *frmOR_CustomerOrder::createPartyControls()
     p.line->addWidget(partyPanel(QStringLiteral("SSPanel4"), QStringLiteral("已出貨之單號")));
     p.line->addWidget(m_outOrder);
     p.line->addStretch();
-    connect(m_customer, &QLineEdit::textChanged, this, [this] { customerChanged(); });
     connect(m_selectCustomer, &QPushButton::clicked, this, [this] {
         QString code = m_customer->text();
         if (!modUI::PickCustomerID(code))
@@ -153,13 +151,6 @@ void frmOR_CustomerOrder::startPartyChoice()
     for (QWidget *control : partyControls())
         control->setEnabled(false);
     modUI::SetFocusGrid(grid(), true);
-}
-
-void frmOR_CustomerOrder::customerChanged()
-{
-    const QString code = m_customer->text().trimmed().toUpper();
-    m_customerName->setText(modDB_TORVO::GetCustomerName(code));
-    previewNumber(code, code.size() == modMain::FixedLengthCustomerID);
 }
 
 void frmOR_CustomerOrder::readHead(const Recordset &head)

@@ -33,7 +33,6 @@ protected:
     void writeLine(Recordset &rs, int row, qint32 itemNo) const override;
 
 private:
-    void customerChanged();
     void fillUnit(int row, const QString &code);
 
     QLineEdit *m_customer = nullptr;

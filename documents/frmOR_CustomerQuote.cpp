@@ -111,13 +111,11 @@ frmOR_CustomerQuote::frmOR_CustomerQuote(QWidget *parent)
 
 QWidget *frmOR_CustomerQuote::createPartyControls()
 {
-    const PartyRow p = createPartyRow(QStringLiteral("客戶名稱"), "Customer",
-                                      modMain::FixedLengthCustomerID, modUI::KindCustomerCode);
+    const PartyRow p = createCustomerRow(false);
     m_customer = p.code;
     m_selectCustomer = p.pick;
     m_customerName = p.name;
     p.line->addStretch();
-    connect(m_customer, &QLineEdit::textChanged, this, [this] { customerChanged(); });
     connect(m_customer, &QLineEdit::editingFinished, this,
             [this] { strPartyID = m_customer->text(); });
     connect(m_selectCustomer, &QPushButton::clicked, this, [this] { pickCustomer(); });
@@ -181,13 +179,6 @@ void frmOR_CustomerQuote::pickCustomer()
     m_customer->setText(code);
     customerChanged(); // the same code as before sets the quotation up as well
     modUI::SetFocusGrid(grid(), true);
-}
-
-void frmOR_CustomerQuote::customerChanged()
-{
-    const QString code = m_customer->text().trimmed().toUpper();
-    m_customerName->setText(modDB_TORVO::GetCustomerName(code));
-    previewNumber(code, code.size() == modMain::FixedLengthCustomerID);
 }
 
 QString frmOR_CustomerQuote::detailStatement(const QString &orderID) const

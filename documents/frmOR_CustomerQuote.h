@@ -30,7 +30,6 @@ protected:
 private:
     QWidget *createValidityRow();
     void pickCustomer();
-    void customerChanged();
 
     QLineEdit *m_customer = nullptr;
     QPushButton *m_selectCustomer = nullptr;

@@ -170,8 +170,7 @@ frmOR_OutOrder::frmOR_OutOrder(QWidget *parent)
 
 QWidget *frmOR_OutOrder::createPartyControls()
 {
-    const PartyRow p = createPartyRow(QStringLiteral("客戶名稱"), "Customer",
-                                      modMain::FixedLengthCustomerID, modUI::KindCustomerCode);
+    const PartyRow p = createCustomerRow(true);
     m_customer = p.code;
     m_selectCustomer = p.pick;
     m_customerName = p.name;
@@ -185,7 +184,6 @@ QWidget *frmOR_OutOrder::createPartyControls()
     p.line->addWidget(createOrderBox(p.row));
     p.line->addWidget(m_selectOrder);
     p.line->addStretch();
-    connect(m_customer, &QLineEdit::textChanged, this, [this] { customerChanged(); });
     connect(m_selectCustomer, &QPushButton::clicked, this, [this] { pickCustomer(); });
     return p.row;
 }
@@ -240,13 +238,6 @@ void frmOR_OutOrder::pickCustomer()
     m_customer->setText(code);
     customerChanged(); // the same code as before sets the delivery up as well
     pickOpenOrder();
-}
-
-void frmOR_OutOrder::customerChanged()
-{
-    const QString code = m_customer->text().trimmed().toUpper();
-    m_customerName->setText(modDB_TORVO::GetCustomerName(code));
-    previewNumber(code, modDB_TORVO::IsCustomerID(code));
 }
 
 void frmOR_OutOrder::pickOpenOrder()

@@ -39,7 +39,6 @@ protected:
 private:
     QWidget *createOrderBox(QWidget *row);
     void pickCustomer();
-    void customerChanged();
     void pickOpenOrder();
     void copyOrderLines(const QString &customerOrderID);
     bool orderBoxRefuses();
