@@ -3,6 +3,7 @@
 #include "app/frmAP_ModErr.h"
 #include "app/modMain.h"
 #include "data/DbError.h"
+#include "ui/MsgBox.h"
 
 #include <QApplication>
 
@@ -28,6 +29,18 @@ QString ComposeExceptionText(const DbError *error, const QString &detail)
 
 qint16 ReportException(const DbError *error, const QString &detail)
 {
+    // A busy or read-only database is no fault of the program: the user is told what to do,
+    // and what the procedure was doing is left as it stands on screen.
+    if (error && error->number() == DbError::DatabaseBusy) {
+        const int answer = modUI::MsgBox(error->description(), modUI::RetryCancel | modUI::Exclamation,
+                                         QStringLiteral("資料庫忙碌中"));
+        return answer == modUI::AnswerRetry ? 4 : 3;
+    }
+    if (error && error->number() == DbError::DatabaseReadOnly) {
+        modUI::MsgBox(error->description() + QLatin1String(CRLF) + QStringLiteral("資料庫：") + ServerIP,
+                      modUI::Exclamation, QStringLiteral("無法寫入"));
+        return 3;
+    }
     const QString text = ComposeExceptionText(error, detail);
     if (responder())
         return responder()(text);

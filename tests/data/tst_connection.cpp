@@ -3,6 +3,7 @@
 #include "data/DbError.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
+#include "data/SqliteEngine.h"
 #include "data/modConn.h"
 #include "data/modDB.h"
 #include "tests/support/Responders.h"
@@ -26,6 +27,9 @@ private Q_SLOTS:
     void unreachableServer();
     void executeCommandWithServerDown();
     void notADatabaseIsUnreachable();
+    void badDatabaseFiles_data();
+    void badDatabaseFiles();
+    void readOnlyFileReadsAndRefusesWrites();
     void updatableRecordsetAddsAndUpdates();
     void apostropheIsData();
     void readOnlyRecordsetRefusesChanges();
@@ -102,13 +106,18 @@ void tst_Connection::rollbackUndoesAndCommitKeeps()
 void tst_Connection::unreachableServer_data()
 {
     QTest::addColumn<QString>("server");
-    QTest::newRow("missing file") << QStringLiteral("/nonexistent/folder/none.db");
-    QTest::newRow("server not listening") << QStringLiteral("127.0.0.1,1");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("missing file") << QStringLiteral("/nonexistent/folder/none.db")
+                                  << QStringLiteral("找不到資料庫檔案：/nonexistent/folder/none.db");
+    QTest::newRow("server not listening")
+        << QStringLiteral("127.0.0.1,1")
+        << QStringLiteral("[DBNETLIB][ConnectionOpen (Connect()).]SQL Server 不存在或拒絕存取。");
 }
 
 void tst_Connection::unreachableServer()
 {
     QFETCH(QString, server);
+    QFETCH(QString, detail);
     QTemporaryDir dir;
     UseDatabasePath(server);
     Responders responders;
@@ -120,8 +129,11 @@ void tst_Connection::unreachableServer()
     const modUI::MsgBoxRecord box = responders.boxes.first();
     QCOMPARE(box.title, QStringLiteral("開啟資料庫"));
     QCOMPARE(box.style, int(modUI::Critical));
-    QVERIFY(box.prompt.startsWith(QStringLiteral("找不到資料庫伺服器，請檢查「用戶端電腦設定」中的伺服器IP位址是否正確\r\n\r\n詳細錯誤訊息：[DBNETLIB][ConnectionOpen (Connect()).]SQL Server 不存在或拒絕存取。\r\n資料庫伺服器：")));
-    QVERIFY(box.prompt.endsWith(QStringLiteral("\r\n連線字串：") + modMain::ConnectString));
+    QVERIFY(box.prompt.startsWith(QStringLiteral("找不到資料庫伺服器，請檢查「用戶端電腦設定」中的伺服器IP位址是否正確\r\n\r\n詳細錯誤訊息：") + detail + QStringLiteral("\r\n資料庫伺服器：")));
+    // Every user sees this box: the shared login's password stays hidden.
+    QVERIFY(modMain::ConnectString.contains(QStringLiteral("IRINIAUHT")));
+    QVERIFY(!box.prompt.contains(QStringLiteral("IRINIAUHT")));
+    QVERIFY(box.prompt.contains(QStringLiteral("=********;")));
     QVERIFY(responders.reports.isEmpty());
     QVERIFY(settingsWindowShown());
     QVERIFY(!QFile::exists(server)); // never creates a database
@@ -150,6 +162,90 @@ void tst_Connection::notADatabaseIsUnreachable()
     } catch (const DbError &e) {
         QCOMPARE(e.number(), DbError::ServerUnreachable);
     }
+}
+
+void tst_Connection::badDatabaseFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("folder") << "folder" << QStringLiteral("這是資料夾，不是資料庫檔案：");
+    QTest::newRow("empty") << "empty" << QStringLiteral("資料庫檔案是空的（0 位元組）：");
+    QTest::newRow("text") << "text" << QStringLiteral("這個檔案不是資料庫檔案：");
+    QTest::newRow("damaged") << "damaged" << QStringLiteral("資料庫檔案已損毀：");
+    QTest::newRow("locked") << "locked" << QStringLiteral("資料庫檔案被其他程式鎖定中：");
+    QTest::newRow("folder not writable") << "readonly folder" << QStringLiteral("資料庫檔案所在的資料夾無法寫入：");
+}
+
+void tst_Connection::badDatabaseFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, detail);
+    TestDatabase good;
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("bad.db"));
+    QScopedPointer<Connection> holder;
+    if (kind == QLatin1String("folder")) {
+        path = dir.filePath(QStringLiteral("folder.db"));
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == QLatin1String("empty")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (kind == QLatin1String("text")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    } else if (kind == QLatin1String("damaged")) {
+        QVERIFY(QFile::copy(good.path(), path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.seek(100); // the schema page's header, right after the file header
+        file.write(QByteArray(4000, '\x5a'));
+    } else if (kind == QLatin1String("locked")) {
+        path = good.path();
+        SqliteEngine::setBusyTimeout(50);
+        holder.reset(new Connection);
+        holder->open(QStringLiteral("Data Source=") + path);
+        holder->executeScript(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                             "DELETE FROM BF_Supplier; COMMIT;"));
+    } else {
+        QVERIFY(QFile::copy(good.path(), path));
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    const qint64 sizeBefore = QFileInfo(path).size();
+    UseDatabasePath(path);
+    Responders responders;
+    QVERIFY(!modConn::OpenConnection());
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    SqliteEngine::setBusyTimeout(5000);
+    QCOMPARE(responders.boxes.size(), 1);
+    QVERIFY2(responders.boxes.first().prompt.contains(QStringLiteral("詳細錯誤訊息：") + detail),
+             qPrintable(responders.boxes.first().prompt));
+    QVERIFY(responders.boxes.first().prompt.contains(QDir::cleanPath(QFileInfo(path).absolutePath())));
+    QVERIFY(responders.reports.isEmpty());
+    QVERIFY(settingsWindowShown());
+    if (kind == QLatin1String("empty"))
+        QCOMPARE(QFileInfo(path).size(), 0); // never turned into a database
+    QCOMPARE(QFileInfo(path).size(), sizeBefore);
+}
+
+void tst_Connection::readOnlyFileReadsAndRefusesWrites()
+{
+    TestDatabase db;
+    db.exec(QStringLiteral("INSERT INTO BF_Supplier (SupplierID) VALUES ('S001');"));
+    QFile::setPermissions(db.path(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    UseDatabasePath(db.path());
+    Responders responders;
+    QCOMPARE(supplierCount(), 1);
+    try {
+        modConn::ExecuteCommand(QStringLiteral("DELETE FROM [BF_Supplier]"));
+        QFAIL("a read-only file took a write");
+    } catch (const DbError &e) {
+        QCOMPARE(e.number(), DbError::DatabaseReadOnly);
+        QVERIFY(e.description().contains(QStringLiteral("唯讀")));
+    }
+    QVERIFY(responders.boxes.isEmpty());
+    QCOMPARE(supplierCount(), 1);
+    QFile::setPermissions(db.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void tst_Connection::updatableRecordsetAddsAndUpdates()
