@@ -49,8 +49,10 @@ frmAP_PermissionFormTree::frmAP_PermissionFormTree(QWidget *parent)
     setObjectName(QStringLiteral("frmAP_PermissionFormTree"));
     setWindowTitle(QStringLiteral("使用者權限設定"));
     createControls();
-    buildTree();
-    fillUsers();
+    Procedure::Run(QStringLiteral("frmAP_PermissionFormTree.Form_Load"), [this] {
+        buildTree();
+        fillUsers();
+    });
     setEditing(false);
     modUI::InstallKeyPreview(this, [this](QKeyEvent *event) { return keyPreview(event); });
 }

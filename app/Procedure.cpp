@@ -2,6 +2,7 @@
 
 #include "app/ExceptionReport.h"
 #include "app/modMain.h"
+#include "ui/WaitPointer.h"
 
 Procedure::Procedure(std::function<QString()> detail) : m_detail(std::move(detail)) {}
 
@@ -11,4 +12,11 @@ qint16 Procedure::report(const DbError &error)
         m_undo();
     modMain::ExceptionDetail = m_detail ? m_detail() : QString();
     return modMain::ReportException(&error, modMain::ExceptionDetail);
+}
+
+bool Procedure::Run(const QString &procedure, const std::function<void()> &run)
+{
+    Procedure proc([procedure] { return modMain::ExceptionHeader(procedure); });
+    proc.onFailure([] { modUI::SetHourglass(false); });
+    return proc.step(run);
 }

@@ -5,6 +5,7 @@
 #include "data/Connection.h"
 #include "data/DbError.h"
 #include "data/modConn.h"
+#include "ui/TextGuard.h"
 #include "ui/WaitPointer.h"
 
 #include <QMetaEnum>
@@ -16,7 +17,10 @@ QString procedureName(QObject *receiver, QEvent *event)
 {
     QString owner;
     if (auto *widget = qobject_cast<QWidget *>(receiver)) {
-        QWidget *window = widget->window();
+        // The nearest of the program's windows: a child window is no top-level widget.
+        QWidget *window = widget;
+        while (window->parentWidget() && !window->objectName().startsWith(QLatin1String("frm")))
+            window = window->parentWidget();
         owner = window->objectName();
         if (widget != window && !widget->objectName().isEmpty())
             owner += QLatin1Char('.') + widget->objectName();
@@ -32,7 +36,10 @@ QString procedureName(QObject *receiver, QEvent *event)
 
 } // namespace
 
-VerdaloApplication::VerdaloApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+VerdaloApplication::VerdaloApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    modUI::GuardTextBoxes(this);
+}
 
 bool VerdaloApplication::notify(QObject *receiver, QEvent *event)
 {
@@ -52,10 +59,14 @@ namespace modMain {
 
 void ReportEscapedError(QObject *receiver, QEvent *event, const DbError &error)
 {
-    while (modConn::TransactionDepth > 0)
-        modConn::RollbackTransaction();
-    modConn::ConnectionWasOpen = false;
-    modConn::CloseConnection();
+    try {
+        while (modConn::TransactionDepth > 0)
+            modConn::RollbackTransaction();
+        modConn::ConnectionWasOpen = false;
+        modConn::CloseConnection();
+    } catch (const DbError &) {
+        modConn::ResetSharedConnection(); // a connection that can't even roll back starts afresh
+    }
     modUI::SetHourglass(false);
     ExceptionDetail = ExceptionHeader(procedureName(receiver, event));
     // The event can't be run again: every answer leaves what the handler was doing.

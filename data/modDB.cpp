@@ -113,7 +113,7 @@ bool IsValueExist(const QString &table, const QString &field, const QString &val
     const QString stored = GetString(QStringLiteral("SELECT ") + field + QStringLiteral(" FROM [")
                                      + table + QStringLiteral("] WHERE (") + field
                                      + QStringLiteral(" = '") + SqlText(value) + QStringLiteral("') "));
-    return stored == value;
+    return stored == CleanText(value);
 }
 
 double NullToDouble(const QVariant &field) { return isNull(field) ? 0 : toNumber(field); }

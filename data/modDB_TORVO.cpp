@@ -297,7 +297,7 @@ QString GetPartnerPickSQL(qint16 pickerKind, const QString &prefix)
         return {};
     }
     if (!trimmed.isEmpty())
-        sql += column + QStringLiteral("LIKE '") + SqlText(trimmed) + QStringLiteral("%' ") + QStringLiteral(") ");
+        sql += column + QStringLiteral("LIKE '") + modDB::SqlLikePrefix(trimmed) + QStringLiteral(") ");
     return sql;
 }
 

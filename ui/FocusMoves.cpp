@@ -64,7 +64,10 @@ bool pickOnEnter(QLineEdit *box, int kind)
         return true;
     }
     const QString sql = modDB_TORVO::GetPartnerPickSQL(qint16(kind), box->text());
-    if (sql.isEmpty() || !modDB::HasValue(sql))
+    bool found = false;
+    if (!Procedure::Run(QStringLiteral("modUI.TextBoxKeyDown"), [&] { found = !sql.isEmpty() && modDB::HasValue(sql); }))
+        return false;
+    if (!found)
         return true;
     frmAP_ModSelectItem picker(box->window());
     picker.ShowSelect(sql);

@@ -1,5 +1,7 @@
 #include "ui/frmSU_UnitQtyCalculate.h"
 
+#include "app/Procedure.h"
+
 #include "app/modMain.h"
 #include "data/Recordset.h"
 #include "data/modConn.h"
@@ -68,7 +70,7 @@ frmSU_UnitQtyCalculate::frmSU_UnitQtyCalculate(QWidget *parent) : QWidget(parent
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     createControls();
-    fillUnits();
+    Procedure::Run(QStringLiteral("frmSU_UnitQtyCalculate.Form_Load"), [this] { fillUnits(); });
     modUI::InstallKeyPreview(this, [this](QKeyEvent *event) { return keyPreview(event); });
 }
 

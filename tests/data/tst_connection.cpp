@@ -31,7 +31,8 @@ private Q_SLOTS:
     void badDatabaseFiles();
     void readOnlyFileReadsAndRefusesWrites();
     void updatableRecordsetAddsAndUpdates();
-    void apostropheIsData();
+    void hostileTextIsData_data();
+    void hostileTextIsData();
     void readOnlyRecordsetRefusesChanges();
 };
 
@@ -277,13 +278,33 @@ void tst_Connection::updatableRecordsetAddsAndUpdates()
              QStringLiteral("greens"));
 }
 
-void tst_Connection::apostropheIsData()
+void tst_Connection::hostileTextIsData_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("stored");
+    const QString drop = QStringLiteral("O'Brien's 果菜'); DROP TABLE BF_Supplier; --");
+    QTest::newRow("apostrophes") << drop << drop;
+    // Half a surrogate pair before the closing quote must not swallow the quote.
+    const QString half = QStringLiteral("abcdefghijklmno") + QChar(0xD840);
+    QTest::newRow("lone high surrogate") << half + QStringLiteral("' OR '1'='1") << QStringLiteral("abcdefghijklmno' OR '1'='1");
+    QTest::newRow("lone low surrogate") << QString(QChar(0xDC0B)) + QStringLiteral("x'") << QStringLiteral("x'");
+    QTest::newRow("NUL") << QStringLiteral("ab") + QChar(0) + QStringLiteral("'; DELETE FROM BF_Supplier;--")
+                         << QStringLiteral("ab'; DELETE FROM BF_Supplier;--");
+    const QString astral = QStringLiteral("𠀋菜🥬");
+    QTest::newRow("outside the basic plane") << astral << astral;
+    const QString longText(10000, QLatin1Char('x'));
+    QTest::newRow("10,000 characters") << longText << longText;
+}
+
+void tst_Connection::hostileTextIsData()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, stored);
     TestDatabase db;
-    const QString name = QStringLiteral("O'Brien's 果菜'); DROP TABLE BF_Supplier; --");
     modDB::ExecuteNoQuery(QStringLiteral("INSERT INTO [BF_Supplier] (SupplierID, SupplierName) VALUES ('S001', '")
                           + modDB::SqlText(name) + QStringLiteral("')"));
-    QCOMPARE(modDB::GetString(QStringLiteral("SELECT SupplierName FROM [BF_Supplier] WHERE (SupplierID = 'S001')")), name);
+    QCOMPARE(supplierCount(), 1);
+    QCOMPARE(modDB::GetString(QStringLiteral("SELECT SupplierName FROM [BF_Supplier] WHERE (SupplierID = 'S001')")), stored);
     QVERIFY(modDB::IsValueExist(QStringLiteral("BF_Supplier"), QStringLiteral("SupplierName"), name));
 }
 
