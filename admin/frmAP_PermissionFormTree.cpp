@@ -1,16 +1,15 @@
 #include "admin/frmAP_PermissionFormTree.h"
 
-#include "app/ExceptionReport.h"
-#include "app/MainMenu.h"
-#include "app/Procedure.h"
-#include "app/frmAP_Main.h"
-#include "app/modMain.h"
+#include "base/ExceptionReport.h"
+#include "base/MainMenu.h"
+#include "base/Procedure.h"
+#include "base/modMain.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
 #include "data/modConn.h"
 #include "data/modDB.h"
 #include "ui/KeyPreview.h"
-#include "ui/MsgBox.h"
+#include "base/MsgBox.h"
 #include "ui/Panels.h"
 
 #include <QGridLayout>
@@ -342,8 +341,7 @@ void frmAP_PermissionFormTree::save()
     setEditing(false);
     loadPermissions();
     if (m_user == modMain::IdUserLogin)
-        if (frmAP_Main *frame = frmAP_Main::instance())
-            frame->subMenuSet();
+        modMain::ApplyMenuPermissions();
     modUI::MsgBox(QStringLiteral("存檔完畢"), modUI::Information, QStringLiteral("存檔"));
 }
 

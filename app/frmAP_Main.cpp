@@ -1,8 +1,8 @@
 #include "app/frmAP_Main.h"
 
-#include "app/MainMenu.h"
+#include "base/MainMenu.h"
 #include "app/WindowCatalog.h"
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "ui/FocusMoves.h"
 
 #include <QActionGroup>

@@ -1,6 +1,6 @@
 #include "data/SqliteEngine.h"
 
-#include "data/DbError.h"
+#include "base/DbError.h"
 #include "data/ServerFunctions.h"
 #include "data/SqlTrace.h"
 #include "data/StoredDateTime.h"

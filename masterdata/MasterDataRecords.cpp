@@ -1,18 +1,18 @@
 // Reading, saving and deleting the records of a master-data window.
 #include "masterdata/MasterDataWindow.h"
 
-#include "app/Password.h"
+#include "base/Password.h"
 
-#include "app/ExceptionReport.h"
-#include "app/Procedure.h"
-#include "app/modMain.h"
+#include "base/ExceptionReport.h"
+#include "base/Procedure.h"
+#include "base/modMain.h"
 #include "data/Connection.h"
 #include "data/Recordset.h"
 #include "data/modConn.h"
 #include "data/modDB.h"
 #include "data/SqlText.h"
 #include "ui/FocusMoves.h"
-#include "ui/MsgBox.h"
+#include "base/MsgBox.h"
 #include "ui/ToolBar.h"
 #include "units/QuantityText.h"
 

@@ -1,6 +1,6 @@
 #include "masterdata/MasterDataWindow.h"
 
-#include "app/Procedure.h"
+#include "base/Procedure.h"
 #include "ui/FocusMoves.h"
 #include "ui/KeyPreview.h"
 

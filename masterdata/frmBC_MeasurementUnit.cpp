@@ -1,7 +1,7 @@
 #include "masterdata/frmBC_MeasurementUnit.h"
 
 #include "ui/KeyFilters.h"
-#include "ui/MsgBox.h"
+#include "base/MsgBox.h"
 #include "ui/ToolBar.h"
 
 #include <QAction>

@@ -1,11 +1,11 @@
 #include "masterdata/frmBF_Product.h"
 
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/modDB.h"
 #include "data/modDB_TORVO.h"
 #include "ui/FocusMoves.h"
 #include "ui/KeyFilters.h"
-#include "ui/MsgBox.h"
+#include "base/MsgBox.h"
 #include "ui/Panels.h"
 #include "ui/Pickers.h"
 #include "ui/SupplierBox.h"

@@ -1,6 +1,6 @@
 #include "masterdata/frmBF_SelfCompanyTitle.h"
 
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/modConn.h"
 #include "data/modDB.h"
 

@@ -1,6 +1,6 @@
 #include "masterdata/frmBF_Supplier.h"
 
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/modDB.h"
 #include "ui/FocusMoves.h"
 #include "ui/KeyFilters.h"

@@ -1,8 +1,8 @@
 #include "ui/frmSU_UnitQtyCalculate.h"
 
-#include "app/Procedure.h"
+#include "base/Procedure.h"
 
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/Recordset.h"
 #include "data/modConn.h"
 #include "data/modDB.h"

@@ -2,7 +2,7 @@
 // cancel, and a save that changes the logged-in user's menu at once.
 #include "admin/frmAP_PermissionFormTree.h"
 #include "app/frmAP_Main.h"
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/modDB.h"
 #include "tests/masterdata/MasterDataTest.h"
 #include "tests/support/Responders.h"

@@ -1,8 +1,8 @@
-#include "app/Password.h"
-#include "app/SettingsStore.h"
+#include "base/Password.h"
+#include "base/SettingsStore.h"
 #include "app/frmAP_Login.h"
 #include "app/frmAP_Main.h"
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 

@@ -5,7 +5,7 @@
 #include "tests/masterdata/MasterDataTest.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
-#include "ui/MsgBox.h"
+#include "base/MsgBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

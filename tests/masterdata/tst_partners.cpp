@@ -1,6 +1,6 @@
 // Suppliers and customers: typed fixed-length codes, the combos documents take over, the
 // short name filled from the name.
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/modDB.h"
 #include "masterdata/frmBF_Customer.h"
 #include "masterdata/frmBF_Supplier.h"

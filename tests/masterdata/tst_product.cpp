@@ -1,5 +1,5 @@
 // The product master: its checks, the unit-change rule and the document guard.
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/modDB.h"
 #include "masterdata/frmBF_Product.h"
 #include "tests/masterdata/MasterDataTest.h"

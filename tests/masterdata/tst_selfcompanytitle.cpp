@@ -1,11 +1,11 @@
 // Own company titles: the single default title, the delete guards and the audit columns.
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/modDB.h"
 #include "masterdata/frmBF_SelfCompanyTitle.h"
 #include "tests/masterdata/MasterDataTest.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
-#include "ui/MsgBox.h"
+#include "base/MsgBox.h"
 
 #include <QCheckBox>
 #include <QToolBar>

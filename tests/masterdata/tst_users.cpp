@@ -1,6 +1,6 @@
 // The users window: accounts with their stored password form, the match pictures, Esc as
 // the only key, and delete asking with account and name.
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/modDB.h"
 #include "masterdata/frmBF_User.h"
 #include "tests/masterdata/MasterDataTest.h"

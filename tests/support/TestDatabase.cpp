@@ -1,6 +1,7 @@
 #include "tests/support/TestDatabase.h"
 
-#include "app/modMain.h"
+#include "app/Screens.h"
+#include "base/modMain.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
 #include "data/modConn.h"
@@ -10,6 +11,7 @@
 
 void UseDatabasePath(const QString &path)
 {
+    modMain::InstallScreens();
     modMain::SetFixedValues();
     modMain::ServerIP = path;
     modMain::ConnectString = modMain::ComposeConnectString();
