@@ -1,6 +1,7 @@
 // Building the fields of a master-data window and clearing them.
 #include "masterdata/MasterDataWindow.h"
 
+#include "ui/BoxEvents.h"
 #include "ui/Panels.h"
 #include "ui/TextBoxBehaviour.h"
 
@@ -10,11 +11,29 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QValidator>
 
 namespace {
 
 constexpr int LabelWidth = 96;
 constexpr int FieldWidth = 230;
+
+// Typing stops at the limit; a longer text the box was given stays whole and may shrink.
+class TypingLimit : public QValidator
+{
+public:
+    TypingLimit(QLineEdit *box, int limit) : QValidator(box), m_box(box), m_limit(limit) {}
+
+    State validate(QString &input, int &) const override
+    {
+        const bool fits = input.size() <= m_limit || input.size() <= m_box->text().size();
+        return fits ? Acceptable : Invalid;
+    }
+
+private:
+    QLineEdit *m_box;
+    int m_limit;
+};
 
 } // namespace
 
@@ -70,6 +89,8 @@ QLineEdit *MasterDataWindow::addIdentifierBox(const QString &objectName, const Q
         m_idBox->setText(m_idBox->text().trimmed().toUpper());
         m_currentId = m_idBox->text();
     });
+    // The window that makes the codes offers no picker of existing ones: Enter moves on.
+    modUI::OnEnter(m_idBox, [this] { return focusNextChild(); });
     addRow(label, m_idBox);
     return m_idBox;
 }
@@ -80,7 +101,10 @@ QLineEdit *MasterDataWindow::addTextField(const QString &objectName, const QStri
 {
     auto *box = new QLineEdit(this);
     box->setObjectName(objectName);
-    box->setMaxLength(maxLength);
+    if (kind == FieldKind::Number) // a stored number is shown whole, however long
+        box->setValidator(new TypingLimit(box, maxLength));
+    else
+        box->setMaxLength(maxLength);
     box->setFixedWidth(FieldWidth);
     modUI::AttachTextBox(box, keyKind);
     addRow(label, box);
@@ -165,6 +189,20 @@ MasterDataWindow::Field *MasterDataWindow::fieldOf(QWidget *control)
         if (field.control == control)
             return &field;
     return nullptr;
+}
+
+const MasterDataWindow::Field *MasterDataWindow::fieldOf(QWidget *control) const
+{
+    for (const Field &field : m_fields)
+        if (field.control == control)
+            return &field;
+    return nullptr;
+}
+
+QString MasterDataWindow::storedText(QLineEdit *box) const
+{
+    const Field *field = fieldOf(box);
+    return field && field->trimmed ? box->text().trimmed() : box->text();
 }
 
 void MasterDataWindow::setFieldWritten(QWidget *control, bool written)
