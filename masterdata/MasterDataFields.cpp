@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QValidator>
+#include <QKeyEvent>
 
 namespace {
 
@@ -19,15 +19,21 @@ constexpr int LabelWidth = 96;
 constexpr int FieldWidth = 230;
 
 // Typing stops at the limit; a longer text the box was given stays whole and may shrink.
-class TypingLimit : public QValidator
+class TypingLimit : public QObject
 {
 public:
-    TypingLimit(QLineEdit *box, int limit) : QValidator(box), m_box(box), m_limit(limit) {}
+    TypingLimit(QLineEdit *box, int limit) : QObject(box), m_box(box), m_limit(limit) {}
 
-    State validate(QString &input, int &) const override
+    bool eventFilter(QObject *, QEvent *event) override
     {
-        const bool fits = input.size() <= m_limit || input.size() <= m_box->text().size();
-        return fits ? Acceptable : Invalid;
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const QString typed = static_cast<QKeyEvent *>(event)->text();
+        if (typed.isEmpty() || typed.at(0).unicode() < 32)
+            return false;
+        const qsizetype before = m_box->text().size();
+        const qsizetype after = before - m_box->selectedText().size() + typed.size();
+        return after > m_limit && after > before;
     }
 
 private:
@@ -101,12 +107,12 @@ QLineEdit *MasterDataWindow::addTextField(const QString &objectName, const QStri
 {
     auto *box = new QLineEdit(this);
     box->setObjectName(objectName);
-    if (kind == FieldKind::Number) // a stored number is shown whole, however long
-        box->setValidator(new TypingLimit(box, maxLength));
-    else
+    if (kind != FieldKind::Number)
         box->setMaxLength(maxLength);
     box->setFixedWidth(FieldWidth);
     modUI::AttachTextBox(box, keyKind);
+    if (kind == FieldKind::Number) // a stored number is shown whole, however long
+        box->installEventFilter(new TypingLimit(box, maxLength));
     addRow(label, box);
     addField(box, column, kind);
     return box;

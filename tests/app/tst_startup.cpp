@@ -48,7 +48,11 @@ struct StoredDatabase
 } // namespace
 
 // Each test starts without a settings file of its own.
-void tst_StartUp::init() { m_settings = std::make_unique<TemporarySettings>(); }
+void tst_StartUp::init()
+{
+    m_settings.reset(); // the one before puts the variable back first
+    m_settings = std::make_unique<TemporarySettings>();
+}
 
 void tst_StartUp::noServerAddress()
 {

@@ -306,5 +306,5 @@ void tst_Partners::enterInTheOwnCodeBoxMovesOn()
     QCOMPARE(QApplication::focusWidget()->objectName(), next);
 }
 
-QTEST_MAINQTEST_MAIN(tst_Partners)
+QTEST_MAIN(tst_Partners)
 #include "tst_partners.moc"
