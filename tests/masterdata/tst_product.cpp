@@ -8,6 +8,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QComboBox>
+#include <QMdiArea>
 #include <QPushButton>
 
 using namespace MasterDataTest;
@@ -306,14 +307,17 @@ void tst_Product::supplierPickerOnlyWhileEditing()
 void tst_Product::closingWhileEditingDropsTheInput()
 {
     Responders responders;
-    frmBF_Product window;
-    QVERIFY(showActive(window));
-    press(window, Qt::Key_F2);
-    auto *supplier = window.findChild<QLineEdit *>(QStringLiteral("txtSupplierID"));
+    QMdiArea area; // as the main window holds it: focus stays in the program when it closes
+    auto *window = new frmBF_Product;
+    area.addSubWindow(window);
+    QVERIFY(showActive(area));
+    window->setFocus();
+    press(*window, Qt::Key_F2);
+    auto *supplier = window->findChild<QLineEdit *>(QStringLiteral("txtSupplierID"));
     supplier->setFocus();
     supplier->setText(QStringLiteral("ZZZ"));
-    press(window, Qt::Key_Q, Qt::ControlModifier);
-    QVERIFY(!window.isVisible());
+    press(*window, Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!window->isVisible());
     QVERIFY(responders.boxes.isEmpty());
     QCOMPARE(modDB::GetString(QStringLiteral("SELECT SupplierID FROM [BF_Product] WHERE ProductID = 'P001'")),
              QStringLiteral("S001"));
