@@ -143,7 +143,7 @@ void frmAP_PermissionFormTree::buildTree()
             continue;
         const QString caption = modMain::MenuCaption(menu);
         auto *root = new QTreeWidgetItem(m_tree, {caption.left(caption.size() - 4)});
-        root->setData(0, Qt::UserRole, QStringLiteral("K%1000").arg(top) + QLatin1Char('0'));
+        root->setData(0, Qt::UserRole, QLatin1Char('K') + QString::number(top) + QStringLiteral("0000"));
         root->setCheckState(0, Qt::Unchecked);
         for (int item = 1; item <= 5; ++item) {
             const char *name = modMain::PermissionMenuName(top, item);

@@ -24,6 +24,9 @@ private Q_SLOTS:
     void login();
     void unreachableDatabase();
     void escapeEndsTheProgram();
+
+private:
+    TemporarySettings m_settings; // never the user's own file
 };
 
 namespace {

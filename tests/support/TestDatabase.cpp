@@ -9,6 +9,20 @@
 
 #include <QTest>
 
+TemporarySettings::TemporarySettings()
+    : m_path(m_dir.filePath(QStringLiteral("verdalo.ini"))), m_before(qgetenv("VERDALO_SETTINGS"))
+{
+    qputenv("VERDALO_SETTINGS", m_path.toLocal8Bit());
+}
+
+TemporarySettings::~TemporarySettings()
+{
+    if (m_before.isEmpty())
+        qunsetenv("VERDALO_SETTINGS");
+    else
+        qputenv("VERDALO_SETTINGS", m_before);
+}
+
 void UseDatabasePath(const QString &path)
 {
     modMain::InstallScreens();
