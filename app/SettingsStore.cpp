@@ -1,5 +1,7 @@
 #include "app/SettingsStore.h"
 
+#include "print/PrintSettings.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -86,6 +88,15 @@ QString GetLastLoginUser()
 {
     return readText(QStringLiteral("User"), QStringLiteral("IdUserLastLogin"));
 }
+
+QString GetPrintValue(const QString &name) { return readText(QStringLiteral("Print"), name); }
+
+bool SavePrintValue(const QString &name, const QString &text)
+{
+    return writeText(QStringLiteral("Print"), name, text);
+}
+
+void UseStoreForPrinting() { modPrint::SetSettingsStore(GetPrintValue, SavePrintValue); }
 
 bool RegReadText(const QString &root, const QString &keyPath, const QString &valueName,
                  QString &text)

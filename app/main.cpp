@@ -1,3 +1,4 @@
+#include "app/SettingsStore.h"
 #include "app/StartUp.h"
 #include "data/StoredDateTime.h"
 #include "ui/ProgramFont.h"
@@ -13,5 +14,6 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(VERDALO_VERSION));
     modUI::ApplyProgramFont(app);
     modSystem_TORVO::RegisterServerFunctions();
+    modSystem::UseStoreForPrinting();
     return modMain::RunProgram(app);
 }
