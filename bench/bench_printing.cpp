@@ -48,6 +48,8 @@ double best(const std::function<void()> &run)
     return fastest;
 }
 
+int previewPages = 0;
+
 // What the preview dialog does before it shows: every page painted once.
 void preview(const PagedDocument &document)
 {
@@ -57,6 +59,7 @@ void preview(const PagedDocument &document)
     QObject::connect(&widget, &QPrintPreviewWidget::paintRequested, &widget,
                      [&document](QPrinter *target) { modPrint::PrintTo(document, *target); });
     widget.updatePreview();
+    previewPages = widget.pageCount();
 }
 
 } // namespace
@@ -85,6 +88,7 @@ int main(int argc, char *argv[])
     const double note = best([&] {
         preview(DocumentReports::Fill(DocumentReports::Kind::OutOrder, QStringLiteral("Q1"), head));
     });
+    const int notePages = previewPages;
     const BandedReport filled =
         DocumentReports::Fill(DocumentReports::Kind::OutOrder, QStringLiteral("Q1"), head);
     const double notePdf =
@@ -98,10 +102,10 @@ int main(int argc, char *argv[])
     const double labelsPdf =
         best([&] { modPrint::SavePdf(sheet, dir.filePath(QStringLiteral("labels.pdf"))); });
 
-    std::printf("preview of a 300-line delivery note (command, layout, every page): %.1f ms "
-                "(target <= 300)\n", note);
+    std::printf("preview of a 300-line delivery note (command, layout, %d pages): %.1f ms "
+                "(target <= 300)\n", notePages, note);
     std::printf("the same note written as a PDF: %.1f ms\n", notePdf);
-    std::printf("preview of 240 labels on %d sheets: %.1f ms (target <= 300)\n", sheet.pageCount(),
+    std::printf("preview of 240 labels on %d sheets: %.1f ms (target <= 300)\n", previewPages,
                 labels);
     std::printf("the same labels written as a PDF: %.1f ms\n", labelsPdf);
     return 0;

@@ -227,6 +227,7 @@ BandedReport Layout(Kind kind)
         r.reportFooter.items << item(K::ReportSum, QStringLiteral("Amount"),
                                      QRectF(125, 2, 25, 7), 11, Qt::AlignRight);
         r.reportFooter.items.last().format = QStringLiteral("#,##0");
+        r.reportFooter.items.last().family = QStringLiteral("Arial");
         r.reportFooter.items << line(10, 188.8);
         r.reportName = QStringLiteral("drpOR_InStock");
         r.windowTitle = QStringLiteral("Verdalo - 入庫單預覽");
