@@ -267,10 +267,15 @@ QString BillingWindow::fromAndWhere() const
 
 // Each line's amount is rounded as its document shows it, and documents and totals add up the
 // rounded lines, so that a bill comes to one figure per document and mode.
+QString BillingWindow::lineAmount() const
+{
+    return rounded(QStringLiteral("(D.") + m_definition.amountColumn +
+                   QStringLiteral(" * D.Qty)"));
+}
+
 QString BillingWindow::mainStatement(bool detail) const
 {
-    const QString line = rounded(QStringLiteral("(D.") + m_definition.amountColumn +
-                                 QStringLiteral(" * D.Qty)"));
+    const QString line = lineAmount();
     const QString select =
         detail ? QStringLiteral("SELECT H.OrderID, ") + DateExpression +
                      QStringLiteral("P.ProductName, D.ProductID, ") +
@@ -290,10 +295,7 @@ QString BillingWindow::mainStatement(bool detail) const
 QString BillingWindow::totalsStatement(bool detail) const
 {
     const QString amount = QStringLiteral("D.") + m_definition.amountColumn;
-    const QString total =
-        rounded(QStringLiteral("SUM(") + rounded(QStringLiteral("(") + amount +
-                                                 QStringLiteral(" * D.Qty)")) +
-                QStringLiteral(")"));
+    const QString total = rounded(QStringLiteral("SUM(") + lineAmount() + QStringLiteral(")"));
     const QString head = QStringLiteral("SELECT '', ") + QStringLiteral("'' AS 單據日期, ");
     const QString select =
         detail ? head + QStringLiteral("'', '', ") + QStringLiteral("'', '', SUM(") + amount +

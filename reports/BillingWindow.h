@@ -50,6 +50,7 @@ private:
     void partyChanged();
     void fillStart(const QString &baseDate);
     void fillEnd();
+    QString lineAmount() const;
     QString mainStatement(bool detail) const;
     QString totalsStatement(bool detail) const;
     QString fromAndWhere() const;

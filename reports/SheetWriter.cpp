@@ -31,12 +31,12 @@ QString sheetName(QString name)
     return name.isEmpty() ? QStringLiteral("Sheet1") : name;
 }
 
-// Width in characters as a spreadsheet counts them: a CJK character takes about two.
+// Width in characters as a spreadsheet counts them: a CJK character takes more than two.
 double textWidth(const QString &text)
 {
     double width = 0;
     for (QChar c : text)
-        width += c.unicode() >= 0x2E80 ? 2.0 : 1.1;
+        width += c.unicode() >= 0x2E80 ? 2.3 : 1.1;
     return width;
 }
 
@@ -56,7 +56,7 @@ std::optional<Figure> figure(const QString &text)
     const QString plain = text.trimmed();
     if (!form.match(plain).hasMatch())
         return std::nullopt;
-    const std::optional<double> value = QuantityText::parseNumber(QString(plain).remove(','));
+    const std::optional<double> value = QuantityText::parseNumber(QString(plain).remove(QLatin1Char(',')));
     if (!value)
         return std::nullopt;
     const qsizetype point = plain.indexOf(QLatin1Char('.'));

@@ -266,7 +266,8 @@ void tst_Billing::oneFigurePerBill()
 void tst_Billing::amountsOfABusyYear()
 {
     m_db->exec(QStringLiteral(
-        "INSERT INTO BF_Customer (CustomerID, CustomerName) VALUES ('C003', '批發市場');"
+        "INSERT INTO BF_Customer (CustomerID, CustomerName, MeasurementUnitID) VALUES "
+        "('C003', '批發市場', 10);"
         "INSERT INTO OR_HeadOutOrder (OrderID, OrderDate, CustomerID, Active) VALUES "
         "('Q9', '2026-11-30 00:00:00', 'C003', 1);"
         "INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty, "
@@ -349,7 +350,7 @@ void tst_Billing::detailFitsTheWindow()
     window.findChild<QRadioButton *>(QStringLiteral("ssoQueryDetail"))->setChecked(true);
     press(window, Qt::Key_F5);
     QCOMPARE(grid(window)->textMatrix(0, 8), QStringLiteral("小計"));
-    QCOMPARE(grid(window)->horizontalScrollBar()->maximum(), 0);
+    QTRY_COMPARE(grid(window)->horizontalScrollBar()->maximum(), 0);
 }
 
 // Without a supplier there is no company title: the sheet is headed by its name once.

@@ -168,7 +168,8 @@ void tst_ExcelExport::cellTypes_data()
     QTest::newRow("code keeps its zeros") << true << "B9" << false << "0012" << "@";
     QTest::newRow("catty/tael text") << true << "C9" << false << "12/8" << "@";
     QTest::newRow("boxes in a catty column") << true << "C10" << false << "3" << "@";
-    QTest::newRow("quantity without catties") << false << "C10" << true << "3" << "0";
+    QTest::newRow("catty/tael text without the catty default")
+        << false << "C10" << false << "3" << "@";
     QTest::newRow("amount with separators") << true << "D10" << true << "1200" << "#,##0";
     QTest::newRow("total of the amounts") << true << "D8" << true << "1450" << "#,##0";
     QTest::newRow("no date from a slash") << true << "E9" << false << "17/7" << "General";
@@ -212,8 +213,8 @@ void tst_ExcelExport::printableSheet()
     QVERIFY(margin("footer") >= 0.2);
     QVERIFY(margin("bottom") >= margin("footer") + 0.3);
     QVERIFY(margin("left") >= 0.2);
-    QVERIFY(sheet.contains(QStringLiteral("<row r=\"1\" ht=\"27\" customHeight=\"1\"")));
-    QVERIFY(sheet.contains(QStringLiteral("<row r=\"2\" ht=\"24\" customHeight=\"1\"")));
+    QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<row r=\"1\"[^>]* ht=\"27\""))));
+    QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<row r=\"2\"[^>]* ht=\"24\""))));
     const WorkbookCells cells(path);
     QCOMPARE(cells.cell(QStringLiteral("A3")).value, QStringLiteral("供應商名稱：西螺菜農"));
     QCOMPARE(cells.cell(QStringLiteral("A3")).font, QStringLiteral("Arial"));

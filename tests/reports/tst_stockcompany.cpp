@@ -99,8 +99,11 @@ void tst_StockCompany::export_()
     QCOMPARE(files.size(), 1);
     const QString strings =
         WorkbookPart(m_exports.filePath(files.first()), QStringLiteral("xl/sharedStrings.xml"));
-    for (const char *text : {"產品名稱", "單位名稱", "庫存成本", "產品類別", "1450", "12/8"})
+    for (const char *text : {"產品名稱", "單位名稱", "庫存成本", "產品類別", "12/8"})
         QVERIFY2(strings.contains(QString::fromUtf8(text)), text);
+    const SheetCell total = WorkbookCells(m_exports.filePath(files.first())).cell("F8");
+    QVERIFY(total.number);
+    QCOMPARE(total.value, QStringLiteral("1450"));
     QVERIFY(!strings.contains(QStringLiteral("產品代碼"))); // not among the exported columns
     QVERIFY(responders.reports.isEmpty());
 }
