@@ -6,9 +6,9 @@
 #include "data/Recordset.h"
 #include "data/modConn.h"
 #include "data/modDB.h"
+#include "reports/GridQuantities.h"
 #include "ui/FlexGrid.h"
 #include "ui/FocusMoves.h"
-#include "reports/GridQuantities.h"
 #include "ui/GridSort.h"
 #include "ui/KeyFilters.h"
 #include "ui/KeyPreview.h"
@@ -20,11 +20,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMdiArea>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolBar>
