@@ -6,6 +6,7 @@
 #include "data/Recordset.h"
 #include "data/modConn.h"
 #include "data/modDB.h"
+#include "ui/ChildWindow.h"
 #include "ui/FlexGrid.h"
 #include "ui/FocusMoves.h"
 #include "ui/GridSort.h"
@@ -22,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -68,11 +68,7 @@ void ReportWindow::showEvent(QShowEvent *event)
     if (m_loaded)
         return;
     m_loaded = true;
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        frame->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowCloseButtonHint);
-        frame->move(0, 0);
-    }
+    modUI::SetChildFrame(this);
     m_exportName = windowTitle();
     formLoad();
 }
@@ -109,10 +105,7 @@ void ReportWindow::toolBarClicked(const QString &key)
     else if (key == QLatin1String("Export"))
         subConverExcel();
     else if (key == QLatin1String("Quit")) {
-        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            frame->close();
-        else
-            close();
+        modUI::CloseChildWindow(this);
     }
 }
 
