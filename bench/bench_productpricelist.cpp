@@ -35,13 +35,14 @@ bool enlarge(const QString &path)
         "WITH RECURSIVE n(i) AS (SELECT (SELECT COUNT(*) FROM BF_Product) + 1 "
         "UNION ALL SELECT i + 1 FROM n WHERE i < %1), "
         "s AS (SELECT SupplierID, ROW_NUMBER() OVER (ORDER BY SupplierID) - 1 AS k "
-        "FROM BF_Supplier) "
+        "FROM BF_Supplier), "
+        "c AS (SELECT ProductCategoryID, ROW_NUMBER() OVER (ORDER BY ProductCategoryID) - 1 AS k "
+        "FROM BC_ProductCategory) "
         "INSERT INTO BF_Product (ProductID, ProductName, SupplierID, ProductCategoryID, "
         "MeasurementUnitID, Price, Cost, SortOrder, InActive) "
         "SELECT printf('X%05d', i), '加量品' || i, "
         "(SELECT SupplierID FROM s WHERE k = i % (SELECT COUNT(*) FROM s)), "
-        "(SELECT ProductCategoryID FROM BC_ProductCategory ORDER BY ProductCategoryID "
-        "LIMIT 1 OFFSET i % (SELECT COUNT(*) FROM BC_ProductCategory)), "
+        "(SELECT ProductCategoryID FROM c WHERE k = i % (SELECT COUNT(*) FROM c)), "
         "CASE WHEN i % 3 = 0 THEN 10 ELSE 5 END, 20 + i % 300, 10 + i % 200, i, 0 FROM n; "
         "ANALYZE;")
                                .arg(Products)
