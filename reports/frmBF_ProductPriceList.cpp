@@ -79,6 +79,8 @@ frmBF_ProductPriceList::frmBF_ProductPriceList(QWidget *parent) : QWidget(parent
 {
     setObjectName(QStringLiteral("frmBF_ProductPriceList"));
     setWindowTitle(QStringLiteral("產品售價一覽"));
+    // Kept before anything can change the caption: a workspace frame focuses the grid early.
+    strFormCaption = windowTitle();
     createControls();
     createLayout();
     connectSignals();
@@ -127,7 +129,10 @@ void frmBF_ProductPriceList::createLayout()
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_toolBar);
     layout->addWidget(m_grid, 1);
-    resize(FlexGrid::twipsToPixels(14400), FlexGrid::twipsToPixels(8000));
+    int width = 0;
+    for (const ColumnLayout &column : Columns)
+        width += FlexGrid::twipsToPixels(column.twips);
+    m_grid->setMinimumSize(width + 24, 420); // every column in sight, room for the scroll bar
 }
 
 void frmBF_ProductPriceList::connectSignals()
@@ -159,7 +164,6 @@ void frmBF_ProductPriceList::showEvent(QShowEvent *event)
 
 void frmBF_ProductPriceList::Form_Load()
 {
-    strFormCaption = windowTitle();
     subFormRefresh();
     modUI::SetFocusGrid(m_grid);
 }
@@ -175,6 +179,7 @@ void frmBF_ProductPriceList::subFormRefresh()
     proc.step([&] {
         closeEditors();
         bolDirty = false;
+        setWindowTitle(strFormCaption);
         m_grid->setRedraw(false);
         m_grid->clearAll();
         m_grid->setCols(ColumnCount);
@@ -194,6 +199,9 @@ void frmBF_ProductPriceList::subFormRefresh()
         m_grid->setRedraw(true);
     });
     m_grid->setRedraw(true);
+    intCurRow = m_grid->row();
+    intCurCol = m_grid->col();
+    subFormCaptionRefresh();
     if (lngRecordCount == 0)
         m_saveLocked = true;
     modUI::ToolBarButton(m_toolBar, QStringLiteral("Save"))->setEnabled(!m_saveLocked);
@@ -276,6 +284,8 @@ void frmBF_ProductPriceList::headerClicked(Qt::MouseButton button,
     const QPoint at = m_grid->cellRect(row, col).center();
     modUI::GridMouseUP(this, m_grid, button, modifiers, at.x(), at.y());
     m_grid->paintBandsOfFive();
+    intCurRow = m_grid->row(); // another product now stands in the current row
+    subFormCaptionRefresh();
 }
 
 void frmBF_ProductPriceList::subConverExcel()

@@ -151,6 +151,7 @@ void tst_ProductPriceList::layout()
     QVERIFY(showActive(window));
     FlexGrid *g = grid(window);
     QCOMPARE(window.recordCount(), 6);
+    QCOMPARE(window.windowTitle(), QStringLiteral("產品售價一覽：P001 - 高麗菜（共 6 筆紀錄）"));
     QCOMPARE(g->rows(), 7);
     QCOMPARE(g->fixedRows(), 1);
     const QStringList headers{"產品代碼", "產品名稱",   "單位名稱",   "MeasurementUnitID",
@@ -527,6 +528,7 @@ void tst_ProductPriceList::noActiveProduct()
     frmBF_ProductPriceList window;
     QVERIFY(showActive(window));
     QCOMPARE(window.recordCount(), 0);
+    QCOMPARE(window.windowTitle(), QStringLiteral("產品售價一覽"));
     QCOMPARE(grid(window)->rows(), 1);
     QCOMPARE(grid(window)->textMatrix(0, 5), QStringLiteral("儲存後售價"));
     QVERIFY(!button(window, "Save")->isEnabled());
