@@ -8,6 +8,7 @@
 #include "documents/frmOR_InStock.h"
 #include "documents/frmOR_OutOrder.h"
 #include "documents/frmOR_StockTaking.h"
+#include "reports/frmBF_ProductPriceList.h"
 #include "reports/frmPB_CustomerOutOrder.h"
 #include "reports/frmPB_SupplierInStock.h"
 #include "reports/frmRP_CustomerOrderInSupplier.h"
@@ -43,6 +44,7 @@ const QHash<QString, Factory> &factories()
         {QStringLiteral("frmBF_Supplier"), [] { return new frmBF_Supplier; }},
         {QStringLiteral("frmBF_Customer"), [] { return new frmBF_Customer; }},
         {QStringLiteral("frmBF_Product"), [] { return new frmBF_Product; }},
+        {QStringLiteral("frmBF_ProductPriceList"), [] { return new frmBF_ProductPriceList; }},
         {QStringLiteral("frmOR_InStock"), [] { return new frmOR_InStock; }},
         {QStringLiteral("frmSU_UnitQtyCalculate"), [] { return new frmSU_UnitQtyCalculate; }},
         {QStringLiteral("frmAP_PermissionFormTree"), [] { return new frmAP_PermissionFormTree; }},

@@ -4,6 +4,7 @@
 
 #include "base/modMain.h"
 #include "data/modDB_TORVO.h"
+#include "ui/CellEditor.h"
 #include "ui/FlexGrid.h"
 #include "ui/FocusMoves.h"
 #include "ui/KeyFilters.h"
@@ -14,41 +15,10 @@
 #include "units/QuantityText.h"
 #include "units/modSystem_TORVO.h"
 
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
 namespace {
-
-// A floating editor hides when the focus leaves it for another control of the window; a
-// message box or picker it opens does not close it.
-class CellEditor : public QLineEdit
-{
-public:
-    CellEditor(QWidget *parent, std::function<void()> entered, std::function<void()> left)
-        : QLineEdit(parent), m_entered(std::move(entered)), m_left(std::move(left))
-    {
-        hide();
-    }
-
-protected:
-    void focusInEvent(QFocusEvent *event) override
-    {
-        QLineEdit::focusInEvent(event);
-        m_entered();
-    }
-    void focusOutEvent(QFocusEvent *event) override
-    {
-        QLineEdit::focusOutEvent(event);
-        if (event->reason() != Qt::ActiveWindowFocusReason &&
-            event->reason() != Qt::PopupFocusReason)
-            m_left();
-    }
-
-private:
-    std::function<void()> m_entered;
-    std::function<void()> m_left;
-};
 
 bool isEnter(int key)
 {
@@ -60,18 +30,12 @@ bool isEnter(int key)
 QLineEdit *DocumentWindow::createCellEditor(const QString &name, int maxLength, int kind)
 {
     auto *editor = new CellEditor(
-        m_grid, [this] { bolCellEditing = true; },
+        m_grid, name, maxLength, kind, [this] { bolCellEditing = true; },
         [this, name] {
             auto *self = m_grid->findChild<QLineEdit *>(name);
             if (self && self->isVisible())
                 closeEditor(self, false);
         });
-    editor->setObjectName(name);
-    editor->setMaxLength(maxLength);
-    QFont font = editor->font();
-    font.setPointSize(12);
-    editor->setFont(font);
-    modUI::AttachTextBox(editor, kind);
     modUI::InstallKeyPreview(
         editor, [this, editor](QKeyEvent *event) { return editorKey(editor, event); });
     m_editors << editor;
@@ -289,19 +253,8 @@ void DocumentWindow::openCellEditor(QLineEdit *editor, int row, int col, const Q
 {
     intCurRow = row;
     intCurCol = col;
-    modUI::GridScrollToRow(m_grid, row);
-    const QRect cell = m_grid->cellRect(row, col);
-    const int border = FlexGrid::twipsToPixels(20);
-    editor->setGeometry(cell.x(), cell.y(), cell.width() + border,
-                        qMax(cell.height(), editor->sizeHint().height()));
-    editor->setText(text);
-    editor->show();
-    editor->raise();
     bolCellEditing = true;
-    if (typed)
-        modUI::SetFocusTextBox(editor, false, true);
-    else
-        modUI::SetFocusTextBox(editor, true);
+    modUI::OpenCellEditor(editor, m_grid, row, col, text, typed);
 }
 
 bool DocumentWindow::editorKey(QLineEdit *editor, QKeyEvent *event)

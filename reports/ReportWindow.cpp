@@ -7,6 +7,7 @@
 #include "data/modConn.h"
 #include "data/modDB.h"
 #include "reports/GridQuantities.h"
+#include "ui/ChildWindow.h"
 #include "ui/FlexGrid.h"
 #include "ui/FocusMoves.h"
 #include "ui/GridSort.h"
@@ -24,8 +25,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -72,11 +71,7 @@ void ReportWindow::showEvent(QShowEvent *event)
     if (m_loaded)
         return;
     m_loaded = true;
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        frame->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowCloseButtonHint);
-        frame->move(0, 0);
-    }
+    modUI::SetChildFrame(this);
     formLoad();
 }
 
@@ -127,10 +122,7 @@ void ReportWindow::toolBarClicked(const QString &key)
     else if (key == QLatin1String("Export"))
         subConverExcel();
     else if (key == QLatin1String("Quit")) {
-        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            frame->close();
-        else
-            close();
+        modUI::CloseChildWindow(this);
     }
 }
 

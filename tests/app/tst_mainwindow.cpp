@@ -125,6 +125,7 @@ void tst_MainWindow::childWindows_data()
     QTest::newRow("suppliers") << "mnuBF_Supplier" << QStringLiteral("供應廠商資料建檔");
     QTest::newRow("customers") << "mnuBF_Customer" << QStringLiteral("客戶資料建檔");
     QTest::newRow("products") << "mnuBF_Product" << QStringLiteral("產品主檔");
+    QTest::newRow("price list") << "mnuBF_ProductPriceList" << QStringLiteral("產品售價一覽");
     QTest::newRow("stock-in") << "mnuOR_InStock" << QStringLiteral("廠商入庫單");
     QTest::newRow("quotation") << "mnuOR_CustomerQuote" << QStringLiteral("客戶報價單");
     QTest::newRow("customer order") << "mnuOR_CustomerOrder" << QStringLiteral("客戶訂購單");
