@@ -14,14 +14,16 @@
 #include "units/QuantityText.h"
 #include "units/modSystem_TORVO.h"
 
+#include <QApplication>
 #include <QFocusEvent>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QLineEdit>
 
 namespace {
 
-// A floating editor hides when the focus leaves it for another control of the window; a
-// message box or picker it opens does not close it.
+// A floating editor is left when the focus goes to another control of the window; a message
+// box or picker it opens does not leave it.
 class CellEditor : public QLineEdit
 {
 public:
@@ -64,7 +66,7 @@ QLineEdit *DocumentWindow::createCellEditor(const QString &name, int maxLength, 
         [this, name] {
             auto *self = m_grid->findChild<QLineEdit *>(name);
             if (self && self->isVisible())
-                closeEditor(self, false);
+                editorLeft(self);
         });
     editor->setObjectName(name);
     editor->setMaxLength(maxLength);
@@ -101,9 +103,20 @@ void DocumentWindow::moveToCell(int row, int col)
 {
     if (row >= m_grid->rows() || col < 0)
         return;
-    modUI::GridScrollToRow(m_grid, row);
+    scrollToRow(row);
     m_grid->setCurrentCell(row, col);
     modUI::SetFocusControl(m_grid);
+}
+
+void DocumentWindow::scrollToRow(int row)
+{
+    const int last = qMin(row + 2, m_grid->rows() - 1);
+    while (!m_grid->rowIsVisible(last) && m_grid->topRow() < row) {
+        const int top = m_grid->topRow();
+        m_grid->setTopRow(top + 1);
+        if (m_grid->topRow() == top)
+            break;
+    }
 }
 
 void DocumentWindow::appendEmptyRow()
@@ -147,11 +160,11 @@ bool DocumentWindow::lineKey(QKeyEvent *event)
     if (!letter && !digit)
         return false;
     const QString typed = letter ? QString(QChar(key)) : QString(QChar('0' + key - Qt::Key_0));
-    const bool startsCode =
-        letter || rowHasProductName(intCurRow) || m_definition.editing.digitStartsCode;
-    if (intCurCol == c.code && startsCode) {
+    // On a row with no product, whatever column the caret is in, typing starts the code.
+    if (intCurCol == c.code || !rowHasProductName(intCurRow)) {
         appendEmptyRow();
-        FlexCellEdit(intCurRow, intCurCol, typed, true);
+        m_grid->setCurrentCell(intCurRow, c.code);
+        FlexCellEdit(intCurRow, c.code, typed, true);
     } else if (digit && rowHasProductName(intCurRow) &&
                (intCurCol == c.amount || intCurCol == c.quantity)) {
         FlexCellEdit(intCurRow, intCurCol, typed, true);
@@ -289,7 +302,7 @@ void DocumentWindow::openCellEditor(QLineEdit *editor, int row, int col, const Q
 {
     intCurRow = row;
     intCurCol = col;
-    modUI::GridScrollToRow(m_grid, row);
+    scrollToRow(row);
     const QRect cell = m_grid->cellRect(row, col);
     const int border = FlexGrid::twipsToPixels(20);
     editor->setGeometry(cell.x(), cell.y(), cell.width() + border,
@@ -315,6 +328,12 @@ bool DocumentWindow::editorKey(QLineEdit *editor, QKeyEvent *event)
     }
     if (!isEnter(key))
         return false;
+    acceptEditor(editor);
+    return true;
+}
+
+void DocumentWindow::acceptEditor(QLineEdit *editor)
+{
     if (editor == m_productEditor)
         acceptProductCode();
     else if (editor == m_amountEditor)
@@ -323,7 +342,29 @@ bool DocumentWindow::editorKey(QLineEdit *editor, QKeyEvent *event)
         acceptQuantity();
     else
         editorEntered(editor);
+}
+
+bool DocumentWindow::commitCellEditor()
+{
+    for (QLineEdit *editor : std::as_const(m_editors)) {
+        if (!editor->isVisible())
+            continue;
+        // An editor left as its cell reads has nothing to take in, nor to check.
+        if (editor->text() == m_grid->textMatrix(intCurRow, intCurCol))
+            closeEditor(editor, false);
+        else
+            acceptEditor(editor);
+        return !editor->isVisible();
+    }
     return true;
+}
+
+// A click elsewhere takes the text in as Enter would, and the focus stays where it went.
+void DocumentWindow::editorLeft(QLineEdit *editor)
+{
+    const QPointer<QWidget> target = QApplication::focusWidget();
+    if (commitCellEditor() && target && target != editor && target->isEnabled())
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 void DocumentWindow::closeEditor(QLineEdit *editor, bool focusGrid)
