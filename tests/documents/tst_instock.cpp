@@ -553,6 +553,8 @@ void tst_InStock::screenAfterSaveIsTheStoredDocument()
     QVERIFY(showActive(window));
     addNew(window, QStringLiteral("S003"));
     FlexGrid *flex = grid(window);
+    for (int i = 0; i < 30; ++i) // empty rows below, as deleted lines leave them
+        keyOnGrid(window, 2, 0, Qt::Key_Insert);
     const int lines = 24;
     for (int row = 2; row < 2 + lines; ++row) {
         typeLine(window, row, QStringLiteral("P004"), Qt::Key_1);
