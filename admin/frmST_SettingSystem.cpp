@@ -1,12 +1,14 @@
 #include "admin/frmST_SettingSystem.h"
 
-#include "app/modMain.h"
+#include "base/Procedure.h"
+
+#include "base/modMain.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
 #include "data/modConn.h"
 #include "data/modDB.h"
 #include "ui/KeyPreview.h"
-#include "ui/MsgBox.h"
+#include "base/MsgBox.h"
 #include "ui/Panels.h"
 #include "ui/ToolBar.h"
 #include "units/modSystem_TORVO.h"
@@ -58,7 +60,8 @@ frmST_SettingSystem::frmST_SettingSystem(QWidget *parent)
                               {QStringLiteral("Quit"), QStringLiteral("離開"), QString()}},
                              [this](const QString &key) {
                                  if (key == QLatin1String("OK"))
-                                     save();
+                                     Procedure::Run(QStringLiteral("frmST_SettingSystem.cmdOK_Click"),
+                                                    [this] { save(); });
                                  else
                                      reject();
                              });
@@ -71,7 +74,7 @@ frmST_SettingSystem::frmST_SettingSystem(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(toolBar);
     layout->addWidget(tabs);
-    loadValues();
+    Procedure::Run(QStringLiteral("frmST_SettingSystem.Form_Load"), [this] { loadValues(); });
     modUI::InstallKeyPreview(this, [this](QKeyEvent *event) { return keyPreview(event); });
 }
 
@@ -123,9 +126,12 @@ QWidget *frmST_SettingSystem::createCodeTab()
         box->setObjectName(QLatin1String(Lengths[i].name));
         box->setEditable(true);
         box->addItems(lengths);
-        box->setEnabled(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [") +
-                                       QLatin1String(Lengths[i].table) + QStringLiteral("]")) <=
-                        0);
+        // Locked while codes exist, and while it can't be told whether they do.
+        box->setEnabled(false);
+        Procedure::Run(QStringLiteral("frmST_SettingSystem.Form_Load"), [&] {
+            box->setEnabled(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [") +
+                                           QLatin1String(Lengths[i].table) + QStringLiteral("]")) <= 0);
+        });
         form->addRow(QString::fromUtf8(Lengths[i].caption), box);
         *boxes[i] = box;
     }

@@ -31,6 +31,17 @@ ConnectInfo ConnectInfo::parse(const QString &connectString)
     return info;
 }
 
+QString ConnectInfo::hidePassword(const QString &connectString)
+{
+    QStringList entries = connectString.split(QLatin1Char(';'));
+    for (QString &entry : entries) {
+        const int eq = entry.indexOf(QLatin1Char('='));
+        if (eq >= 0 && entry.left(eq).trimmed().compare(PasswordKey, Qt::CaseInsensitive) == 0)
+            entry = entry.left(eq + 1) + QStringLiteral("********");
+    }
+    return entries.join(QLatin1Char(';'));
+}
+
 bool ConnectInfo::isSqlite() const
 {
     const QString source = dataSource.trimmed();

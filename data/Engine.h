@@ -28,6 +28,8 @@ struct ConnectInfo
     QString password;
 
     static ConnectInfo parse(const QString &connectString);
+    // The connection string with the login's password replaced by asterisks, for showing.
+    static QString hidePassword(const QString &connectString);
     bool isSqlite() const;
     QString sqlitePath() const;
 };

@@ -1,13 +1,15 @@
 #include "data/OdbcEngine.h"
 
-#include "data/DbError.h"
+#include "base/DbError.h"
 #include "data/SqlTrace.h"
+#include "data/UnicodeLiterals.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlIndex>
 #include <QSqlQuery>
+
 #include <QSqlRecord>
 
 namespace {
@@ -115,7 +117,7 @@ qint64 OdbcEngine::execute(const QString &sql)
 {
     SqlTrace::statement(sql);
     QSqlQuery q(QSqlDatabase::database(m_name, false));
-    if (!q.exec(sql))
+    if (!q.exec(WithUnicodeLiterals(sql)))
         fail(q.lastError());
     return q.numRowsAffected();
 }
@@ -138,7 +140,7 @@ ResultTable OdbcEngine::query(const QString &sql)
     SqlTrace::statement(sql);
     QSqlQuery q(QSqlDatabase::database(m_name, false));
     q.setForwardOnly(true);
-    if (!q.exec(sql))
+    if (!q.exec(WithUnicodeLiterals(sql)))
         fail(q.lastError());
     ResultTable table;
     const QSqlRecord record = q.record();

@@ -1,10 +1,12 @@
 #include "data/Schema.h"
 
 #include "data/Connection.h"
-#include "data/DbError.h"
+#include "base/DbError.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <sqlite3.h>
 
 namespace modSchema {
 
@@ -25,10 +27,17 @@ void CreateSqliteDatabase(const QString &path)
     const QLatin1String source("modSchema");
     if (QFile::exists(path))
         throw DbError(DbError::CommandFailed, QStringLiteral("檔案已存在：") + path, source);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) // an empty file is an empty database
+    // The program opens only files that already are databases: write the first page here.
+    sqlite3 *created = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &created,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const bool written = rc == SQLITE_OK
+        && sqlite3_exec(created, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(created);
+    if (!written) {
+        QFile::remove(path);
         throw DbError(DbError::CommandFailed, QStringLiteral("無法建立檔案：") + path, source);
-    file.close();
+    }
     try {
         Connection connection;
         connection.open(QStringLiteral("Data Source=sqlite:") + path);

@@ -1,6 +1,6 @@
 #include "data/SqliteEngine.h"
 
-#include "data/DbError.h"
+#include "base/DbError.h"
 #include "data/ServerFunctions.h"
 #include "data/SqlTrace.h"
 #include "data/StoredDateTime.h"
@@ -12,9 +12,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace {
 
 const QLatin1String Source("SQLite");
+int s_busyTimeoutMs = 5000;
 
 struct Statement
 {
@@ -124,6 +127,27 @@ void callServerFunction(sqlite3_context *context, int argc, sqlite3_value **argv
     }
 }
 
+// Text compared as the server's default collation does: case and trailing blanks ignored.
+// It stands in for NOCASE on our connections only; other readers of the file keep the
+// built-in one, which orders the same way except for control characters after blanks.
+int compareServerText(void *, int leftLength, const void *left, int rightLength, const void *right)
+{
+    const auto *a = static_cast<const unsigned char *>(left);
+    const auto *b = static_cast<const unsigned char *>(right);
+    while (leftLength > 0 && a[leftLength - 1] == ' ')
+        --leftLength;
+    while (rightLength > 0 && b[rightLength - 1] == ' ')
+        --rightLength;
+    const int common = std::min(leftLength, rightLength);
+    for (int i = 0; i < common; ++i) {
+        const int x = a[i] >= 'A' && a[i] <= 'Z' ? a[i] + 32 : a[i];
+        const int y = b[i] >= 'A' && b[i] <= 'Z' ? b[i] + 32 : b[i];
+        if (x != y)
+            return x - y;
+    }
+    return leftLength - rightLength;
+}
+
 } // namespace
 
 SqliteEngine::SqliteEngine()
@@ -138,19 +162,18 @@ void SqliteEngine::open(const ConnectInfo &info)
 {
     close();
     const QString path = info.sqlitePath();
-    const QFileInfo file(path);
-    // Never create a database here: a missing file is a server that can't be reached.
-    if (path.isEmpty() || !file.exists() || !file.isFile())
-        throw DbError(DbError::ServerUnreachable, QStringLiteral("找不到資料庫檔案：") + path, Source);
+    const bool readOnly = checkFile(path);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(s_busyTimeoutMs);
+        if (readOnly)
+            options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        db.setConnectOptions(options);
         if (!db.open()) {
-            const QString message = QStringLiteral("無法開啟資料庫檔案：") + path;
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_name);
-            throw DbError(DbError::ServerUnreachable, message, Source);
+            throw DbError(DbError::ServerUnreachable, QStringLiteral("無法開啟資料庫檔案：") + path, Source);
         }
         const QVariant handle = db.driver()->handle();
         if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
@@ -162,14 +185,59 @@ void SqliteEngine::open(const ConnectInfo &info)
     }
     const int rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(m_db)) + QStringLiteral("：") + path;
+        const QString message = openFailure(sqlite3_extended_errcode(m_db) & 0xff) + path;
         close();
         throw DbError(DbError::ServerUnreachable, message, Source);
     }
-    sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (!readOnly)
+        sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_create_collation_v2(m_db, "NOCASE", SQLITE_UTF8, nullptr, compareServerText, nullptr);
     loadFunctionContext();
     registerFunctions();
     loadTextColumns();
+}
+
+void SqliteEngine::setBusyTimeout(int milliseconds) { s_busyTimeoutMs = milliseconds; }
+
+bool SqliteEngine::checkFile(const QString &path)
+{
+    const QFileInfo file(path);
+    // Never create a database here: a missing file is a server that can't be reached.
+    if (path.isEmpty() || !file.exists())
+        throw DbError(DbError::ServerUnreachable, QStringLiteral("找不到資料庫檔案：") + path, Source);
+    if (!file.isFile())
+        throw DbError(DbError::ServerUnreachable, QStringLiteral("這是資料夾，不是資料庫檔案：") + path, Source);
+    // SQLite would turn an empty file into a new database on its first write.
+    if (file.size() == 0)
+        throw DbError(DbError::ServerUnreachable, QStringLiteral("資料庫檔案是空的（0 位元組）：") + path, Source);
+    if (!file.isReadable())
+        throw DbError(DbError::ServerUnreachable, QStringLiteral("沒有讀取資料庫檔案的權限：") + path, Source);
+    // The write bits decide, also for an administrator whom the system would let write anyway.
+    const bool fileWritable = file.isWritable() && (file.permissions() & QFileDevice::WriteOwner);
+    const QFileInfo folder(file.absolutePath());
+    if (fileWritable && !(folder.isWritable() && (folder.permissions() & QFileDevice::WriteOwner)))
+        throw DbError(DbError::ServerUnreachable,
+                      QStringLiteral("資料庫檔案所在的資料夾無法寫入：") + file.absolutePath(), Source);
+    return !fileWritable;
+}
+
+QString SqliteEngine::openFailure(int code)
+{
+    switch (code) {
+    case SQLITE_NOTADB:
+        return QStringLiteral("這個檔案不是資料庫檔案：");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("資料庫檔案已損毀：");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("資料庫檔案被其他程式鎖定中：");
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return QStringLiteral("無法開啟資料庫檔案：");
+    default:
+        return QString::fromUtf8(sqlite3_errstr(code)) + QStringLiteral("：");
+    }
 }
 
 void SqliteEngine::close()
@@ -183,6 +251,17 @@ void SqliteEngine::close()
 
 void SqliteEngine::fail(int code) const
 {
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        throw DbError(DbError::DatabaseBusy,
+                      QStringLiteral("資料庫正由其他工作站使用中，請稍後再試一次。"), Source);
+    case SQLITE_READONLY:
+        throw DbError(DbError::DatabaseReadOnly,
+                      QStringLiteral("資料庫檔案是唯讀的，無法寫入。"), Source);
+    default:
+        break;
+    }
     const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(code));
     throw DbError(DbError::CommandFailed, message, Source);
 }
@@ -212,7 +291,8 @@ qint64 SqliteEngine::execute(const QString &sql)
     }
     if (rc != SQLITE_DONE)
         fail(rc);
-    return sqlite3_total_changes64(m_db) - before;
+    // The statement's own rows: the rows its triggers change are not counted.
+    return sqlite3_total_changes64(m_db) == before ? 0 : sqlite3_changes64(m_db);
 }
 
 qint64 SqliteEngine::executeBound(const QString &sql, const QVariantList &values)

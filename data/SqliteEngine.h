@@ -31,8 +31,13 @@ public:
     // Runs a script of several statements as written, without translation.
     void executeScript(const QString &script);
     sqlite3 *handle() const { return m_db; }
+    // How long a statement waits for another workstation's lock (tests shorten it).
+    static void setBusyTimeout(int milliseconds);
 
 private:
+    // Refuses files that can't be a database; true when it may only be read.
+    static bool checkFile(const QString &path);
+    static QString openFailure(int code);
     sqlite3_stmt *prepare(const QString &translated);
     [[noreturn]] void fail(int code) const;
     void registerFunctions();

@@ -1,11 +1,11 @@
 #include "data/modConn.h"
 
-#include "admin/frmST_SettingClient.h"
-#include "app/ExceptionReport.h"
-#include "app/modMain.h"
+#include "base/ExceptionReport.h"
+#include "base/modMain.h"
 #include "data/Connection.h"
-#include "data/DbError.h"
-#include "ui/MsgBox.h"
+#include "base/DbError.h"
+#include "data/Engine.h"
+#include "base/MsgBox.h"
 
 #include <QCoreApplication>
 
@@ -29,14 +29,23 @@ std::unique_ptr<Connection> &shared()
     return connection;
 }
 
-QString unreachableMessage()
+std::function<void()> &unreachableHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+QString unreachableMessage(const DbError &error)
 {
     const QString crlf = QLatin1String(modMain::CRLF);
+    // A database file gets what is wrong with it; a server the fixed line of the server client.
+    const QString detail = ConnectInfo::parse(modMain::ConnectString).isSqlite()
+        ? error.description()
+        : QStringLiteral("[DBNETLIB][ConnectionOpen (Connect()).]SQL Server 不存在或拒絕存取。");
     return QStringLiteral("找不到資料庫伺服器，請檢查「用戶端電腦設定」中的伺服器IP位址是否正確") + crlf
-        + crlf + QStringLiteral("詳細錯誤訊息：")
-        + QStringLiteral("[DBNETLIB][ConnectionOpen (Connect()).]SQL Server 不存在或拒絕存取。")
-        + crlf + QStringLiteral("資料庫伺服器：") + modMain::ServerIP + crlf
-        + QStringLiteral("連線字串：") + modMain::ConnectString;
+        + crlf + QStringLiteral("詳細錯誤訊息：") + detail + crlf
+        + QStringLiteral("資料庫伺服器：") + modMain::ServerIP + crlf
+        + QStringLiteral("連線字串：") + ConnectInfo::hidePassword(modMain::ConnectString);
 }
 
 } // namespace
@@ -47,6 +56,8 @@ Connection &SharedConnection()
         shared() = std::make_unique<Connection>();
     return *shared();
 }
+
+void SetUnreachableHook(std::function<void()> hook) { unreachableHook() = std::move(hook); }
 
 void ResetSharedConnection()
 {
@@ -68,8 +79,9 @@ bool OpenConnection()
             return true;
         } catch (const DbError &error) {
             if (error.number() == DbError::ServerUnreachable) {
-                modUI::MsgBox(unreachableMessage(), modUI::Critical, QStringLiteral("開啟資料庫"));
-                frmST_SettingClient::showModeless();
+                modUI::MsgBox(unreachableMessage(error), modUI::Critical, QStringLiteral("開啟資料庫"));
+                if (unreachableHook())
+                    unreachableHook()();
                 return false;
             }
             modMain::ExceptionDetail = QStringLiteral("例外程序　　　　：modConn.OpenConnection")

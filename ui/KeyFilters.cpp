@@ -1,6 +1,6 @@
 #include "ui/KeyFilters.h"
 
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/modDB_TORVO.h"
 
 #include <QLineEdit>
@@ -28,10 +28,19 @@ bool isSeparator(int key)
     return !modMain::UnitSeparateString.isEmpty() && key == modMain::UnitSeparateString.at(0).unicode();
 }
 
+bool isCodeKind(int kind)
+{
+    return kind == KindCode || kind == KindLoginId || kind == KindPassword || kind == KindDocumentNumber
+        || kind == KindProductCode || kind == KindCustomerCode || kind == KindSupplierCode;
+}
+
 bool refused(int key, int kind, bool allowSeparator)
 {
     if (isControl(key))
         return false;
+    // Codes make document numbers, which both engines must count the same way.
+    if (isCodeKind(kind) && QChar::isSurrogate(char32_t(key)))
+        return true;
     if (kind == KindDate)
         return !(isDigit(key) || key == '-' || key == '.' || key == '/');
     if (kind == KindYesNo)

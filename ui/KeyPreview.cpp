@@ -1,5 +1,7 @@
 #include "ui/KeyPreview.h"
 
+#include "base/Procedure.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
@@ -23,7 +25,10 @@ public:
             if (it != handlers.constEnd()) {
                 // Copy: the handler may close the window and so remove itself.
                 const KeyPreviewHandler handler = *it;
-                return handler(static_cast<QKeyEvent *>(event));
+                bool handled = true;
+                Procedure::Run(w->objectName() + QStringLiteral(".Form_KeyDown"),
+                               [&] { handled = handler(static_cast<QKeyEvent *>(event)); });
+                return handled;
             }
             if (w->isWindow())
                 break;

@@ -1,6 +1,8 @@
 #include "ui/frmSU_UnitQtyCalculate.h"
 
-#include "app/modMain.h"
+#include "base/Procedure.h"
+
+#include "base/modMain.h"
 #include "data/Recordset.h"
 #include "data/modConn.h"
 #include "data/modDB.h"
@@ -65,16 +67,18 @@ frmSU_UnitQtyCalculate::frmSU_UnitQtyCalculate(QWidget *parent) : QWidget(parent
 {
     setObjectName(QStringLiteral("frmSU_UnitQtyCalculate"));
     setWindowTitle(QStringLiteral("單位數量轉換計算"));
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    // A fixed single border: a title and a close button, no minimise, maximise or resizing.
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                   | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     createControls();
-    fillUnits();
+    Procedure::Run(QStringLiteral("frmSU_UnitQtyCalculate.Form_Load"), [this] { fillUnits(); });
     modUI::InstallKeyPreview(this, [this](QKeyEvent *event) { return keyPreview(event); });
 }
 
 void frmSU_UnitQtyCalculate::createControls()
 {
     auto *grid = new QGridLayout(this);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
     int row = 0;
     auto add = [&](const char *panel, const QString &caption, QWidget *value) {
         QLabel *label = modUI::CreateLabelPanel(caption, this, LabelWidth);

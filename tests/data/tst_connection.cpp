@@ -1,8 +1,9 @@
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/Connection.h"
-#include "data/DbError.h"
+#include "base/DbError.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
+#include "data/SqliteEngine.h"
 #include "data/modConn.h"
 #include "data/modDB.h"
 #include "tests/support/Responders.h"
@@ -10,6 +11,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,9 +29,18 @@ private Q_SLOTS:
     void unreachableServer();
     void executeCommandWithServerDown();
     void notADatabaseIsUnreachable();
+    void badDatabaseFiles_data();
+    void badDatabaseFiles();
+    void readOnlyFileReadsAndRefusesWrites();
     void updatableRecordsetAddsAndUpdates();
-    void apostropheIsData();
+    void hostileTextIsData_data();
+    void hostileTextIsData();
     void readOnlyRecordsetRefusesChanges();
+    void recordsAffectedAreTheStatementsOwn_data();
+    void recordsAffectedAreTheStatementsOwn();
+    void textComparedAsTheServerDoes_data();
+    void textComparedAsTheServerDoes();
+    void plainShellReadsEveryTableAndView();
 };
 
 namespace {
@@ -102,13 +114,18 @@ void tst_Connection::rollbackUndoesAndCommitKeeps()
 void tst_Connection::unreachableServer_data()
 {
     QTest::addColumn<QString>("server");
-    QTest::newRow("missing file") << QStringLiteral("/nonexistent/folder/none.db");
-    QTest::newRow("server not listening") << QStringLiteral("127.0.0.1,1");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("missing file") << QStringLiteral("/nonexistent/folder/none.db")
+                                  << QStringLiteral("找不到資料庫檔案：/nonexistent/folder/none.db");
+    QTest::newRow("server not listening")
+        << QStringLiteral("127.0.0.1,1")
+        << QStringLiteral("[DBNETLIB][ConnectionOpen (Connect()).]SQL Server 不存在或拒絕存取。");
 }
 
 void tst_Connection::unreachableServer()
 {
     QFETCH(QString, server);
+    QFETCH(QString, detail);
     QTemporaryDir dir;
     UseDatabasePath(server);
     Responders responders;
@@ -120,8 +137,11 @@ void tst_Connection::unreachableServer()
     const modUI::MsgBoxRecord box = responders.boxes.first();
     QCOMPARE(box.title, QStringLiteral("開啟資料庫"));
     QCOMPARE(box.style, int(modUI::Critical));
-    QVERIFY(box.prompt.startsWith(QStringLiteral("找不到資料庫伺服器，請檢查「用戶端電腦設定」中的伺服器IP位址是否正確\r\n\r\n詳細錯誤訊息：[DBNETLIB][ConnectionOpen (Connect()).]SQL Server 不存在或拒絕存取。\r\n資料庫伺服器：")));
-    QVERIFY(box.prompt.endsWith(QStringLiteral("\r\n連線字串：") + modMain::ConnectString));
+    QVERIFY(box.prompt.startsWith(QStringLiteral("找不到資料庫伺服器，請檢查「用戶端電腦設定」中的伺服器IP位址是否正確\r\n\r\n詳細錯誤訊息：") + detail + QStringLiteral("\r\n資料庫伺服器：")));
+    // Every user sees this box: the shared login's password stays hidden.
+    QVERIFY(modMain::ConnectString.contains(QStringLiteral("IRINIAUHT")));
+    QVERIFY(!box.prompt.contains(QStringLiteral("IRINIAUHT")));
+    QVERIFY(box.prompt.contains(QStringLiteral("=********;")));
     QVERIFY(responders.reports.isEmpty());
     QVERIFY(settingsWindowShown());
     QVERIFY(!QFile::exists(server)); // never creates a database
@@ -150,6 +170,90 @@ void tst_Connection::notADatabaseIsUnreachable()
     } catch (const DbError &e) {
         QCOMPARE(e.number(), DbError::ServerUnreachable);
     }
+}
+
+void tst_Connection::badDatabaseFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("folder") << "folder" << QStringLiteral("這是資料夾，不是資料庫檔案：");
+    QTest::newRow("empty") << "empty" << QStringLiteral("資料庫檔案是空的（0 位元組）：");
+    QTest::newRow("text") << "text" << QStringLiteral("這個檔案不是資料庫檔案：");
+    QTest::newRow("damaged") << "damaged" << QStringLiteral("資料庫檔案已損毀：");
+    QTest::newRow("locked") << "locked" << QStringLiteral("資料庫檔案被其他程式鎖定中：");
+    QTest::newRow("folder not writable") << "readonly folder" << QStringLiteral("資料庫檔案所在的資料夾無法寫入：");
+}
+
+void tst_Connection::badDatabaseFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, detail);
+    TestDatabase good;
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("bad.db"));
+    QScopedPointer<Connection> holder;
+    if (kind == QLatin1String("folder")) {
+        path = dir.filePath(QStringLiteral("folder.db"));
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == QLatin1String("empty")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (kind == QLatin1String("text")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    } else if (kind == QLatin1String("damaged")) {
+        QVERIFY(QFile::copy(good.path(), path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.seek(100); // the schema page's header, right after the file header
+        file.write(QByteArray(4000, '\x5a'));
+    } else if (kind == QLatin1String("locked")) {
+        path = good.path();
+        SqliteEngine::setBusyTimeout(50);
+        holder.reset(new Connection);
+        holder->open(QStringLiteral("Data Source=") + path);
+        holder->executeScript(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                             "DELETE FROM BF_Supplier; COMMIT;"));
+    } else {
+        QVERIFY(QFile::copy(good.path(), path));
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    const qint64 sizeBefore = QFileInfo(path).size();
+    UseDatabasePath(path);
+    Responders responders;
+    QVERIFY(!modConn::OpenConnection());
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    SqliteEngine::setBusyTimeout(5000);
+    QCOMPARE(responders.boxes.size(), 1);
+    QVERIFY2(responders.boxes.first().prompt.contains(QStringLiteral("詳細錯誤訊息：") + detail),
+             qPrintable(responders.boxes.first().prompt));
+    QVERIFY(responders.boxes.first().prompt.contains(QDir::cleanPath(QFileInfo(path).absolutePath())));
+    QVERIFY(responders.reports.isEmpty());
+    QVERIFY(settingsWindowShown());
+    if (kind == QLatin1String("empty"))
+        QCOMPARE(QFileInfo(path).size(), 0); // never turned into a database
+    QCOMPARE(QFileInfo(path).size(), sizeBefore);
+}
+
+void tst_Connection::readOnlyFileReadsAndRefusesWrites()
+{
+    TestDatabase db;
+    db.exec(QStringLiteral("INSERT INTO BF_Supplier (SupplierID) VALUES ('S001');"));
+    QFile::setPermissions(db.path(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    UseDatabasePath(db.path());
+    Responders responders;
+    QCOMPARE(supplierCount(), 1);
+    try {
+        modConn::ExecuteCommand(QStringLiteral("DELETE FROM [BF_Supplier]"));
+        QFAIL("a read-only file took a write");
+    } catch (const DbError &e) {
+        QCOMPARE(e.number(), DbError::DatabaseReadOnly);
+        QVERIFY(e.description().contains(QStringLiteral("唯讀")));
+    }
+    QVERIFY(responders.boxes.isEmpty());
+    QCOMPARE(supplierCount(), 1);
+    QFile::setPermissions(db.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void tst_Connection::updatableRecordsetAddsAndUpdates()
@@ -181,13 +285,33 @@ void tst_Connection::updatableRecordsetAddsAndUpdates()
              QStringLiteral("greens"));
 }
 
-void tst_Connection::apostropheIsData()
+void tst_Connection::hostileTextIsData_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("stored");
+    const QString drop = QStringLiteral("O'Brien's 果菜'); DROP TABLE BF_Supplier; --");
+    QTest::newRow("apostrophes") << drop << drop;
+    // Half a surrogate pair before the closing quote must not swallow the quote.
+    const QString half = QStringLiteral("abcdefghijklmno") + QChar(0xD840);
+    QTest::newRow("lone high surrogate") << half + QStringLiteral("' OR '1'='1") << QStringLiteral("abcdefghijklmno' OR '1'='1");
+    QTest::newRow("lone low surrogate") << QString(QChar(0xDC0B)) + QStringLiteral("x'") << QStringLiteral("x'");
+    QTest::newRow("NUL") << QStringLiteral("ab") + QChar(0) + QStringLiteral("'; DELETE FROM BF_Supplier;--")
+                         << QStringLiteral("ab'; DELETE FROM BF_Supplier;--");
+    const QString astral = QStringLiteral("𠀋菜🥬");
+    QTest::newRow("outside the basic plane") << astral << astral;
+    const QString longText(10000, QLatin1Char('x'));
+    QTest::newRow("10,000 characters") << longText << longText;
+}
+
+void tst_Connection::hostileTextIsData()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, stored);
     TestDatabase db;
-    const QString name = QStringLiteral("O'Brien's 果菜'); DROP TABLE BF_Supplier; --");
     modDB::ExecuteNoQuery(QStringLiteral("INSERT INTO [BF_Supplier] (SupplierID, SupplierName) VALUES ('S001', '")
                           + modDB::SqlText(name) + QStringLiteral("')"));
-    QCOMPARE(modDB::GetString(QStringLiteral("SELECT SupplierName FROM [BF_Supplier] WHERE (SupplierID = 'S001')")), name);
+    QCOMPARE(supplierCount(), 1);
+    QCOMPARE(modDB::GetString(QStringLiteral("SELECT SupplierName FROM [BF_Supplier] WHERE (SupplierID = 'S001')")), stored);
     QVERIFY(modDB::IsValueExist(QStringLiteral("BF_Supplier"), QStringLiteral("SupplierName"), name));
 }
 
@@ -200,6 +324,77 @@ void tst_Connection::readOnlyRecordsetRefusesChanges()
     QVERIFY_THROWS_EXCEPTION(DbError, rs.addNew());
     QVERIFY_THROWS_EXCEPTION(DbError, rs.value(QStringLiteral("NoSuchField")));
     modConn::CloseConnection();
+}
+
+void tst_Connection::recordsAffectedAreTheStatementsOwn_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("affected");
+    QTest::newRow("nullifying a stock-in of 3 lines") << "UPDATE [OR_HeadInStock] SET Active = 0 WHERE (OrderID = 'I1')" << 1;
+    QTest::newRow("its lines") << "DELETE FROM [OR_DetailInStock] WHERE (OrderID = 'I1')" << 3;
+    QTest::newRow("nothing matched") << "UPDATE [OR_HeadInStock] SET Active = 0 WHERE (OrderID = 'X')" << 0;
+}
+
+// Rows changed by triggers (the stock totals) are not the statement's.
+void tst_Connection::recordsAffectedAreTheStatementsOwn()
+{
+    QFETCH(QString, statement);
+    QFETCH(int, affected);
+    TestDatabase db;
+    db.exec(QStringLiteral(
+        "INSERT INTO OR_HeadInStock (OrderID, Active) VALUES ('I1', 1);"
+        "INSERT INTO OR_DetailInStock (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty) VALUES "
+        "('I1', 1, 'P1', 5, 1), ('I1', 2, 'P2', 5, 2), ('I1', 3, 'P3', 10, 3);"));
+    Responders responders;
+    QCOMPARE(modDB::ExecuteNoQuery(statement), affected);
+    QVERIFY(responders.reports.isEmpty());
+}
+
+void tst_Connection::textComparedAsTheServerDoes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("matches");
+    QTest::newRow("same") << "葉菜類" << 1;
+    QTest::newRow("trailing blanks") << "葉菜類  " << 1;
+    QTest::newRow("leading blank") << " 葉菜類" << 0;
+    QTest::newRow("other case") << "fruit" << 1;
+    QTest::newRow("other case, trailing blank") << "FRUIT " << 1;
+    QTest::newRow("longer") << "Fruits" << 0;
+}
+
+void tst_Connection::textComparedAsTheServerDoes()
+{
+    QFETCH(QString, name);
+    QFETCH(int, matches);
+    TestDatabase db;
+    db.exec(QStringLiteral("INSERT INTO BC_ProductCategory (ProductCategoryName) VALUES ('葉菜類'), ('Fruit');"));
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [BC_ProductCategory] WHERE (ProductCategoryName = '")
+                            + modDB::SqlText(name) + QStringLiteral("') ")),
+             matches);
+}
+
+// The file stays readable without the program: no table or view needs what it registers.
+void tst_Connection::plainShellReadsEveryTableAndView()
+{
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (shell.isEmpty())
+        QSKIP("the sqlite3 shell is not installed");
+    TestDatabase db;
+    db.exec(QStringLiteral("INSERT INTO BC_ProductCategory (ProductCategoryName) VALUES ('葉菜類 ');"));
+    auto run = [&](const QStringList &arguments) {
+        QProcess process;
+        process.start(shell, QStringList{QStringLiteral("-bail"), db.path()} + arguments);
+        process.waitForFinished();
+        return std::pair{process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+    };
+    QCOMPARE(run({QStringLiteral(".dump")}).second, QString());
+    const QStringList objects = modDB::GetString(QStringLiteral(
+        "SELECT group_concat(name) FROM sqlite_master WHERE type IN ('table', 'view')")).split(QLatin1Char(','));
+    QVERIFY(objects.size() > 20);
+    for (const QString &object : objects) {
+        const auto [code, errors] = run({QStringLiteral("SELECT COUNT(*) FROM \"") + object + QStringLiteral("\"")});
+        QVERIFY2(code == 0 && errors.isEmpty(), qPrintable(object + QStringLiteral(": ") + errors));
+    }
 }
 
 QTEST_MAIN(tst_Connection)

@@ -1,6 +1,8 @@
-#include "app/modMain.h"
-#include "data/DbError.h"
+#include "base/modMain.h"
+#include "base/DbError.h"
+#include "data/Recordset.h"
 #include "data/SqlTrace.h"
+#include "data/modConn.h"
 #include "data/modDB_TORVO.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
@@ -25,6 +27,8 @@ private Q_SLOTS:
     void selfCompany();
     void priceAndStock();
     void pickerStatements();
+    void pickerPrefixIsLiteral_data();
+    void pickerPrefixIsLiteral();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -166,6 +170,38 @@ void tst_Lookups::pickerStatements()
     QCOMPARE(GetPartnerPickSQL(SupplierPicker, QStringLiteral(" S0 ")),
              QStringLiteral("SELECT SupplierID AS 廠商代碼, SupplierName AS 廠商名稱 FROM [BF_Supplier]  WHERE (SupplierID LIKE 'S0%' ) "));
     QCOMPARE(GetPartnerPickSQL(40, QStringLiteral("x")), QString());
+}
+
+void tst_Lookups::pickerPrefixIsLiteral_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QStringList>("codes");
+    QTest::newRow("percent") << "A%" << QStringList{"A%1"};
+    QTest::newRow("underscore") << "A_" << QStringList{"A_1"};
+    QTest::newRow("bracket") << "[a" << QStringList{"[ab"};
+    QTest::newRow("backslash") << "A\\" << QStringList{"A\\1"};
+    QTest::newRow("apostrophe") << "O'" << QStringList{"O'1"};
+    QTest::newRow("plain") << "AB" << QStringList{"AB1"};
+}
+
+void tst_Lookups::pickerPrefixIsLiteral()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QStringList, codes);
+    m_db->exec(QStringLiteral("DELETE FROM BF_Supplier; INSERT INTO BF_Supplier (SupplierID, SupplierName) VALUES "
+                              "('A%1','x'), ('AB1','x'), ('A_1','x'), ('AX1','x'), ('[ab','x'), ('a','x'), "
+                              "('A\\1','x'), ('O''1','x');"));
+    Responders responders;
+    QStringList found;
+    QVERIFY(modConn::OpenConnection());
+    Recordset rs;
+    rs.open(GetPartnerPickSQL(SupplierPicker, prefix), modConn::SharedConnection());
+    for (; !rs.eof(); rs.moveNext())
+        found << rs.value(0).toString();
+    rs.close();
+    modConn::CloseConnection();
+    QCOMPARE(found, codes);
+    QVERIFY(responders.reports.isEmpty());
 }
 
 QTEST_MAIN(tst_Lookups)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/DbError.h"
+#include "base/DbError.h"
 
 #include <QString>
 
@@ -44,6 +44,9 @@ public:
     }
 
     bool left() const { return m_left; }
+
+    // One step under the protocol, reported with a plain header naming the procedure.
+    static bool Run(const QString &procedure, const std::function<void()> &run);
 
 private:
     qint16 report(const DbError &error);

@@ -1,10 +1,8 @@
-#include "app/ExceptionReport.h"
+#include "base/ExceptionReport.h"
 
-#include "app/frmAP_ModErr.h"
-#include "app/modMain.h"
-#include "data/DbError.h"
-
-#include <QApplication>
+#include "base/modMain.h"
+#include "base/DbError.h"
+#include "base/MsgBox.h"
 
 namespace modMain {
 namespace {
@@ -13,6 +11,12 @@ ExceptionResponder &responder()
 {
     static ExceptionResponder r;
     return r;
+}
+
+ExceptionResponder &window()
+{
+    static ExceptionResponder w;
+    return w;
 }
 
 } // namespace
@@ -28,13 +32,24 @@ QString ComposeExceptionText(const DbError *error, const QString &detail)
 
 qint16 ReportException(const DbError *error, const QString &detail)
 {
+    // A busy or read-only database is no fault of the program: the user is told what to do,
+    // and what the procedure was doing is left as it stands on screen.
+    if (error && error->number() == DbError::DatabaseBusy) {
+        const int answer = modUI::MsgBox(error->description(), modUI::RetryCancel | modUI::Exclamation,
+                                         QStringLiteral("資料庫忙碌中"));
+        return answer == modUI::AnswerRetry ? 4 : 3;
+    }
+    if (error && error->number() == DbError::DatabaseReadOnly) {
+        modUI::MsgBox(error->description() + QLatin1String(CRLF) + QStringLiteral("資料庫：") + ServerIP,
+                      modUI::Exclamation, QStringLiteral("無法寫入"));
+        return 3;
+    }
     const QString text = ComposeExceptionText(error, detail);
     if (responder())
         return responder()(text);
-    frmAP_ModErr dialog(QApplication::activeWindow());
-    dialog.setDetailText(text);
-    dialog.exec();
-    return dialog.ErrReturn();
+    if (window())
+        return window()(text);
+    return 3;
 }
 
 QString ExceptionHeader(const QString &procedure)
@@ -48,5 +63,7 @@ QString ExceptionLine(const QString &label, const QString &value)
 }
 
 void SetExceptionResponder(ExceptionResponder r) { responder() = std::move(r); }
+
+void SetExceptionWindow(ExceptionResponder w) { window() = std::move(w); }
 
 } // namespace modMain

@@ -14,6 +14,10 @@ public:
     static constexpr qint32 CommandFailed = -2147217900;
     // A value that can't be converted to the type asked for.
     static constexpr qint32 TypeMismatch = 13;
+    // Another workstation held the database longer than the busy timeout.
+    static constexpr qint32 DatabaseBusy = 1222;
+    // The database can be read but not written.
+    static constexpr qint32 DatabaseReadOnly = 3906;
 
     DbError(qint32 number, QString description, QString source);
 

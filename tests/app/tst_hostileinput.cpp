@@ -1,0 +1,161 @@
+#include "app/VerdaloApplication.h"
+#include "app/frmAP_Main.h"
+#include "base/modMain.h"
+#include "data/SqlText.h"
+#include "data/modDB.h"
+#include "tests/support/Responders.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTest>
+
+// Hostile text pasted into the boxes of the master-data windows: stored exactly as the box
+// shows it, or refused with a message; no statement breaks and no other row changes.
+class tst_HostileInput : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pastedAndSaved_data();
+    void pastedAndSaved();
+};
+
+namespace {
+
+struct Target
+{
+    const char *menuItem;
+    const char *table;
+    const char *box;     // the box the text is pasted into
+    const char *column;  // the column it is stored in
+    QList<QPair<const char *, QString>> required; // boxes filled with plain values first
+};
+
+const QList<Target> &targets()
+{
+    static const QList<Target> list = {
+        {"mnuBC_ProductCategory", "BC_ProductCategory", "txtProductCategoryName", "ProductCategoryName", {}},
+        {"mnuBC_ProductCategory", "BC_ProductCategory", "txtNote", "Note", {{"txtProductCategoryName", "類別"}}},
+        {"mnuBC_OrderItemNote", "BC_OrderItemNote", "txtOrderItemNote", "OrderItemNote", {}},
+        {"mnuBF_SelfCompanyTitle", "BF_SelfCompanyTitle", "txtCompanyName", "CompanyName", {}},
+        {"mnuBF_SelfCompanyTitle", "BF_SelfCompanyTitle", "txtAddressCompany", "AddressCompany", {{"txtCompanyName", "公司"}}},
+        {"mnuBF_Supplier", "BF_Supplier", "txtSupplierName", "SupplierName", {{"txtSupplierID", "S901"}}},
+        {"mnuBF_Supplier", "BF_Supplier", "txtSupplierID", "SupplierID", {{"txtSupplierName", "廠商"}}},
+        {"mnuBF_Customer", "BF_Customer", "txtCustomerName", "CustomerName", {{"txtCustomerID", "C901"}}},
+        {"mnuBF_Customer", "BF_Customer", "txtNote", "Note", {{"txtCustomerID", "C902"}, {"txtCustomerName", "客戶"}}},
+        {"mnuBF_Product", "BF_Product", "txtProductName", "ProductName", {{"txtProductID", "V901"}}},
+        {"mnuBF_Product", "BF_Product", "txtProductID", "ProductID", {{"txtProductName", "產品"}}},
+    };
+    return list;
+}
+
+const QStringList Tables = {"BC_ProductCategory", "BC_OrderItemNote", "BF_SelfCompanyTitle", "BF_Supplier",
+                            "BF_Customer", "BF_Product", "BC_MeasurementUnit", "BF_User", "SS_SystemSetting"};
+
+int countRows(const QString &table)
+{
+    return modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [") + table + QStringLiteral("]"));
+}
+
+QMap<QString, int> counts()
+{
+    QMap<QString, int> result;
+    for (const QString &table : Tables)
+        result.insert(table, countRows(table));
+    return result;
+}
+
+void paste(QLineEdit *box, const QString &text)
+{
+    box->setFocus();
+    box->selectAll();
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+}
+
+} // namespace
+
+void tst_HostileInput::pastedAndSaved_data()
+{
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QString>("text");
+    const QList<QPair<const char *, QString>> texts = {
+        {"apostrophes", QStringLiteral("O'Brien's")},
+        {"drop table", QStringLiteral("'; DROP TABLE BF_Product;--")},
+        {"or true", QStringLiteral("x' OR '1'='1")},
+        {"percent", QStringLiteral("%")},
+        {"underscore", QStringLiteral("_")},
+        {"brackets", QStringLiteral("[ab]")},
+        {"astral", QStringLiteral("𠀋")},
+        {"astral cut by the length", QStringLiteral("abcdefghijklmno𠀋' OR 1=1 --")},
+        {"emoji", QStringLiteral("🥬🍎")},
+        {"10,000 characters", QString(10000, QLatin1Char('x'))},
+        {"whitespace only", QStringLiteral("   ")},
+        {"NUL", QStringLiteral("ab") + QChar(0) + QStringLiteral("cd'")},
+        {"CR LF", QStringLiteral("a\r\nb")},
+        {"tab", QStringLiteral("a\tb")},
+        {"combining marks", QStringLiteral("e\u0301\u0301")},
+        {"right-to-left override", QStringLiteral("\u202Eabc")},
+        {"full-width apostrophe", QStringLiteral("＇x＇")},
+    };
+    for (int t = 0; t < targets().size(); ++t)
+        for (const auto &text : texts)
+            QTest::addRow("%s %s: %s", targets().at(t).menuItem + 3, targets().at(t).box, text.first) << t << text.second;
+}
+
+void tst_HostileInput::pastedAndSaved()
+{
+    QFETCH(int, target);
+    QFETCH(QString, text);
+    const Target &t = targets().at(target);
+    TestDatabase db;
+    db.exec(QStringLiteral("INSERT INTO BF_Supplier (SupplierID, SupplierName) VALUES ('S001', '綠野農場');"
+                           "INSERT INTO BF_Product (ProductID, ProductName, SupplierID) VALUES ('V001', '高麗菜', 'S001');"));
+    modMain::IdUserLogin = QStringLiteral("SUPERVISOR");
+    Responders responders;
+    frmAP_Main frame;
+    frame.show();
+    frame.menuBar()->findChild<QAction *>(QLatin1String(t.menuItem))->trigger();
+    QWidget *window = frame.workspace()->activeSubWindow()->widget();
+    const QMap<QString, int> before = counts();
+    QTest::keyClick(window, Qt::Key_Insert);
+    for (const auto &fill : t.required)
+        window->findChild<QLineEdit *>(QLatin1String(fill.first))->setText(fill.second);
+    auto *box = window->findChild<QLineEdit *>(QLatin1String(t.box));
+    QVERIFY(box);
+    paste(box, text);
+    const QString shown = box->text();
+    QVERIFY2(modDB::CleanText(shown) == shown, "the box shows what no statement can store");
+    QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY2(responders.reports.isEmpty(), qPrintable(responders.reports.value(0)));
+
+    const QMap<QString, int> after = counts();
+    for (const QString &table : Tables)
+        if (table != QLatin1String(t.table))
+            QCOMPARE(after.value(table), before.value(table));
+    const int added = after.value(QLatin1String(t.table)) - before.value(QLatin1String(t.table));
+    if (added == 0) {
+        QVERIFY2(!responders.boxes.isEmpty(), "refused without a word");
+        return;
+    }
+    QCOMPARE(added, 1);
+    // Codes and names may be stored trimmed or in capitals, as the window always stores them.
+    const QString stored = modDB::GetString(QStringLiteral("SELECT TOP 1 ") + QLatin1String(t.column)
+                                            + QStringLiteral(" FROM [") + QLatin1String(t.table)
+                                            + QStringLiteral("] ORDER BY rowid DESC"));
+    QVERIFY2(stored == shown || stored == shown.trimmed() || stored == shown.trimmed().toUpper(),
+             qPrintable(QStringLiteral("shown [%1] stored [%2]").arg(shown, stored)));
+}
+
+int main(int argc, char *argv[])
+{
+    VerdaloApplication app(argc, argv);
+    tst_HostileInput test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_hostileinput.moc"
