@@ -16,9 +16,9 @@
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QPointer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace {
 

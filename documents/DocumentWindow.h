@@ -286,7 +286,7 @@ private:
 
     Definition m_definition;
     PartyRow m_partyRow;
-    QString m_partyCodeLabel;                            // names the party box in its check
+    QString m_partyCodeLabel;                         // names the party box in its check
     bool (*m_partyExists)(const QString &) = nullptr; // the party box's code names a party
     bool m_customerMustExist = false;
     bool m_loaded = false;

@@ -63,9 +63,10 @@ double CostInUnit(const QString &productID, qint16 unit)
 {
     const QString product = modDB::SqlText(productID);
     const double cost = QuantityText::roundHalfEven(
-        modDB::GetDouble(QStringLiteral(
-                             "SELECT FinalCost FROM [V_ProductCostInSupplier] WHERE (ProductID = '") +
-                         product + QStringLiteral("') ")),
+        modDB::GetDouble(
+            QStringLiteral(
+                "SELECT FinalCost FROM [V_ProductCostInSupplier] WHERE (ProductID = '") +
+            product + QStringLiteral("') ")),
         0);
     const double factor = modDB::GetDouble(
         QStringLiteral("SELECT T.TransformFactor FROM [SC_MeasurementUnitTransform] AS T "

@@ -426,11 +426,6 @@ bool frmOR_OutOrder::lineChecked(int row) const
            !grid()->textMatrix(row, Qty).isEmpty();
 }
 
-bool frmOR_OutOrder::lineQualifies(int row) const
-{
-    return lineChecked(row);
-}
-
 void frmOR_OutOrder::writeNewHead(Recordset &rs) const
 {
     rs.setValue(QStringLiteral("CustomerOrderID"), m_order->text());

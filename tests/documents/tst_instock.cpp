@@ -251,8 +251,8 @@ void tst_InStock::saveChecks_data()
                                 << bad + QStringLiteral("「入庫量：0」不得小於零");
     QTest::newRow("catty negative") << "2026/12/13" << QStringList{"P004", "5", "200", "-2/8"}
                                     << bad + QStringLiteral("「入庫量：-2/8」不得小於零");
-    QTest::newRow("catty taels only") << "2026/12/13" << QStringList{"P004", "5", "200", "/8"}
-                                      << "儲存成功";
+    QTest::newRow("catty taels only")
+        << "2026/12/13" << QStringList{"P004", "5", "200", "/8"} << "儲存成功";
 }
 
 void tst_InStock::saveChecks()
@@ -425,10 +425,11 @@ void typeLine(QWidget &window, int row, const QString &code, Qt::Key quantity)
 // A suggestion saved as it came refuses its first line with nothing to receive.
 void tst_InStock::unchangedSuggestionIsRefused()
 {
-    m_db->exec(QStringLiteral("INSERT INTO OR_HeadInStock (OrderID, OrderDate, SupplierID) VALUES "
-                              "('K0', '2026-11-30 00:00:00', 'S001');"
-                              "INSERT INTO OR_DetailInStock (OrderID, ItemNo, ProductID, "
-                              "MeasurementUnitID, Qty, Cost) VALUES ('K0', 1, 'P002', 5, 12.5, 25);"));
+    m_db->exec(
+        QStringLiteral("INSERT INTO OR_HeadInStock (OrderID, OrderDate, SupplierID) VALUES "
+                       "('K0', '2026-11-30 00:00:00', 'S001');"
+                       "INSERT INTO OR_DetailInStock (OrderID, ItemNo, ProductID, "
+                       "MeasurementUnitID, Qty, Cost) VALUES ('K0', 1, 'P002', 5, 12.5, 25);"));
     Responders responders;
     frmOR_InStock window;
     QVERIFY(showActive(window));
@@ -566,8 +567,7 @@ void tst_InStock::screenAfterSaveIsTheStoredDocument()
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
     QVERIFY(window.windowTitle().contains(QStringLiteral("〔共 24 筆品項〕")));
     QCOMPARE(flex->textMatrix(1, 8), QStringLiteral("4800"));
-    QCOMPARE(cells(window, 2, {0, 1, 4, 7, 8}),
-             (QStringList{"P004", "鳳梨", "200", "1", "200"}));
+    QCOMPARE(cells(window, 2, {0, 1, 4, 7, 8}), (QStringList{"P004", "鳳梨", "200", "1", "200"}));
     QVERIFY(flex->rowIsVisible(2));
     QVERIFY(flex->textMatrix(2 + lines, 0).isEmpty());
 }

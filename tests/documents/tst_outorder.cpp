@@ -240,10 +240,14 @@ void tst_OutOrder::nothingToDeliverIsRefused_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<QString>("product");
-    QTest::newRow("catty zero") << 2 << "0" << "高麗菜";
-    QTest::newRow("catty negative") << 2 << "-2/8" << "高麗菜";
-    QTest::newRow("box zero") << 3 << "0" << "香蕉";
-    QTest::newRow("box negative") << 3 << "-1" << "香蕉";
+    QTest::newRow("catty zero") << 2 << "0"
+                                << "高麗菜";
+    QTest::newRow("catty negative") << 2 << "-2/8"
+                                    << "高麗菜";
+    QTest::newRow("box zero") << 3 << "0"
+                              << "香蕉";
+    QTest::newRow("box negative") << 3 << "-1"
+                                  << "香蕉";
 }
 
 void tst_OutOrder::nothingToDeliverIsRefused()
@@ -261,9 +265,9 @@ void tst_OutOrder::nothingToDeliverIsRefused()
     QTest::keyClick(editor, Qt::Key_Return);
     press(window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(responders.boxes.size(), 1);
-    QCOMPARE(responders.boxes.at(0).prompt,
-             QStringLiteral("單據明細不正確\r\n\r\n產品名稱：") + product +
-                 QStringLiteral("\r\n「出貨量：") + quantity + QStringLiteral("」不得小於零"));
+    QCOMPARE(responders.boxes.at(0).prompt, QStringLiteral("單據明細不正確\r\n\r\n產品名稱：") +
+                                                product + QStringLiteral("\r\n「出貨量：") +
+                                                quantity + QStringLiteral("」不得小於零"));
     QCOMPARE(count("OR_HeadOutOrder"), 0);
     QCOMPARE(order(QStringLiteral("G1")), QStringLiteral("0|"));
 }
@@ -340,9 +344,11 @@ void tst_OutOrder::orderChangedMeanwhileStoresNothing_data()
     QTest::newRow("taken over by another workstation")
         << "UPDATE OR_HeadCustomerOrder SET IsCompleteOutOrder = 1, OutOrderID = 'Q-OTHER'"
         << "1|Q-OTHER";
-    QTest::newRow("nullified") << "UPDATE OR_HeadCustomerOrder SET Active = 0" << "0|";
+    QTest::newRow("nullified") << "UPDATE OR_HeadCustomerOrder SET Active = 0"
+                               << "0|";
     QTest::newRow("moved to another customer")
-        << "UPDATE OR_HeadCustomerOrder SET CustomerID = 'C002'" << "0|";
+        << "UPDATE OR_HeadCustomerOrder SET CustomerID = 'C002'"
+        << "0|";
 }
 
 // Between the copy and the save another workstation changes the order: the save is refused
@@ -394,8 +400,8 @@ void tst_OutOrder::saveNeedsItsCustomer()
     QTest::keyClick(box(window, "txtBuffQty"), Qt::Key_Return);
     press(window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(responders.boxes.size(), 1);
-    QCOMPARE(responders.boxes.at(0).prompt, QStringLiteral("「客戶代碼：") + code +
-                                                QStringLiteral("」不正確\r\n\r\n請重新輸入"));
+    QCOMPARE(responders.boxes.at(0).prompt,
+             QStringLiteral("「客戶代碼：") + code + QStringLiteral("」不正確\r\n\r\n請重新輸入"));
     QCOMPARE(QApplication::focusWidget(), customer);
     QCOMPARE(count("OR_HeadOutOrder"), 0);
 }
@@ -418,9 +424,10 @@ void tst_OutOrder::weighedProductIsPricedPerLineUnit()
     QCOMPARE(cells(window, 2, {2, 4, 7, 8}), (QStringList{"台斤", "30", "2", "60"}));
     press(window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
-    QCOMPARE(modDB::GetString(QStringLiteral(
-                 "SELECT MeasurementUnitID || ':' || Price || ':' || Qty FROM [OR_DetailOutOrder]")),
-             QStringLiteral("5:30:2"));
+    QCOMPARE(
+        modDB::GetString(QStringLiteral(
+            "SELECT MeasurementUnitID || ':' || Price || ':' || Qty FROM [OR_DetailOutOrder]")),
+        QStringLiteral("5:30:2"));
 }
 
 // Two quarter-catty lines at 30: 7.5 each, shown rounded; the total is 15, not 8 + 8.
