@@ -407,21 +407,6 @@ void tst_InStock::failedSaveStoresNothing()
     QCOMPARE(modConn::TransactionDepth, 0);
 }
 
-namespace {
-
-// Types a product code into the code column of a row and a quantity after it, by keys.
-void typeLine(QWidget &window, int row, const QString &code, Qt::Key quantity)
-{
-    keyOnGrid(window, row, 0, Qt::Key(code.at(0).unicode()));
-    QLineEdit *editor = box(window, "txtBuffProductID");
-    QTest::keyClicks(editor, code.mid(1));
-    QTest::keyClick(editor, Qt::Key_Return);
-    QTest::keyClick(grid(window), quantity);
-    QTest::keyClick(box(window, "txtBuffQty"), Qt::Key_Return);
-}
-
-} // namespace
-
 // A suggestion saved as it came refuses its first line with nothing to receive.
 void tst_InStock::unchangedSuggestionIsRefused()
 {

@@ -393,11 +393,7 @@ void tst_OutOrder::saveNeedsItsCustomer()
     addFor(window, QString()); // the customer picker closed
     QLineEdit *customer = box(window, "txtCustomerID");
     retype(customer, code);
-    keyOnGrid(window, 2, 0, Qt::Key_P);
-    QTest::keyClicks(box(window, "txtBuffProductID"), QStringLiteral("003"));
-    QTest::keyClick(box(window, "txtBuffProductID"), Qt::Key_Return);
-    QTest::keyClick(grid(window), Qt::Key_2);
-    QTest::keyClick(box(window, "txtBuffQty"), Qt::Key_Return);
+    typeLine(window, 2, QStringLiteral("P003"), Qt::Key_2);
     press(window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(responders.boxes.size(), 1);
     QCOMPARE(responders.boxes.at(0).prompt,
@@ -416,11 +412,7 @@ void tst_OutOrder::weighedProductIsPricedPerLineUnit()
     frmOR_OutOrder window;
     QVERIFY(showActive(window));
     addFor(window, QStringLiteral("C003"));
-    keyOnGrid(window, 2, 0, Qt::Key_P);
-    QTest::keyClicks(box(window, "txtBuffProductID"), QStringLiteral("005"));
-    QTest::keyClick(box(window, "txtBuffProductID"), Qt::Key_Return);
-    QTest::keyClick(grid(window), Qt::Key_2);
-    QTest::keyClick(box(window, "txtBuffQty"), Qt::Key_Return);
+    typeLine(window, 2, QStringLiteral("P005"), Qt::Key_2);
     QCOMPARE(cells(window, 2, {2, 4, 7, 8}), (QStringList{"台斤", "30", "2", "60"}));
     press(window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
