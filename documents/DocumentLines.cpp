@@ -17,6 +17,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace {
 
@@ -34,7 +35,7 @@ QLineEdit *DocumentWindow::createCellEditor(const QString &name, int maxLength, 
         [this, name] {
             auto *self = m_grid->findChild<QLineEdit *>(name);
             if (self && self->isVisible())
-                closeEditor(self, false);
+                editorLeft(self);
         });
     modUI::InstallKeyPreview(
         editor, [this, editor](QKeyEvent *event) { return editorKey(editor, event); });
@@ -65,10 +66,12 @@ void DocumentWindow::moveToCell(int row, int col)
 {
     if (row >= m_grid->rows() || col < 0)
         return;
-    modUI::GridScrollToRow(m_grid, row);
+    scrollToRow(row);
     m_grid->setCurrentCell(row, col);
     modUI::SetFocusControl(m_grid);
 }
+
+void DocumentWindow::scrollToRow(int row) { modUI::GridScrollIntoView(m_grid, row); }
 
 void DocumentWindow::appendEmptyRow()
 {
@@ -111,11 +114,11 @@ bool DocumentWindow::lineKey(QKeyEvent *event)
     if (!letter && !digit)
         return false;
     const QString typed = letter ? QString(QChar(key)) : QString(QChar('0' + key - Qt::Key_0));
-    const bool startsCode =
-        letter || rowHasProductName(intCurRow) || m_definition.editing.digitStartsCode;
-    if (intCurCol == c.code && startsCode) {
+    // On a row with no product, whatever column the caret is in, typing starts the code.
+    if (intCurCol == c.code || !rowHasProductName(intCurRow)) {
         appendEmptyRow();
-        FlexCellEdit(intCurRow, intCurCol, typed, true);
+        m_grid->setCurrentCell(intCurRow, c.code);
+        FlexCellEdit(intCurRow, c.code, typed, true);
     } else if (digit && rowHasProductName(intCurRow) &&
                (intCurCol == c.amount || intCurCol == c.quantity)) {
         FlexCellEdit(intCurRow, intCurCol, typed, true);
@@ -268,6 +271,12 @@ bool DocumentWindow::editorKey(QLineEdit *editor, QKeyEvent *event)
     }
     if (!isEnter(key))
         return false;
+    acceptEditor(editor);
+    return true;
+}
+
+void DocumentWindow::acceptEditor(QLineEdit *editor)
+{
     if (editor == m_productEditor)
         acceptProductCode();
     else if (editor == m_amountEditor)
@@ -276,7 +285,29 @@ bool DocumentWindow::editorKey(QLineEdit *editor, QKeyEvent *event)
         acceptQuantity();
     else
         editorEntered(editor);
+}
+
+bool DocumentWindow::commitCellEditor()
+{
+    for (QLineEdit *editor : std::as_const(m_editors)) {
+        if (!editor->isVisible())
+            continue;
+        // An editor left as its cell reads has nothing to take in, nor to check.
+        if (editor->text() == m_grid->textMatrix(intCurRow, intCurCol))
+            closeEditor(editor, false);
+        else
+            acceptEditor(editor);
+        return !editor->isVisible();
+    }
     return true;
+}
+
+// A click elsewhere takes the text in as Enter would, and the focus stays where it went.
+void DocumentWindow::editorLeft(QLineEdit *editor)
+{
+    const QPointer<QWidget> target = QApplication::focusWidget();
+    if (commitCellEditor() && target && target != editor && target->isEnabled())
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 void DocumentWindow::closeEditor(QLineEdit *editor, bool focusGrid)

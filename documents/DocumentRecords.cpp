@@ -181,6 +181,7 @@ bool DocumentWindow::FormLoadRecord(const QString &orderID)
             FlexRefreshSubTotal(totalStatement(strOrderID), 1);
         FlexInitial(true);
         FlexRowColor();
+        m_grid->scrollToTop();
         subFormNullifyLook(bolNullified);
         recordLoaded();
         loaded = true;
@@ -233,6 +234,20 @@ void DocumentWindow::showCheckMessage(const QString &message)
     modUI::MsgBox(message, modUI::Exclamation, QStringLiteral("儲存檢查"));
 }
 
+// A document stored without its party would count in no one's stock or bill.
+bool DocumentWindow::checkParty()
+{
+    if (!m_partyRow.code || !m_partyExists)
+        return true;
+    const QString code = m_partyRow.code->text().trimmed().toUpper();
+    if (m_partyExists(code))
+        return true;
+    showCheckMessage(QStringLiteral("「") + m_partyCodeLabel + QStringLiteral("：") + code +
+                     QStringLiteral("」不正確") + TwoLines + QStringLiteral("請重新輸入"));
+    modUI::SetFocusTextBox(m_partyRow.code, true);
+    return false;
+}
+
 bool DocumentWindow::checkOrderDate()
 {
     const QString date = m_orderDate->text().trimmed();
@@ -274,9 +289,13 @@ QString DocumentWindow::lineCheckMessage(int row) const
                    QStringLiteral("」不得小於零");
         return {};
     }
-    if (!modSystem_TORVO::ConvertCattyTaelToCatty(qty))
+    const std::optional<double> catty = modSystem_TORVO::ConvertCattyTaelToCatty(qty);
+    if (!catty)
         return QStringLiteral("「") + label + QStringLiteral("： ") + qty +
                QStringLiteral(" 」輸入不正確");
+    if (*catty <= 0 && m_definition.quantityMustBePositive)
+        return QStringLiteral("「") + label + QStringLiteral("：") + qty +
+               QStringLiteral("」不得小於零");
     return {};
 }
 
@@ -305,7 +324,7 @@ bool DocumentWindow::checkLines()
 
 bool DocumentWindow::FormSaveCheck()
 {
-    return checkOrderDate() && checkLines();
+    return checkParty() && checkOrderDate() && checkLines();
 }
 
 void DocumentWindow::writeItemNote(Recordset &rs, int row) const
@@ -340,6 +359,8 @@ void DocumentWindow::subFormSave()
         bolNullified = false;
         subFormUserModeModify(false);
         subFormListRefresh();
+        // The window shows what was stored, not what was typed.
+        FormLoadRecord(strOrderID);
     });
     proc.step([&] {
         modUI::MsgBox(QStringLiteral("儲存成功"), modUI::Information, QStringLiteral("儲存"));
@@ -355,8 +376,9 @@ void DocumentWindow::subFormSave()
 bool DocumentWindow::FormSave()
 {
     bool saved = false;
-    // The transaction's scope rolls a failed save back; the procedure then lets go of the
-    // connection.
+    QString refusal;
+    // The transaction's scope rolls a failed or refused save back; the procedure then lets go
+    // of the connection.
     Procedure proc = procedure("FormSave");
     proc.step([&] {
         strOrderID = m_orderIdPanel->text();
@@ -406,7 +428,9 @@ bool DocumentWindow::FormSave()
         head.setValue(QStringLiteral("Note"), m_note->text());
         head.update();
         head.close();
-        headSaved();
+        refusal = headSaved();
+        if (!refusal.isEmpty())
+            return;
 
         m_lastSql = QStringLiteral("SELECT * FROM [") + m_definition.detailTable +
                     QStringLiteral("] ") + QStringLiteral("WHERE (OrderID = '") +
@@ -432,6 +456,10 @@ bool DocumentWindow::FormSave()
         modConn::CloseConnection();
         saved = true;
     });
+    if (!refusal.isEmpty()) {
+        modConn::CloseConnection();
+        showCheckMessage(refusal);
+    }
     return saved;
 }
 
@@ -472,8 +500,12 @@ void DocumentWindow::subFormDelete()
             }
         }
         modConn::CloseConnection();
-        if (!nullified)
+        if (!nullified) {
+            modUI::MsgBox(QStringLiteral("作廢失敗") + TwoLines + QStringLiteral("單據編號 [") +
+                              strOrderID + QStringLiteral("] 已不存在，並未作廢任何單據"),
+                          modUI::Exclamation, QStringLiteral("刪除程序"));
             return;
+        }
         const QString number = strOrderID;
         subFormListRefresh();
         FormLoadRecord(number);

@@ -211,6 +211,9 @@ DocumentWindow::PartyRow DocumentWindow::createPartyRow(const QString &caption, 
     p.name = modUI::CreateValuePanel(p.row, 0);
     p.name->setObjectName(QStringLiteral("ssp%1Name").arg(QLatin1String(party)));
     p.name->setMinimumWidth(200);
+    const bool customer = qstrcmp(party, "Customer") == 0;
+    m_partyCodeLabel = customer ? QStringLiteral("客戶代碼") : QStringLiteral("廠商代碼");
+    m_partyExists = customer ? &modDB_TORVO::IsCustomerID : &modDB_TORVO::IsSupplierID;
     for (QWidget *control : {static_cast<QWidget *>(p.code), static_cast<QWidget *>(p.pick),
                              static_cast<QWidget *>(p.name)})
         p.line->addWidget(control);
@@ -305,7 +308,10 @@ void DocumentWindow::Form_Load()
 
 void DocumentWindow::toolBarClicked(const QString &key)
 {
-    procedure("tlbMain_ButtonClick").step([&] { dispatch(key); });
+    procedure("tlbMain_ButtonClick").step([&] {
+        if (!bolEditing || commitCellEditor())
+            dispatch(key);
+    });
 }
 
 void DocumentWindow::dispatch(const QString &key)
@@ -349,12 +355,14 @@ bool DocumentWindow::keyPreview(QKeyEvent *event)
         return true;
     }
     if (bolEditing) {
-        if (ctrl && key == Qt::Key_S)
-            subFormSave();
-        else if (ctrl && key == Qt::Key_Q)
-            closeWindow();
-        else
+        if (!ctrl || (key != Qt::Key_S && key != Qt::Key_Q))
             return false;
+        if (!commitCellEditor())
+            return true;
+        if (key == Qt::Key_S)
+            subFormSave();
+        else
+            closeWindow();
         return true;
     }
     if (key == Qt::Key_Insert || (ctrl && key == Qt::Key_N))

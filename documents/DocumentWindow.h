@@ -57,7 +57,6 @@ public:
     struct LineEditing
     {
         bool appendOnLastRowOnly = false; // Enter on a code adds a row only below the last one
-        bool digitStartsCode = false;     // a digit in the code column opens the code editor
         bool wrapArrows = false;          // Left on the code, Right on the quantity wrap round
         bool quantityByUnit = false;      // the quantity editor takes what the line's unit allows
         int emptyRowColumn = 1; // where a quantity's Enter lands on a row with no product
@@ -162,15 +161,18 @@ protected:
     virtual bool lineChecked(int row) const;
     virtual void writeLine(Recordset &rs, int row, qint32 itemNo) const = 0;
     virtual void writeNewHead(Recordset & /*rs*/) const {}
-    // Runs inside the save's transaction once the head is written, before the lines.
-    virtual void headSaved() {}
+    // Runs inside the save's transaction once the head is written, before the lines; a message
+    // it returns refuses the save, which then stores nothing.
+    virtual QString headSaved() { return {}; }
     // Runs inside the nullify's transaction after the head is marked.
     virtual void nullifiedAlso(const QString & /*orderID*/) {}
 
     virtual bool FormSaveCheck();
     virtual void subFormPrint() {}
 
-    // Shared checks: the date box, and the lines as the amount and quantity columns ask.
+    // Shared checks: the party box, the date box, and the lines as the amount and quantity
+    // columns ask.
+    bool checkParty();
     bool checkOrderDate();
     bool checkLines();
     void showCheckMessage(const QString &message);
@@ -202,6 +204,11 @@ protected:
     virtual bool lineKey(QKeyEvent *event);
     virtual void gridEnter();
     void closeEditor(QLineEdit *editor, bool focusGrid);
+    // Takes an open cell editor's text into its cell as its Enter does; false while the
+    // editor's checks keep it open.
+    bool commitCellEditor();
+    // Scrolls only as far as the row and the two below it need, so the rows above stay in view.
+    void scrollToRow(int row);
     void FlexCellEdit(int row, int col, const QString &text, bool typed);
     void FlexLineSubTotal(int row);
     void appendEmptyRow();
@@ -272,12 +279,16 @@ private:
     void copyRow(int from, int to);
     void emptyRow(int row);
     bool editorKey(QLineEdit *editor, QKeyEvent *event);
+    void acceptEditor(QLineEdit *editor);
+    void editorLeft(QLineEdit *editor);
     void acceptProductCode();
     void acceptAmount();
     void acceptQuantity();
 
     Definition m_definition;
     PartyRow m_partyRow;
+    QString m_partyCodeLabel;                         // names the party box in its check
+    bool (*m_partyExists)(const QString &) = nullptr; // the party box's code names a party
     bool m_customerMustExist = false;
     bool m_loaded = false;
     int m_wrapArmed = 0; // the arrow key pressed once at the edge of a row

@@ -1,5 +1,9 @@
 #include "documents/StockLines.h"
 
+#include "data/SqlText.h"
+#include "data/modDB.h"
+#include "units/QuantityText.h"
+
 namespace StockLines {
 
 void SetLayout(DocumentWindow::Definition &d, const QString &amount, const QString &ordered,
@@ -43,6 +47,34 @@ QString Source(const QString &detailTable)
                           ") ON MU.MeasurementUnitID = D.MeasurementUnitID "
                           ") ON OIN.OrderItemNoteID = D.OrderItemNoteID "
                           ") ON MTS.ToUnitID = D.MeasurementUnitID ");
+}
+
+double PriceInUnit(const QString &productID, qint16 unit)
+{
+    return modDB::GetDouble(
+        QStringLiteral("SELECT ROUND(PPS.FinallPrice / ISNULL(MFS.TransformFactor, 1), 0) "
+                       "FROM [V_ProductPriceInSystemDefaultUnit] AS PPS LEFT JOIN "
+                       "[V_MeasurementUnitFromSystemDefault] AS MFS ON (MFS.ToUnitID = ") +
+        QString::number(unit) + QStringLiteral(") WHERE (PPS.ProductID = '") +
+        modDB::SqlText(productID) + QStringLiteral("') "));
+}
+
+double CostInUnit(const QString &productID, qint16 unit)
+{
+    const QString product = modDB::SqlText(productID);
+    const double cost = QuantityText::roundHalfEven(
+        modDB::GetDouble(
+            QStringLiteral(
+                "SELECT FinalCost FROM [V_ProductCostInSupplier] WHERE (ProductID = '") +
+            product + QStringLiteral("') ")),
+        0);
+    const double factor = modDB::GetDouble(
+        QStringLiteral("SELECT T.TransformFactor FROM [SC_MeasurementUnitTransform] AS T "
+                       "INNER JOIN [BF_Product] AS P ON T.FromUnitID = P.MeasurementUnitID "
+                       "WHERE (P.ProductID = '") +
+        product + QStringLiteral("') AND (T.ToUnitID = ") + QString::number(unit) +
+        QStringLiteral(") "));
+    return factor > 0 ? cost / factor : cost;
 }
 
 } // namespace StockLines

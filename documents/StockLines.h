@@ -17,4 +17,10 @@ void SetLayout(DocumentWindow::Definition &d, const QString &amount, const QStri
 // from the system default unit.
 QString Source(const QString &detailTable);
 
+// A hand-entered line's unit amounts, per the line's unit by the stored factors: the selling
+// price as an order's copied lines get it (through the system default unit, rounded to whole
+// money), and the supplier cost rounded to whole money per the product's own unit.
+double PriceInUnit(const QString &productID, qint16 unit);
+double CostInUnit(const QString &productID, qint16 unit);
+
 } // namespace StockLines

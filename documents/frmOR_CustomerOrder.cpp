@@ -87,7 +87,6 @@ DocumentWindow::Definition customerOrderDefinition()
     d.modifyAddsRow = false;
     d.quantityMustBePositive = false;
     d.editing.appendOnLastRowOnly = true;
-    d.editing.digitStartsCode = true;
     d.editing.wrapArrows = true;
     d.editing.quantityByUnit = true;
     d.editing.emptyRowColumn = Code;

@@ -92,7 +92,6 @@ DocumentWindow::Definition customerQuoteDefinition()
     d.captionLineCount = false;
     d.modifyAddsRow = false;
     d.loadAddsRow = true;
-    d.editing.digitStartsCode = true;
     return d;
 }
 

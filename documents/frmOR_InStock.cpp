@@ -243,12 +243,10 @@ QString frmOR_InStock::itemNoteStatement() const
     return ItemNoteStatement;
 }
 
-QString frmOR_InStock::unitCostText(const QString &productID) const
+// A weighed product's cost per kilogram becomes a cost per catty on a catty line.
+QString frmOR_InStock::unitCostText(const QString &productID, qint16 unit) const
 {
-    const double cost = modDB::GetDouble(
-        QStringLiteral("SELECT FinalCost FROM [V_ProductCostInSupplier] WHERE (ProductID = '") +
-        modDB::SqlText(productID) + QStringLiteral("') "));
-    return QuantityText::plainNumber(QuantityText::roundHalfEven(cost, 0));
+    return QuantityText::plainNumber(StockLines::CostInUnit(productID, unit), 4);
 }
 
 void frmOR_InStock::fillPickedProduct(int row, const QString &code, const QString &)
@@ -257,13 +255,13 @@ void frmOR_InStock::fillPickedProduct(int row, const QString &code, const QStrin
     QString unitName;
     const qint16 unit =
         modDB_TORVO::GetProductUnitForPartner(code, modDB_TORVO::Supplier, strPartyID, unitName);
+    const qint16 lineUnit = unit > 0 ? unit : intPartyUnitID;
     if (unit > 0) {
         grid()->setTextMatrix(row, UnitId, QString::number(unit));
         grid()->setTextMatrix(row, UnitName, unitName);
     }
-    grid()->setTextMatrix(row, Amount, unitCostText(code));
-    grid()->setTextMatrix(
-        row, Stock, modDB_TORVO::GetProductStockText(code, unit > 0 ? unit : intPartyUnitID));
+    grid()->setTextMatrix(row, Amount, unitCostText(code, lineUnit));
+    grid()->setTextMatrix(row, Stock, modDB_TORVO::GetProductStockText(code, lineUnit));
 }
 
 void frmOR_InStock::FlexFillProduct(const QString &code, int row)
@@ -281,7 +279,7 @@ void frmOR_InStock::FlexFillProduct(const QString &code, int row)
     }
     flex->setTextMatrix(row, UnitId, QString::number(unit));
     flex->setTextMatrix(row, UnitName, unitName);
-    flex->setTextMatrix(row, Amount, unitCostText(code));
+    flex->setTextMatrix(row, Amount, unitCostText(code, unit));
     flex->setTextMatrix(row, Name, modDB_TORVO::GetProductName(code));
 }
 

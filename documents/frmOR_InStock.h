@@ -34,7 +34,7 @@ private:
     void supplierChanged();
     void supplierPicked(const QString &code);
     void loadPurchaseSuggestion(const QString &supplierID);
-    QString unitCostText(const QString &productID) const;
+    QString unitCostText(const QString &productID, qint16 unit) const;
 
     QLineEdit *m_supplier = nullptr;
     QPushButton *m_selectSupplier = nullptr;

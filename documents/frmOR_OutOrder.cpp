@@ -154,7 +154,6 @@ DocumentWindow::Definition outOrderDefinition()
     d.amountGrouped = true;
     d.ctrlPrints = false;
     d.nullifyProcedure = "subFormNullify";
-    d.editing.digitStartsCode = true;
     d.editing.quantityKind = modUI::KindQuantity;
     d.editing.afterQuantity = Note;
     d.editing.afterNote = Code;
@@ -186,6 +185,7 @@ QWidget *frmOR_OutOrder::createPartyControls()
     p.line->addWidget(m_selectOrder);
     p.line->addStretch();
     connect(m_selectCustomer, &QPushButton::clicked, this, [this] { pickCustomer(); });
+    connect(m_customer, &QLineEdit::textChanged, this, [this] { customerReplaced(); });
     return p.row;
 }
 
@@ -203,9 +203,15 @@ QWidget *frmOR_OutOrder::createOrderBox(QWidget *row)
             copyOrderLines(m_order->text().trimmed());
         return true;
     });
+    // Another order number typed over a copy copies that order instead.
     modUI::OnLeaving(m_order, [this] {
-        if (bolEditing && orderBoxRefuses())
+        if (!bolEditing)
+            return;
+        const QString number = m_order->text().trimmed();
+        if (orderBoxRefuses())
             modUI::SetFocusTextBox(m_order, true);
+        else if (!number.isEmpty() && number != m_copiedOrder)
+            copyOrderLines(number);
     });
     m_selectOrder = modUI::CreatePickButton(row, QStringLiteral("cmdSelectCustomerOrder"));
     connect(m_selectOrder, &QPushButton::clicked, this, [this] { pickOpenOrder(); });
@@ -221,6 +227,18 @@ void frmOR_OutOrder::clearParty()
 {
     m_customer->clear();
     m_order->clear();
+    m_copiedOrder.clear();
+}
+
+// Lines copied from one customer's order never go out to another customer.
+void frmOR_OutOrder::customerReplaced()
+{
+    if (!bolAddNew || m_copiedOrder.isEmpty())
+        return;
+    m_copiedOrder.clear();
+    m_order->clear();
+    FlexInitial(false);
+    FlexRowColor();
 }
 
 // A new delivery starts from the customer, then from one of the customer's open orders.
@@ -251,6 +269,7 @@ void frmOR_OutOrder::pickOpenOrder()
         copyOrderLines(order);
     } else if (offered == 0) {
         m_order->clear();
+        m_copiedOrder.clear();
         FlexInitial(false);
         FlexRowColor();
     }
@@ -265,9 +284,13 @@ void frmOR_OutOrder::copyOrderLines(const QString &customerOrderID)
     fillLines(CopyStatement + whereOrder(QStringLiteral("H.OrderID"), customerOrderID) +
               QStringLiteral("AND (D.ItemActive = 1) ") + QStringLiteral("ORDER BY D.ItemNo "));
     modConn::CloseConnection();
+    m_copiedOrder = customerOrderID;
+    // The total of the amounts, rounded once, as the saved delivery's total is.
     double total = 0;
     for (int row = flex->fixedRows(); row < flex->rows(); ++row)
-        total += amountOf(flex->textMatrix(row, Subtotal)).value_or(0);
+        if (rowHasProductCode(row))
+            total += amountOf(flex->textMatrix(row, Amount)).value_or(0) *
+                     deliveredQty(row).value_or(0);
     flex->setTextMatrix(
         1, Subtotal,
         QuantityText::plainNumber(QuantityText::roundHalfEven(total, modMain::RoundLengthAmount)));
@@ -310,6 +333,26 @@ bool frmOR_OutOrder::orderBoxRefuses()
 void frmOR_OutOrder::readHead(const Recordset &head)
 {
     m_order->setText(modDB::NullToString(head.value(QStringLiteral("CustomerOrderID"))));
+    m_copiedOrder = m_order->text().trimmed();
+}
+
+bool frmOR_OutOrder::FormSaveCheck()
+{
+    return checkParty() && checkOrderBox() && checkOrderDate() && checkLines();
+}
+
+// The order box names the order the lines were copied from, or none for lines by hand.
+bool frmOR_OutOrder::checkOrderBox()
+{
+    const QString number = m_order->text().trimmed();
+    if (number == m_copiedOrder)
+        return true;
+    const QString crlf = QLatin1String(modMain::CRLF);
+    showCheckMessage(QStringLiteral("「訂單編號：") + number + QStringLiteral("」不正確") + crlf +
+                     crlf + QStringLiteral("明細並非複製自此客戶訂購單") + crlf +
+                     QStringLiteral("請在訂單編號按 Enter 重新複製"));
+    modUI::SetFocusTextBox(m_order, true);
+    return false;
 }
 
 QString frmOR_OutOrder::detailStatement(const QString &orderID) const
@@ -336,7 +379,8 @@ void frmOR_OutOrder::fillLine(int row, const QString &code)
 {
     FlexGrid *flex = grid();
     qint16 unit = -1;
-    if (modDB_TORVO::IsProductID(code, false)) {
+    const bool known = modDB_TORVO::IsProductID(code, false);
+    if (known) {
         QString unitName;
         unit = modDB_TORVO::GetProductUnitForPartner(code, modDB_TORVO::Customer, strPartyID,
                                                      unitName);
@@ -349,7 +393,8 @@ void frmOR_OutOrder::fillLine(int row, const QString &code)
     }
     flex->setTextMatrix(row, Code, code);
     flex->setTextMatrix(row, Amount,
-                        QuantityText::groupedWhole(modDB_TORVO::GetProductPrice(code)));
+                        QuantityText::groupedWhole(known ? StockLines::PriceInUnit(code, unit)
+                                                         : modDB_TORVO::GetProductPrice(code)));
     flex->setTextMatrix(row, Stock, modDB_TORVO::GetProductStockText(code, unit));
 }
 
@@ -375,20 +420,11 @@ std::optional<double> frmOR_OutOrder::deliveredQty(int row) const
     return QuantityText::parseNumber(text.trimmed());
 }
 
-// Lines set to nothing, zero or less are left out without a word; the rest must read right.
+// Lines set to nothing are left out without a word; the rest must read above zero.
 bool frmOR_OutOrder::lineChecked(int row) const
 {
-    if (!modDB_TORVO::IsProductID(grid()->textMatrix(row, Code), false) ||
-        grid()->textMatrix(row, Qty).isEmpty())
-        return false;
-    const std::optional<double> qty = deliveredQty(row);
-    return !qty || *qty > 0;
-}
-
-bool frmOR_OutOrder::lineQualifies(int row) const
-{
-    const std::optional<double> qty = deliveredQty(row);
-    return lineChecked(row) && qty && *qty > 0;
+    return modDB_TORVO::IsProductID(grid()->textMatrix(row, Code), false) &&
+           !grid()->textMatrix(row, Qty).isEmpty();
 }
 
 void frmOR_OutOrder::writeNewHead(Recordset &rs) const
@@ -396,12 +432,29 @@ void frmOR_OutOrder::writeNewHead(Recordset &rs) const
     rs.setValue(QStringLiteral("CustomerOrderID"), m_order->text());
 }
 
-void frmOR_OutOrder::headSaved()
+QString frmOR_OutOrder::headSaved()
 {
-    modConn::ExecuteCommand(QStringLiteral("UPDATE [OR_HeadCustomerOrder] ") +
-                            QStringLiteral("SET IsCompleteOutOrder = 1, OutOrderID = '") +
-                            modDB::SqlText(strOrderID) + QStringLiteral("' ") +
-                            whereOrder(QStringLiteral("OrderID"), m_order->text()));
+    const QString number = m_order->text().trimmed();
+    if (number.isEmpty())
+        return {};
+    QString sql = QStringLiteral("UPDATE [OR_HeadCustomerOrder] ") +
+                  QStringLiteral("SET IsCompleteOutOrder = 1, OutOrderID = '") +
+                  modDB::SqlText(strOrderID) + QStringLiteral("' ") +
+                  whereOrder(QStringLiteral("OrderID"), m_order->text());
+    if (!bolAddNew) {
+        modConn::ExecuteCommand(sql);
+        return {};
+    }
+    // Checked again where no other workstation can take the order over in between.
+    sql += QStringLiteral("AND (Active = 1) AND (CustomerID = '") + modDB::SqlText(strPartyID) +
+           QStringLiteral("') AND ((IsCompleteOutOrder = 0) OR (IsCompleteOutOrder IS NULL)) ");
+    if (modConn::ExecuteCommand(sql) > 0)
+        return {};
+    const QString crlf = QLatin1String(modMain::CRLF);
+    return QStringLiteral("客戶訂購單之單據代碼不正確") + crlf + crlf +
+           QStringLiteral("此「單據代碼： ") + number +
+           QStringLiteral(" 」已由其他送貨單出貨、已作廢，或者不屬於目前所選定的客戶") + crlf +
+           QStringLiteral("送貨單並未儲存");
 }
 
 void frmOR_OutOrder::writeLine(Recordset &rs, int row, qint32) const

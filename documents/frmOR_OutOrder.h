@@ -30,10 +30,10 @@ protected:
 
     void fillPickedProduct(int row, const QString &code, const QString &name) override;
     void FlexFillProduct(const QString &code, int row) override;
-    bool lineQualifies(int row) const override;
     bool lineChecked(int row) const override;
     void writeNewHead(Recordset &rs) const override;
-    void headSaved() override;
+    QString headSaved() override;
+    bool FormSaveCheck() override;
     void writeLine(Recordset &rs, int row, qint32 itemNo) const override;
     void nullifiedAlso(const QString &orderID) override;
 
@@ -43,6 +43,8 @@ private:
     void pickOpenOrder();
     void copyOrderLines(const QString &customerOrderID);
     bool orderBoxRefuses();
+    bool checkOrderBox();
+    void customerReplaced();
     void fillLine(int row, const QString &code);
     std::optional<double> deliveredQty(int row) const;
 
@@ -51,4 +53,5 @@ private:
     QLabel *m_customerName = nullptr;
     QLineEdit *m_order = nullptr;
     QPushButton *m_selectOrder = nullptr;
+    QString m_copiedOrder; // the customer order the lines were copied from
 };

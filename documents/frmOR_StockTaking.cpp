@@ -167,9 +167,8 @@ bool frmOR_StockTaking::lineKey(QKeyEvent *event)
     }
     const bool digit = key >= Qt::Key_0 && key <= Qt::Key_9;
     if (digit && rowHasProductName(intCurRow) && (intCurCol == Adjustment || intCurCol == After)) {
-        const bool catty = unitOf(grid(), intCurRow) == modSystem_TORVO::CattyUnitID;
         QLineEdit *editor = intCurCol == Adjustment ? m_adjustment : m_after;
-        modUI::AttachTextBox(editor, modUI::KindQuantity, {}, catty);
+        modUI::SetQuantityUnit(editor, unitOf(grid(), intCurRow));
         openCellEditor(editor, intCurRow, intCurCol, QString(QChar('0' + key - Qt::Key_0)), true);
         return true;
     }
@@ -187,9 +186,9 @@ void frmOR_StockTaking::gridEnter()
                                                 : nullptr;
     if (!editor)
         return;
+    // The quantity editors take what the line's unit allows: taels, or a decimal point.
     if (editor != m_itemNote)
-        modUI::AttachTextBox(editor, modUI::KindQuantity, {},
-                             unitOf(grid(), intCurRow) == modSystem_TORVO::CattyUnitID);
+        modUI::SetQuantityUnit(editor, unitOf(grid(), intCurRow));
     openCellEditor(editor, intCurRow, intCurCol, grid()->textMatrix(intCurRow, intCurCol), false);
 }
 
@@ -200,7 +199,7 @@ void frmOR_StockTaking::editorEntered(QLineEdit *editor)
     const int col = intCurCol;
     closeEditor(editor, false);
     if (editor == m_after)
-        modUI::GridScrollToRow(flex, row);
+        scrollToRow(row);
     flex->setTextMatrix(row, col, editor->text());
     if (row + 1 < flex->rows())
         flex->setCurrentCell(row + 1, col);

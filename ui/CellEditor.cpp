@@ -39,7 +39,7 @@ namespace modUI {
 void OpenCellEditor(QLineEdit *editor, FlexGrid *grid, int row, int col, const QString &text,
                     bool typed)
 {
-    GridScrollToRow(grid, row);
+    GridScrollIntoView(grid, row);
     const QRect cell = grid->cellRect(row, col);
     const int border = FlexGrid::twipsToPixels(20);
     editor->setGeometry(cell.x(), cell.y(), cell.width() + border,

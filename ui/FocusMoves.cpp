@@ -138,6 +138,17 @@ void DropDownCombo(QComboBox *combo)
     combo->showPopup();
 }
 
+void GridScrollIntoView(FlexGrid *grid, int row)
+{
+    const int last = qMin(row + 2, grid->rows() - 1);
+    while (!grid->rowIsVisible(last) && grid->topRow() < row) {
+        const int top = grid->topRow();
+        grid->setTopRow(top + 1);
+        if (grid->topRow() == top)
+            break;
+    }
+}
+
 void GridScrollToRow(FlexGrid *grid, int row)
 {
     if (!grid || row < 0 || row >= grid->rows())

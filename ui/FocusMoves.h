@@ -16,6 +16,9 @@ bool SetFocusControl(QWidget *control);
 bool SetFocusGrid(FlexGrid *grid, bool goToFirstCell = false);
 void DropDownCombo(QComboBox *combo);
 void GridScrollToRow(FlexGrid *grid, int row);
+// Scrolls only as far as needed to show the row and the two below it, so the rows above stay
+// in sight while the user types line after line.
+void GridScrollIntoView(FlexGrid *grid, int row);
 
 // Enter, Backspace, Left and Right move between boxes; Enter opens the code picker or the
 // calendar where the kind asks for one. True when the focus moved on.

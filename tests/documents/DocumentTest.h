@@ -31,6 +31,17 @@ inline void keyOnGrid(QWidget &window, int row, int col, Qt::Key key)
     QTest::keyClick(grid(window), key);
 }
 
+// Types a product code into the code column of a row and a quantity after it, by keys.
+inline void typeLine(QWidget &window, int row, const QString &code, Qt::Key quantity)
+{
+    keyOnGrid(window, row, 0, Qt::Key(code.at(0).unicode()));
+    QLineEdit *editor = box(window, "txtBuffProductID");
+    QTest::keyClicks(editor, code.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClick(grid(window), quantity);
+    QTest::keyClick(box(window, "txtBuffQty"), Qt::Key_Return);
+}
+
 // Ctrl+N with the party picker answered (an empty answer closes it).
 inline void addNew(QWidget &window, const QString &party)
 {

@@ -9,6 +9,7 @@
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QApplication>
 #include <QLabel>
 
 using namespace DocumentTest;
@@ -28,6 +29,17 @@ private Q_SLOTS:
     void saveChecks();
     void saveModifyAndNullify();
     void failedSaveStoresNothing();
+    void unchangedSuggestionIsRefused();
+    void openEditorIsTakenIn_data();
+    void openEditorIsTakenIn();
+    void openEditorWithUnknownCodeStopsTheSave();
+    void saveNeedsItsSupplier_data();
+    void saveNeedsItsSupplier();
+    void weighedProductIsCostedPerLineUnit();
+    void screenAfterSaveIsTheStoredDocument();
+    void typingOnAnEmptyRowStartsTheCode_data();
+    void typingOnAnEmptyRowStartsTheCode();
+    void nullifyOfAVanishedDocumentSaysSo();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -235,8 +247,12 @@ void tst_InStock::saveChecks_data()
     QTest::newRow("only unknown products")
         << "2026/12/13" << QStringList{"P999", "10", "200", "1"}
         << QStringLiteral("單據明細不正確") + CRLF2 + QStringLiteral("不存在任何有效的明細資料");
-    QTest::newRow("a catty zero passes")
-        << "2026/12/13" << QStringList{"P004", "5", "200", "0"} << "儲存成功";
+    QTest::newRow("catty zero") << "2026/12/13" << QStringList{"P004", "5", "200", "0"}
+                                << bad + QStringLiteral("「入庫量：0」不得小於零");
+    QTest::newRow("catty negative") << "2026/12/13" << QStringList{"P004", "5", "200", "-2/8"}
+                                    << bad + QStringLiteral("「入庫量：-2/8」不得小於零");
+    QTest::newRow("catty taels only")
+        << "2026/12/13" << QStringList{"P004", "5", "200", "/8"} << "儲存成功";
 }
 
 void tst_InStock::saveChecks()
@@ -320,7 +336,8 @@ void tst_InStock::saveModifyAndNullify()
     QVERIFY(!box(window, "txtSupplierID")->isEnabled());
     keyOnGrid(window, 2, 0, Qt::Key_Delete);
     press(window, Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(rows(lines), QStringList{"1|P004|10|200|3|||"});
+    // The stored document shows the stock as it is now, which the modified line keeps.
+    QCOMPARE(rows(lines), QStringList{"1|P004|10|200|3|3||"});
     QCOMPARE(rows(QStringLiteral(
                       "SELECT IdUserModifyFirst, IdUserModifyLast, TimeModifyFirst IS NOT NULL "
                       "FROM [OR_HeadInStock]") +
@@ -388,6 +405,207 @@ void tst_InStock::failedSaveStoresNothing()
     QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [OR_HeadInStock]")), 0);
     QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [OR_DetailInStock]")), 0);
     QCOMPARE(modConn::TransactionDepth, 0);
+}
+
+// A suggestion saved as it came refuses its first line with nothing to receive.
+void tst_InStock::unchangedSuggestionIsRefused()
+{
+    m_db->exec(
+        QStringLiteral("INSERT INTO OR_HeadInStock (OrderID, OrderDate, SupplierID) VALUES "
+                       "('K0', '2026-11-30 00:00:00', 'S001');"
+                       "INSERT INTO OR_DetailInStock (OrderID, ItemNo, ProductID, "
+                       "MeasurementUnitID, Qty, Cost) VALUES ('K0', 1, 'P002', 5, 12.5, 25);"));
+    Responders responders;
+    frmOR_InStock window;
+    QVERIFY(showActive(window));
+    addNew(window, QStringLiteral("S001"));
+    QCOMPARE(cells(window, 3, {0, 7}), (QStringList{"P002", "-10"}));
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.size(), 1);
+    QCOMPARE(responders.boxes.at(0).prompt,
+             QStringLiteral("單據明細不正確") + CRLF2 +
+                 QStringLiteral("產品名稱：菠菜\r\n「入庫量：-10」不得小於零"));
+    QVERIFY(window.isEditing());
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [OR_HeadInStock]")), 1); // K0
+}
+
+void tst_InStock::openEditorIsTakenIn_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Ctrl+S") << "ctrl+s";
+    QTest::newRow("toolbar") << "toolbar";
+    QTest::newRow("click elsewhere") << "click";
+}
+
+// A quantity typed without Enter is kept by whatever leaves its editor.
+void tst_InStock::openEditorIsTakenIn()
+{
+    QFETCH(QString, action);
+    Responders responders;
+    frmOR_InStock window;
+    QVERIFY(showActive(window));
+    addNew(window, QStringLiteral("S003"));
+    keyOnGrid(window, 2, 0, Qt::Key_P);
+    QTest::keyClicks(box(window, "txtBuffProductID"), QStringLiteral("004"));
+    QTest::keyClick(box(window, "txtBuffProductID"), Qt::Key_Return);
+    QTest::keyClick(grid(window), Qt::Key_7);
+    QVERIFY(box(window, "txtBuffQty")->isVisible());
+    if (action == QLatin1String("ctrl+s")) {
+        press(window, Qt::Key_S, Qt::ControlModifier);
+    } else if (action == QLatin1String("toolbar")) {
+        button(window, "Save")->trigger();
+    } else {
+        QTest::mouseClick(box(window, "txtNote"), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), box(window, "txtNote"));
+        QCOMPARE(cells(window, 2, {7, 8}), (QStringList{"7", "1,400"}));
+        press(window, Qt::Key_S, Qt::ControlModifier);
+    }
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
+    QCOMPARE(rows(QStringLiteral("SELECT ProductID, Qty FROM [OR_DetailInStock]")),
+             QStringList{"P004|7"});
+}
+
+void tst_InStock::openEditorWithUnknownCodeStopsTheSave()
+{
+    Responders responders;
+    frmOR_InStock window;
+    QVERIFY(showActive(window));
+    addNew(window, QStringLiteral("S003"));
+    typeLine(window, 2, QStringLiteral("P004"), Qt::Key_1);
+    keyOnGrid(window, 3, 0, Qt::Key_P);
+    QTest::keyClicks(box(window, "txtBuffProductID"), QStringLiteral("999"));
+    press(window, Qt::Key_S, Qt::ControlModifier); // refused as Enter refuses it
+    QCOMPARE(responders.boxes.size(), 1);
+    QVERIFY(responders.boxes.at(0).prompt != QStringLiteral("儲存成功"));
+    QVERIFY(box(window, "txtBuffProductID")->isVisible());
+    QVERIFY(window.isEditing());
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [OR_HeadInStock]")), 0);
+}
+
+void tst_InStock::saveNeedsItsSupplier_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::newRow("empty") << "";
+    QTest::newRow("unknown") << "S999";
+}
+
+void tst_InStock::saveNeedsItsSupplier()
+{
+    QFETCH(QString, code);
+    Responders responders;
+    frmOR_InStock window;
+    QVERIFY(showActive(window));
+    addNew(window, QString()); // no supplier chosen
+    typeLine(window, 2, QStringLiteral("P004"), Qt::Key_2);
+    QLineEdit *supplier = box(window, "txtSupplierID");
+    supplier->setFocus();
+    QTest::keyClicks(supplier, code);
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.size(), 1);
+    QCOMPARE(responders.boxes.at(0).prompt, QStringLiteral("「廠商代碼：") + code +
+                                                QStringLiteral("」不正確") + CRLF2 +
+                                                QStringLiteral("請重新輸入"));
+    QCOMPARE(responders.boxes.at(0).title, QStringLiteral("儲存檢查"));
+    QCOMPARE(QApplication::focusWidget(), supplier);
+    QVERIFY(window.isEditing());
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [OR_HeadInStock]")), 0);
+}
+
+// A product bought by the kilogram on a catty supplier's line is costed per catty.
+void tst_InStock::weighedProductIsCostedPerLineUnit()
+{
+    m_db->exec(QStringLiteral("INSERT INTO BF_Product (ProductID, ProductName, SupplierID, "
+                              "MeasurementUnitID, Price, Cost) VALUES "
+                              "('P005', '香菇', 'S003', 1, 50, 34);"));
+    Responders responders;
+    frmOR_InStock window;
+    QVERIFY(showActive(window));
+    addNew(window, QStringLiteral("S003"));
+    typeLine(window, 2, QStringLiteral("P005"), Qt::Key_5);
+    QCOMPARE(cells(window, 2, {2, 4, 7, 8}), (QStringList{"台斤", "20.4", "5", "102"}));
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
+    QCOMPARE(rows(QStringLiteral("SELECT MeasurementUnitID, ROUND(Cost, 2), Qty "
+                                 "FROM [OR_DetailInStock]")),
+             QStringList{"5|20.4|5"});
+    QCOMPARE(grid(window)->textMatrix(1, 8), QStringLiteral("102"));
+}
+
+// While typing, the lines above stay in sight; after the save the stored document shows.
+void tst_InStock::screenAfterSaveIsTheStoredDocument()
+{
+    Responders responders;
+    frmOR_InStock window;
+    QVERIFY(showActive(window));
+    addNew(window, QStringLiteral("S003"));
+    FlexGrid *flex = grid(window);
+    for (int i = 0; i < 30; ++i) // empty rows below, as deleted lines leave them
+        keyOnGrid(window, 2, 0, Qt::Key_Insert);
+    const int lines = 24;
+    for (int row = 2; row < 2 + lines; ++row) {
+        typeLine(window, row, QStringLiteral("P004"), Qt::Key_1);
+        QVERIFY2(flex->rowIsVisible(row), qPrintable(QString::number(row)));
+        QVERIFY(flex->rowIsVisible(flex->row()));
+    }
+    QVERIFY(!flex->rowIsVisible(2)); // the grid did scroll
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
+    QVERIFY(window.windowTitle().contains(QStringLiteral("〔共 24 筆品項〕")));
+    QCOMPARE(flex->textMatrix(1, 8), QStringLiteral("4800"));
+    QCOMPARE(cells(window, 2, {0, 1, 4, 7, 8}), (QStringList{"P004", "鳳梨", "200", "1", "200"}));
+    QVERIFY(flex->rowIsVisible(2));
+    QVERIFY(flex->textMatrix(2 + lines, 0).isEmpty());
+}
+
+void tst_InStock::typingOnAnEmptyRowStartsTheCode_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("letter") << int(Qt::Key_P) << "P";
+    QTest::newRow("digit") << int(Qt::Key_3) << "3";
+}
+
+void tst_InStock::typingOnAnEmptyRowStartsTheCode()
+{
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    Responders responders;
+    frmOR_InStock window;
+    QVERIFY(showActive(window));
+    addNew(window, QStringLiteral("S003"));
+    typeLine(window, 2, QStringLiteral("P004"), Qt::Key_1);
+    FlexGrid *flex = grid(window);
+    QCOMPARE(flex->row(), 3);
+    QCOMPARE(flex->col(), 1); // the caret waits on the next row's name
+    QTest::keyClick(flex, Qt::Key(key));
+    QLineEdit *code = box(window, "txtBuffProductID");
+    QVERIFY(code->isVisible());
+    QCOMPARE(code->text(), typed);
+    code->setText(QStringLiteral("P001"));
+    QTest::keyClick(code, Qt::Key_Return);
+    QCOMPARE(cells(window, 3, {0, 1}), (QStringList{"P001", "高麗菜"}));
+    QCOMPARE(flex->col(), 7);
+}
+
+// Another workstation removed the document: the nullify says so instead of nothing.
+void tst_InStock::nullifyOfAVanishedDocumentSaysSo()
+{
+    m_db->exec(QStringLiteral("INSERT INTO OR_HeadInStock (OrderID, OrderDate, SupplierID) VALUES "
+                              "('K0', '2026-11-30 00:00:00', 'S002');"
+                              "INSERT INTO OR_DetailInStock (OrderID, ItemNo, ProductID, "
+                              "MeasurementUnitID, Qty, Cost) VALUES "
+                              "('K0', 1, 'P003', 10, 3, 400);"));
+    Responders responders;
+    frmOR_InStock window;
+    QVERIFY(showActive(window));
+    QCOMPARE(window.orderID(), QStringLiteral("K0"));
+    m_db->exec(QStringLiteral("DELETE FROM OR_HeadInStock WHERE OrderID = 'K0';"));
+    button(window, "Nullify")->trigger();
+    QCOMPARE(responders.boxes.size(), 2);
+    QCOMPARE(responders.boxes.at(1).prompt,
+             QStringLiteral("作廢失敗") + CRLF2 +
+                 QStringLiteral("單據編號 [K0] 已不存在，並未作廢任何單據"));
+    QCOMPARE(responders.boxes.at(1).title, QStringLiteral("刪除程序"));
 }
 
 QTEST_MAIN(tst_InStock)

@@ -1,12 +1,14 @@
 // The delivery window: the customer, then one of its open orders copied in; the order taken
 // over on save and given back on nullify; lines by hand; the order box's checks.
 #include "base/modMain.h"
+#include "data/modConn.h"
 #include "data/modDB.h"
 #include "documents/frmOR_OutOrder.h"
 #include "tests/documents/DocumentTest.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QApplication>
 #include <QLabel>
 
 using namespace DocumentTest;
@@ -24,6 +26,17 @@ private Q_SLOTS:
     void linesByHand();
     void orderBoxChecks_data();
     void orderBoxChecks();
+    void nothingToDeliverIsRefused_data();
+    void nothingToDeliverIsRefused();
+    void anotherCustomerDropsTheCopy();
+    void anotherOrderNumberCopiesThatOrder();
+    void emptiedOrderBoxIsRefused();
+    void orderChangedMeanwhileStoresNothing_data();
+    void orderChangedMeanwhileStoresNothing();
+    void saveNeedsItsCustomer_data();
+    void saveNeedsItsCustomer();
+    void weighedProductIsPricedPerLineUnit();
+    void copyTotalIsTheRoundedSum();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -86,7 +99,7 @@ void tst_OutOrder::oneOpenOrderIsTakenOver()
     QCOMPARE(grid(window)->rows(), 5);
     QCOMPARE(grid(window)->textMatrix(1, 8), QStringLiteral("2875"));
 
-    grid(window)->setTextMatrix(3, 7, QStringLiteral("0")); // delivered none: left out
+    grid(window)->setTextMatrix(3, 7, QString()); // nothing to deliver: left out
     press(window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
     const QString number = window.orderID();
@@ -195,6 +208,239 @@ void tst_OutOrder::orderBoxChecks()
     QCOMPARE(responders.boxes.at(0).prompt, message);
     QCOMPARE(responders.boxes.at(0).title, QStringLiteral("客戶訂購單據代碼欄位檢核"));
     QCOMPARE(grid(window)->textMatrix(2, 0), QStringLiteral("P001")); // the lines of G1 stay
+}
+
+namespace {
+
+qint32 count(const char *table)
+{
+    return modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [") + QLatin1String(table) +
+                          QStringLiteral("]"));
+}
+
+// Ctrl+N with the customer picked; its single open order is copied at once.
+void addFor(QWidget &window, const QString &customer)
+{
+    PickerAnswer answer({customer});
+    press(window, Qt::Key_N, Qt::ControlModifier);
+}
+
+void retype(QLineEdit *box, const QString &text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, text);
+}
+
+} // namespace
+
+void tst_OutOrder::nothingToDeliverIsRefused_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("product");
+    QTest::newRow("catty zero") << 2 << "0"
+                                << "高麗菜";
+    QTest::newRow("catty negative") << 2 << "-2/8"
+                                    << "高麗菜";
+    QTest::newRow("box zero") << 3 << "0"
+                              << "香蕉";
+    QTest::newRow("box negative") << 3 << "-1"
+                                  << "香蕉";
+}
+
+void tst_OutOrder::nothingToDeliverIsRefused()
+{
+    QFETCH(int, row);
+    QFETCH(QString, quantity);
+    QFETCH(QString, product);
+    Responders responders;
+    frmOR_OutOrder window;
+    QVERIFY(showActive(window));
+    addFor(window, QStringLiteral("C001"));
+    keyOnGrid(window, row, 7, Qt::Key_Return);
+    QLineEdit *editor = box(window, "txtBuffQty");
+    editor->setText(quantity);
+    QTest::keyClick(editor, Qt::Key_Return);
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.size(), 1);
+    QCOMPARE(responders.boxes.at(0).prompt, QStringLiteral("單據明細不正確\r\n\r\n產品名稱：") +
+                                                product + QStringLiteral("\r\n「出貨量：") +
+                                                quantity + QStringLiteral("」不得小於零"));
+    QCOMPARE(count("OR_HeadOutOrder"), 0);
+    QCOMPARE(order(QStringLiteral("G1")), QStringLiteral("0|"));
+}
+
+// Typing another customer over a copied order drops the copy: nothing of G1 goes to C003.
+void tst_OutOrder::anotherCustomerDropsTheCopy()
+{
+    Responders responders;
+    frmOR_OutOrder window;
+    QVERIFY(showActive(window));
+    addFor(window, QStringLiteral("C001"));
+    QCOMPARE(grid(window)->textMatrix(2, 0), QStringLiteral("P001"));
+    retype(box(window, "txtCustomerID"), QStringLiteral("C003"));
+    QVERIFY(text(window, "txtCustomerOrderID").isEmpty());
+    QVERIFY(grid(window)->textMatrix(2, 0).isEmpty());
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.last().prompt,
+             QStringLiteral("單據明細不正確\r\n\r\n不存在任何有效的明細資料"));
+    QCOMPARE(count("OR_HeadOutOrder"), 0);
+    QCOMPARE(order(QStringLiteral("G1")), QStringLiteral("0|"));
+}
+
+// Another order number typed over a copy, and left with Tab, copies that order.
+void tst_OutOrder::anotherOrderNumberCopiesThatOrder()
+{
+    Responders responders;
+    frmOR_OutOrder window;
+    QVERIFY(showActive(window));
+    {
+        PickerAnswer answer({QStringLiteral("C002"), QStringLiteral("G3")});
+        press(window, Qt::Key_N, Qt::ControlModifier);
+    }
+    QCOMPARE(cells(window, 2, {0, 7}), (QStringList{"P003", "1"}));
+    QLineEdit *orderBox = box(window, "txtCustomerOrderID");
+    retype(orderBox, QStringLiteral("G2"));
+    QTest::keyClick(orderBox, Qt::Key_Tab);
+    QCOMPARE(cells(window, 2, {0, 7}), (QStringList{"P001", "1"}));
+    QVERIFY(grid(window)->textMatrix(3, 0).isEmpty());
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
+    const QString number = window.orderID();
+    QCOMPARE(order(QStringLiteral("G2")), QStringLiteral("1|") + number);
+    QCOMPARE(modDB::GetString(QStringLiteral("SELECT IFNULL(IsCompleteOutOrder, 0) || '|' || "
+                                             "IFNULL(OutOrderID, '') FROM [OR_HeadCustomerOrder] "
+                                             "WHERE OrderID = 'G3'")),
+             QStringLiteral("0|"));
+    QCOMPARE(modDB::GetString(QStringLiteral("SELECT GROUP_CONCAT(ProductID || ':' || Qty) "
+                                             "FROM [OR_DetailOutOrder]")),
+             QStringLiteral("P001:1"));
+}
+
+void tst_OutOrder::emptiedOrderBoxIsRefused()
+{
+    Responders responders;
+    frmOR_OutOrder window;
+    QVERIFY(showActive(window));
+    addFor(window, QStringLiteral("C001"));
+    QLineEdit *orderBox = box(window, "txtCustomerOrderID");
+    retype(orderBox, QString());
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.size(), 1);
+    QCOMPARE(responders.boxes.at(0).prompt,
+             QStringLiteral("「訂單編號：」不正確\r\n\r\n明細並非複製自此客戶訂購單\r\n"
+                            "請在訂單編號按 Enter 重新複製"));
+    QCOMPARE(QApplication::focusWidget(), orderBox);
+    QCOMPARE(count("OR_HeadOutOrder"), 0);
+    QCOMPARE(order(QStringLiteral("G1")), QStringLiteral("0|"));
+}
+
+void tst_OutOrder::orderChangedMeanwhileStoresNothing_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("taken over by another workstation")
+        << "UPDATE OR_HeadCustomerOrder SET IsCompleteOutOrder = 1, OutOrderID = 'Q-OTHER'"
+        << "1|Q-OTHER";
+    QTest::newRow("nullified") << "UPDATE OR_HeadCustomerOrder SET Active = 0"
+                               << "0|";
+    QTest::newRow("moved to another customer")
+        << "UPDATE OR_HeadCustomerOrder SET CustomerID = 'C002'"
+        << "0|";
+}
+
+// Between the copy and the save another workstation changes the order: the save is refused
+// inside its transaction and stores nothing.
+void tst_OutOrder::orderChangedMeanwhileStoresNothing()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, after);
+    Responders responders;
+    frmOR_OutOrder window;
+    QVERIFY(showActive(window));
+    addFor(window, QStringLiteral("C001"));
+    QCOMPARE(text(window, "txtCustomerOrderID"), QStringLiteral("G1"));
+    m_db->exec(change + QStringLiteral(" WHERE OrderID = 'G1';"));
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.size(), 1);
+    QCOMPARE(responders.boxes.at(0).prompt,
+             QStringLiteral("客戶訂購單之單據代碼不正確\r\n\r\n此「單據代碼： G1 」"
+                            "已由其他送貨單出貨、已作廢，或者不屬於目前所選定的客戶\r\n"
+                            "送貨單並未儲存"));
+    QVERIFY(responders.reports.isEmpty());
+    QVERIFY(window.isEditing());
+    QCOMPARE(count("OR_HeadOutOrder"), 0);
+    QCOMPARE(count("OR_DetailOutOrder"), 0);
+    QCOMPARE(order(QStringLiteral("G1")), after);
+    QCOMPARE(modConn::TransactionDepth, 0);
+}
+
+void tst_OutOrder::saveNeedsItsCustomer_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::newRow("empty") << "";
+    QTest::newRow("unknown") << "C999";
+}
+
+void tst_OutOrder::saveNeedsItsCustomer()
+{
+    QFETCH(QString, code);
+    Responders responders;
+    frmOR_OutOrder window;
+    QVERIFY(showActive(window));
+    addFor(window, QString()); // the customer picker closed
+    QLineEdit *customer = box(window, "txtCustomerID");
+    retype(customer, code);
+    typeLine(window, 2, QStringLiteral("P003"), Qt::Key_2);
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.size(), 1);
+    QCOMPARE(responders.boxes.at(0).prompt,
+             QStringLiteral("「客戶代碼：") + code + QStringLiteral("」不正確\r\n\r\n請重新輸入"));
+    QCOMPARE(QApplication::focusWidget(), customer);
+    QCOMPARE(count("OR_HeadOutOrder"), 0);
+}
+
+// A product sold by the kilogram on a catty customer's line is priced per catty, as an
+// order's copy prices it.
+void tst_OutOrder::weighedProductIsPricedPerLineUnit()
+{
+    m_db->exec(QStringLiteral("INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID, "
+                              "Price, Cost) VALUES ('P005', '香菇', 1, 50, 34);"));
+    Responders responders;
+    frmOR_OutOrder window;
+    QVERIFY(showActive(window));
+    addFor(window, QStringLiteral("C003"));
+    typeLine(window, 2, QStringLiteral("P005"), Qt::Key_2);
+    QCOMPARE(cells(window, 2, {2, 4, 7, 8}), (QStringList{"台斤", "30", "2", "60"}));
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
+    QCOMPARE(
+        modDB::GetString(QStringLiteral(
+            "SELECT MeasurementUnitID || ':' || Price || ':' || Qty FROM [OR_DetailOutOrder]")),
+        QStringLiteral("5:30:2"));
+}
+
+// Two quarter-catty lines at 30: 7.5 each, shown rounded; the total is 15, not 8 + 8.
+void tst_OutOrder::copyTotalIsTheRoundedSum()
+{
+    m_db->exec(QStringLiteral(
+        "INSERT INTO BF_Customer (CustomerID, CustomerName, MeasurementUnitID) VALUES "
+        "('C004', '麵店', 5);"
+        "INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, Active, "
+        "IsCompleteOutOrder) VALUES ('G6', '2026-12-04 00:00:00', 'C004', 1, 0);"
+        "INSERT INTO OR_DetailCustomerOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty, "
+        "ItemActive) VALUES ('G6', 1, 'P001', 5, 0.25, 1), ('G6', 2, 'P001', 5, 0.25, 1);"));
+    Responders responders;
+    frmOR_OutOrder window;
+    QVERIFY(showActive(window));
+    addFor(window, QStringLiteral("C004"));
+    QCOMPARE(cells(window, 2, {4, 7}), (QStringList{"30", "0/4"}));
+    QCOMPARE(grid(window)->textMatrix(1, 8), QStringLiteral("15"));
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
+    QCOMPARE(grid(window)->textMatrix(1, 8), QStringLiteral("15")); // as stored
 }
 
 QTEST_MAIN(tst_OutOrder)

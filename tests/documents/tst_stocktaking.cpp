@@ -21,6 +21,7 @@ private Q_SLOTS:
     void cleanup() { m_db.reset(); }
     void newCount();
     void modifiedCountIsNotCountedTwice();
+    void kilogramKeepsItsFraction();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -142,6 +143,33 @@ void tst_StockTaking::modifiedCountIsNotCountedTwice()
              QStringLiteral("是否欲作廢以下單據\r\n\r\n單據編號：X1\r\n單據日期：2026/12/02"));
     QCOMPARE(stock(QStringLiteral("P002")), QStringLiteral("100"));
     QVERIFY(responders.reports.isEmpty());
+}
+
+// With the kilogram as the default unit, a kilogram line takes a decimal point and keeps it.
+void tst_StockTaking::kilogramKeepsItsFraction()
+{
+    m_db->exec(QStringLiteral(
+        "UPDATE BC_MeasurementUnit SET SystemDefaultUnit = "
+        "CASE MeasurementUnitID WHEN 1 THEN 1 ELSE 0 END;"
+        "INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID, Price, SortOrder) "
+        "VALUES ('P004', '香菇', 1, 50, 4);"));
+    modMain::SystemDefaultUnitID = 1;
+    modMain::RoundLengthQty = 1;
+    Responders responders;
+    frmOR_StockTaking window;
+    QVERIFY(showActive(window));
+    press(window, Qt::Key_N, Qt::ControlModifier);
+    int row = 1;
+    while (grid(window)->textMatrix(row, 0) != QLatin1String("P004"))
+        ++row;
+    QCOMPARE(grid(window)->textMatrix(row, 2), QStringLiteral("公斤"));
+    enter(window, row, 7, QStringLiteral("42.5"));
+    QCOMPARE(cells(window, row, {7, 8}), (QStringList{"42.5", "42.5"}));
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
+    QCOMPARE(modDB::GetString(QStringLiteral("SELECT MeasurementUnitID || ':' || STQty FROM "
+                                             "[OR_DetailStockTaking] WHERE ProductID = 'P004'")),
+             QStringLiteral("1:42.5"));
 }
 
 QTEST_MAIN(tst_StockTaking)
