@@ -5,6 +5,7 @@
 #include "data/Connection.h"
 #include "data/DbError.h"
 #include "data/modConn.h"
+#include "ui/ProgramSetUp.h"
 #include "ui/TextGuard.h"
 #include "ui/WaitPointer.h"
 
@@ -39,6 +40,7 @@ QString procedureName(QObject *receiver, QEvent *event)
 VerdaloApplication::VerdaloApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     modUI::GuardTextBoxes(this);
+    modUI::ApplyProgramSetUp(*this);
 }
 
 bool VerdaloApplication::notify(QObject *receiver, QEvent *event)
