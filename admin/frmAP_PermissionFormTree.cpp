@@ -1,16 +1,15 @@
 #include "admin/frmAP_PermissionFormTree.h"
 
-#include "app/ExceptionReport.h"
-#include "app/MainMenu.h"
-#include "app/Procedure.h"
-#include "app/frmAP_Main.h"
-#include "app/modMain.h"
+#include "base/ExceptionReport.h"
+#include "base/MainMenu.h"
+#include "base/Procedure.h"
+#include "base/modMain.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
 #include "data/modConn.h"
 #include "data/modDB.h"
 #include "ui/KeyPreview.h"
-#include "ui/MsgBox.h"
+#include "base/MsgBox.h"
 #include "ui/Panels.h"
 
 #include <QGridLayout>
@@ -144,7 +143,7 @@ void frmAP_PermissionFormTree::buildTree()
             continue;
         const QString caption = modMain::MenuCaption(menu);
         auto *root = new QTreeWidgetItem(m_tree, {caption.left(caption.size() - 4)});
-        root->setData(0, Qt::UserRole, QStringLiteral("K%1000").arg(top) + QLatin1Char('0'));
+        root->setData(0, Qt::UserRole, QLatin1Char('K') + QString::number(top) + QStringLiteral("0000"));
         root->setCheckState(0, Qt::Unchecked);
         for (int item = 1; item <= 5; ++item) {
             const char *name = modMain::PermissionMenuName(top, item);
@@ -342,8 +341,7 @@ void frmAP_PermissionFormTree::save()
     setEditing(false);
     loadPermissions();
     if (m_user == modMain::IdUserLogin)
-        if (frmAP_Main *frame = frmAP_Main::instance())
-            frame->subMenuSet();
+        modMain::ApplyMenuPermissions();
     modUI::MsgBox(QStringLiteral("存檔完畢"), modUI::Information, QStringLiteral("存檔"));
 }
 

@@ -1,9 +1,9 @@
 #include "admin/frmST_SettingClient.h"
 
 #include "admin/modAPI.h"
-#include "app/SettingsStore.h"
-#include "app/modMain.h"
-#include "ui/MsgBox.h"
+#include "base/SettingsStore.h"
+#include "base/modMain.h"
+#include "base/MsgBox.h"
 #include "ui/ToolBar.h"
 
 #include <QCheckBox>

@@ -1,14 +1,14 @@
 #include "admin/frmST_SettingSystem.h"
 
-#include "app/Procedure.h"
+#include "base/Procedure.h"
 
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
 #include "data/modConn.h"
 #include "data/modDB.h"
 #include "ui/KeyPreview.h"
-#include "ui/MsgBox.h"
+#include "base/MsgBox.h"
 #include "ui/Panels.h"
 #include "ui/ToolBar.h"
 #include "units/modSystem_TORVO.h"

@@ -4,6 +4,13 @@
 #include <QNetworkInterface>
 #include <QSysInfo>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 namespace modAPI {
 namespace {
 
@@ -14,11 +21,19 @@ QString fitting(const QString &text, int buffer) { return text.size() < buffer ?
 
 QString GetComputerNameText() { return fitting(QSysInfo::machineHostName(), 16); }
 
+// The system's account of this process, not an environment variable that may be unset.
 QString GetUserNameText()
 {
-    QString name = qEnvironmentVariable("USER");
-    if (name.isEmpty())
-        name = qEnvironmentVariable("USERNAME");
+    QString name;
+#ifdef Q_OS_WIN
+    wchar_t buffer[257];
+    DWORD length = 257;
+    if (GetUserNameW(buffer, &length) && length > 0)
+        name = QString::fromWCharArray(buffer, int(length) - 1);
+#else
+    if (const passwd *account = getpwuid(geteuid()))
+        name = QString::fromLocal8Bit(account->pw_name);
+#endif
     return fitting(name, 25);
 }
 

@@ -1,9 +1,9 @@
 #include "app/frmAP_Main.h"
 
-#include "app/MainMenu.h"
-#include "app/modMain.h"
+#include "base/MainMenu.h"
+#include "base/modMain.h"
 #include "data/Connection.h"
-#include "data/DbError.h"
+#include "base/DbError.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
 #include "data/modConn.h"

@@ -2,16 +2,16 @@
 
 #include "admin/frmST_SettingClient.h"
 #include "admin/frmST_SettingSystem.h"
-#include "app/ExceptionReport.h"
-#include "app/Procedure.h"
-#include "app/SettingsStore.h"
+#include "base/ExceptionReport.h"
+#include "base/Procedure.h"
+#include "base/SettingsStore.h"
 #include "app/frmAP_Login.h"
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/Connection.h"
 #include "data/Recordset.h"
 #include "data/modConn.h"
 #include "data/modDB.h"
-#include "ui/MsgBox.h"
+#include "base/MsgBox.h"
 
 #include <QApplication>
 

@@ -1,13 +1,13 @@
 #include "app/VerdaloApplication.h"
 
-#include "app/ExceptionReport.h"
-#include "app/modMain.h"
+#include "base/ExceptionReport.h"
+#include "base/modMain.h"
 #include "data/Connection.h"
-#include "data/DbError.h"
+#include "base/DbError.h"
 #include "data/modConn.h"
 #include "ui/ProgramSetUp.h"
 #include "ui/TextGuard.h"
-#include "ui/WaitPointer.h"
+#include "base/WaitPointer.h"
 
 #include <QMetaEnum>
 #include <QWidget>

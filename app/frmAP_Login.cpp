@@ -1,11 +1,11 @@
 #include "app/frmAP_Login.h"
 
-#include "app/Password.h"
-#include "app/SettingsStore.h"
+#include "base/Password.h"
+#include "base/SettingsStore.h"
 #include "app/frmAP_Main.h"
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/Connection.h"
-#include "data/DbError.h"
+#include "base/DbError.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
 #include "data/modConn.h"
@@ -13,7 +13,7 @@
 #include "ui/FocusMoves.h"
 #include "ui/KeyFilters.h"
 #include "ui/KeyPreview.h"
-#include "ui/MsgBox.h"
+#include "base/MsgBox.h"
 #include "ui/TextBoxBehaviour.h"
 
 #include <QFormLayout>

@@ -1,8 +1,8 @@
 #include "app/frmAP_Main.h"
 
-#include "app/MainMenu.h"
+#include "base/MainMenu.h"
 #include "app/WindowCatalog.h"
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "ui/FocusMoves.h"
 
 #include <QActionGroup>
@@ -185,8 +185,10 @@ void frmAP_Main::openSeparate(const QString &window, const QString &caption)
 {
     if (!m_separate) {
         m_separate = modMain::CreateWindow(window, caption);
-        m_separate->setParent(nullptr, Qt::Window);
+        m_separate->setParent(nullptr, m_separate->windowFlags() | Qt::Window); // its own border
         m_separate->setAttribute(Qt::WA_DeleteOnClose);
+        m_separate->adjustSize();
+        m_separate->move(frameGeometry().center() - m_separate->rect().center());
     }
     m_separate->show();
     m_separate->raise();

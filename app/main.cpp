@@ -1,3 +1,4 @@
+#include "app/Screens.h"
 #include "app/StartUp.h"
 #include "app/VerdaloApplication.h"
 #include "data/StoredDateTime.h"
@@ -12,5 +13,6 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(VERDALO_VERSION));
     modUI::ApplyProgramFont(app);
     modSystem_TORVO::RegisterServerFunctions();
+    modMain::InstallScreens();
     return modMain::RunProgram(app);
 }

@@ -1,11 +1,11 @@
 // Opening the stock-in window on a busy database (verdalo-db generate) and moving through its
 // list: every document listed, the first one loaded, then the newest one loaded from the list.
 // bench_documentwindow FILE
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/StoredDateTime.h"
 #include "data/modConn.h"
 #include "documents/frmOR_InStock.h"
-#include "ui/MsgBox.h"
+#include "base/MsgBox.h"
 #include "units/ServerQuantityFunctions.h"
 
 #include <QApplication>

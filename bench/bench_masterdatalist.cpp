@@ -1,10 +1,10 @@
 // Opening a master-data window on 10,000 records: list, first record and caption.
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/Schema.h"
 #include "data/StoredDateTime.h"
 #include "data/modConn.h"
 #include "masterdata/frmBC_ProductCategory.h"
-#include "ui/MsgBox.h"
+#include "base/MsgBox.h"
 #include "units/ServerQuantityFunctions.h"
 
 #include <QApplication>

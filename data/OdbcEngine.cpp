@@ -1,6 +1,6 @@
 #include "data/OdbcEngine.h"
 
-#include "data/DbError.h"
+#include "base/DbError.h"
 #include "data/SqlTrace.h"
 #include "data/UnicodeLiterals.h"
 

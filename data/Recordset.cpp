@@ -1,7 +1,7 @@
 #include "data/Recordset.h"
 
 #include "data/Connection.h"
-#include "data/DbError.h"
+#include "base/DbError.h"
 #include "data/StoredDateTime.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "data/Schema.h"
 
 #include "data/Connection.h"
-#include "data/DbError.h"
+#include "base/DbError.h"
 
 #include <QDir>
 #include <QFile>

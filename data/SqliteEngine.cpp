@@ -1,6 +1,6 @@
 #include "data/SqliteEngine.h"
 
-#include "data/DbError.h"
+#include "base/DbError.h"
 #include "data/ServerFunctions.h"
 #include "data/SqlTrace.h"
 #include "data/StoredDateTime.h"
@@ -11,6 +11,8 @@
 #include <QSqlDriver>
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -125,6 +127,27 @@ void callServerFunction(sqlite3_context *context, int argc, sqlite3_value **argv
     }
 }
 
+// Text compared as the server's default collation does: case and trailing blanks ignored.
+// It stands in for NOCASE on our connections only; other readers of the file keep the
+// built-in one, which orders the same way except for control characters after blanks.
+int compareServerText(void *, int leftLength, const void *left, int rightLength, const void *right)
+{
+    const auto *a = static_cast<const unsigned char *>(left);
+    const auto *b = static_cast<const unsigned char *>(right);
+    while (leftLength > 0 && a[leftLength - 1] == ' ')
+        --leftLength;
+    while (rightLength > 0 && b[rightLength - 1] == ' ')
+        --rightLength;
+    const int common = std::min(leftLength, rightLength);
+    for (int i = 0; i < common; ++i) {
+        const int x = a[i] >= 'A' && a[i] <= 'Z' ? a[i] + 32 : a[i];
+        const int y = b[i] >= 'A' && b[i] <= 'Z' ? b[i] + 32 : b[i];
+        if (x != y)
+            return x - y;
+    }
+    return leftLength - rightLength;
+}
+
 } // namespace
 
 SqliteEngine::SqliteEngine()
@@ -168,6 +191,7 @@ void SqliteEngine::open(const ConnectInfo &info)
     }
     if (!readOnly)
         sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_create_collation_v2(m_db, "NOCASE", SQLITE_UTF8, nullptr, compareServerText, nullptr);
     loadFunctionContext();
     registerFunctions();
     loadTextColumns();
@@ -267,7 +291,8 @@ qint64 SqliteEngine::execute(const QString &sql)
     }
     if (rc != SQLITE_DONE)
         fail(rc);
-    return sqlite3_total_changes64(m_db) - before;
+    // The statement's own rows: the rows its triggers change are not counted.
+    return sqlite3_total_changes64(m_db) == before ? 0 : sqlite3_changes64(m_db);
 }
 
 qint64 SqliteEngine::executeBound(const QString &sql, const QVariantList &values)

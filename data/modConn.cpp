@@ -1,12 +1,11 @@
 #include "data/modConn.h"
 
-#include "admin/frmST_SettingClient.h"
-#include "app/ExceptionReport.h"
-#include "app/modMain.h"
+#include "base/ExceptionReport.h"
+#include "base/modMain.h"
 #include "data/Connection.h"
-#include "data/DbError.h"
+#include "base/DbError.h"
 #include "data/Engine.h"
-#include "ui/MsgBox.h"
+#include "base/MsgBox.h"
 
 #include <QCoreApplication>
 
@@ -28,6 +27,12 @@ std::unique_ptr<Connection> &shared()
         return std::make_unique<Connection>();
     }();
     return connection;
+}
+
+std::function<void()> &unreachableHook()
+{
+    static std::function<void()> hook;
+    return hook;
 }
 
 QString unreachableMessage(const DbError &error)
@@ -52,6 +57,8 @@ Connection &SharedConnection()
     return *shared();
 }
 
+void SetUnreachableHook(std::function<void()> hook) { unreachableHook() = std::move(hook); }
+
 void ResetSharedConnection()
 {
     shared() = std::make_unique<Connection>();
@@ -73,7 +80,8 @@ bool OpenConnection()
         } catch (const DbError &error) {
             if (error.number() == DbError::ServerUnreachable) {
                 modUI::MsgBox(unreachableMessage(error), modUI::Critical, QStringLiteral("開啟資料庫"));
-                frmST_SettingClient::showModeless();
+                if (unreachableHook())
+                    unreachableHook()();
                 return false;
             }
             modMain::ExceptionDetail = QStringLiteral("例外程序　　　　：modConn.OpenConnection")

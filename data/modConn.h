@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class Connection;
 
 // The shared connection: opened around every operation, kept open by an outer one.
@@ -13,6 +15,10 @@ extern qint16 TransactionDepth;
 Connection &SharedConnection();
 // A fresh shared connection object (start-up, and tests between databases).
 void ResetSharedConnection();
+
+// What follows the message of a server that can't be reached: the shell shows the client
+// settings window there.
+void SetUnreachableHook(std::function<void()> hook);
 
 bool OpenConnection();
 void CloseConnection();

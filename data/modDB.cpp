@@ -1,14 +1,14 @@
 #include "data/modDB.h"
 
-#include "app/Procedure.h"
-#include "app/modMain.h"
+#include "base/Procedure.h"
+#include "base/modMain.h"
 #include "data/Connection.h"
-#include "data/DbError.h"
+#include "base/DbError.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
 #include "data/StoredDateTime.h"
 #include "data/modConn.h"
-#include "ui/WaitPointer.h"
+#include "base/WaitPointer.h"
 
 #include <cmath>
 
@@ -191,3 +191,9 @@ QDateTime NullToDate(const QVariant &field)
 QDateTime GetServerTime() { return GetDate(QStringLiteral("SELECT CURRENT_TIMESTAMP ")); }
 
 } // namespace modDB
+
+QString modMain::GetNextDateText()
+{
+    // DateFormat "yyyy/mm/dd" in Qt's pattern letters.
+    return modDB::GetServerTime().addDays(1).toString(QStringLiteral("yyyy/MM/dd"));
+}

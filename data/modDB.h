@@ -37,3 +37,10 @@ QDateTime ZeroDate();
 QDateTime GetServerTime();
 
 } // namespace modDB
+
+namespace modMain {
+
+// The server's date of tomorrow in DateFormat: the default date of a new document.
+QString GetNextDateText();
+
+} // namespace modMain

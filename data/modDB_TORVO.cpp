@@ -1,15 +1,15 @@
 #include "data/modDB_TORVO.h"
 
-#include "app/ExceptionReport.h"
-#include "app/Procedure.h"
-#include "app/modMain.h"
+#include "base/ExceptionReport.h"
+#include "base/Procedure.h"
+#include "base/modMain.h"
 #include "data/Connection.h"
-#include "data/DbError.h"
+#include "base/DbError.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
 #include "data/modConn.h"
 #include "data/modDB.h"
-#include "ui/MsgBox.h"
+#include "base/MsgBox.h"
 
 namespace modDB_TORVO {
 namespace {

@@ -2,13 +2,13 @@
 // editors, the pickers of products and item notes, and the line amount.
 #include "documents/DocumentWindow.h"
 
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/modDB_TORVO.h"
 #include "ui/FlexGrid.h"
 #include "ui/FocusMoves.h"
 #include "ui/KeyFilters.h"
 #include "ui/KeyPreview.h"
-#include "ui/MsgBox.h"
+#include "base/MsgBox.h"
 #include "ui/Pickers.h"
 #include "ui/TextBoxBehaviour.h"
 #include "units/QuantityText.h"

@@ -1,9 +1,9 @@
 // Listing, loading, checking, saving, finding and nullifying the documents of a window.
 #include "documents/DocumentWindow.h"
 
-#include "app/ExceptionReport.h"
-#include "app/Procedure.h"
-#include "app/modMain.h"
+#include "base/ExceptionReport.h"
+#include "base/Procedure.h"
+#include "base/modMain.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
 #include "data/modConn.h"
@@ -11,7 +11,7 @@
 #include "data/modDB_TORVO.h"
 #include "ui/FlexGrid.h"
 #include "ui/FocusMoves.h"
-#include "ui/MsgBox.h"
+#include "base/MsgBox.h"
 #include "ui/Pickers.h"
 #include "units/QuantityText.h"
 #include "units/modSystem_TORVO.h"

@@ -1,7 +1,8 @@
 #include "documents/DocumentWindow.h"
 
-#include "app/Procedure.h"
-#include "app/modMain.h"
+#include "base/Procedure.h"
+#include "base/modMain.h"
+#include "data/modDB.h"
 #include "data/modDB_TORVO.h"
 #include "ui/FlexGrid.h"
 #include "ui/FocusMoves.h"

@@ -1,6 +1,6 @@
 #include "documents/frmOR_CustomerOrder.h"
 
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
 #include "data/modDB.h"
@@ -8,7 +8,7 @@
 #include "ui/FlexGrid.h"
 #include "ui/FocusMoves.h"
 #include "ui/KeyFilters.h"
-#include "ui/MsgBox.h"
+#include "base/MsgBox.h"
 #include "ui/Panels.h"
 #include "ui/Pickers.h"
 #include "ui/StandInWindow.h"

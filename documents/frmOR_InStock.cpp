@@ -2,7 +2,7 @@
 
 #include "documents/StockLines.h"
 
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
 #include "data/modConn.h"

@@ -2,7 +2,7 @@
 
 #include "documents/StockLines.h"
 
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
 #include "data/modConn.h"
@@ -12,7 +12,7 @@
 #include "ui/FlexGrid.h"
 #include "ui/FocusMoves.h"
 #include "ui/KeyFilters.h"
-#include "ui/MsgBox.h"
+#include "base/MsgBox.h"
 #include "ui/Panels.h"
 #include "ui/Pickers.h"
 #include "ui/TextBoxBehaviour.h"

@@ -1,6 +1,6 @@
 #include "documents/frmOR_StockTaking.h"
 
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
 #include "data/modConn.h"

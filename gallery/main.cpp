@@ -1,6 +1,7 @@
 // Shows the grid and the three pickers on a small database of its own.
 // verdalo-gallery [--grab FOLDER]: saves a picture of each instead of showing them.
-#include "app/modMain.h"
+#include "app/Screens.h"
+#include "base/modMain.h"
 #include "data/Connection.h"
 #include "data/Recordset.h"
 #include "data/Schema.h"
@@ -75,6 +76,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     modUI::ApplyProgramFont(app);
     modSystem_TORVO::RegisterServerFunctions();
+    modMain::InstallScreens();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("gallery.db"));
     modSchema::CreateSqliteDatabase(path);

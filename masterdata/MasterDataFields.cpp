@@ -1,6 +1,7 @@
 // Building the fields of a master-data window and clearing them.
 #include "masterdata/MasterDataWindow.h"
 
+#include "ui/BoxEvents.h"
 #include "ui/Panels.h"
 #include "ui/TextBoxBehaviour.h"
 
@@ -10,11 +11,35 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QKeyEvent>
 
 namespace {
 
 constexpr int LabelWidth = 96;
 constexpr int FieldWidth = 230;
+
+// Typing stops at the limit; a longer text the box was given stays whole and may shrink.
+class TypingLimit : public QObject
+{
+public:
+    TypingLimit(QLineEdit *box, int limit) : QObject(box), m_box(box), m_limit(limit) {}
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const QString typed = static_cast<QKeyEvent *>(event)->text();
+        if (typed.isEmpty() || typed.at(0).unicode() < 32)
+            return false;
+        const qsizetype before = m_box->text().size();
+        const qsizetype after = before - m_box->selectedText().size() + typed.size();
+        return after > m_limit && after > before;
+    }
+
+private:
+    QLineEdit *m_box;
+    int m_limit;
+};
 
 } // namespace
 
@@ -70,6 +95,8 @@ QLineEdit *MasterDataWindow::addIdentifierBox(const QString &objectName, const Q
         m_idBox->setText(m_idBox->text().trimmed().toUpper());
         m_currentId = m_idBox->text();
     });
+    // The window that makes the codes offers no picker of existing ones: Enter moves on.
+    modUI::OnEnter(m_idBox, [this] { return focusNextChild(); });
     addRow(label, m_idBox);
     return m_idBox;
 }
@@ -80,9 +107,12 @@ QLineEdit *MasterDataWindow::addTextField(const QString &objectName, const QStri
 {
     auto *box = new QLineEdit(this);
     box->setObjectName(objectName);
-    box->setMaxLength(maxLength);
+    if (kind != FieldKind::Number)
+        box->setMaxLength(maxLength);
     box->setFixedWidth(FieldWidth);
     modUI::AttachTextBox(box, keyKind);
+    if (kind == FieldKind::Number) // a stored number is shown whole, however long
+        box->installEventFilter(new TypingLimit(box, maxLength));
     addRow(label, box);
     addField(box, column, kind);
     return box;
@@ -165,6 +195,20 @@ MasterDataWindow::Field *MasterDataWindow::fieldOf(QWidget *control)
         if (field.control == control)
             return &field;
     return nullptr;
+}
+
+const MasterDataWindow::Field *MasterDataWindow::fieldOf(QWidget *control) const
+{
+    for (const Field &field : m_fields)
+        if (field.control == control)
+            return &field;
+    return nullptr;
+}
+
+QString MasterDataWindow::storedText(QLineEdit *box) const
+{
+    const Field *field = fieldOf(box);
+    return field && field->trimmed ? box->text().trimmed() : box->text();
 }
 
 void MasterDataWindow::setFieldWritten(QWidget *control, bool written)

@@ -1,18 +1,18 @@
 // Reading, saving and deleting the records of a master-data window.
 #include "masterdata/MasterDataWindow.h"
 
-#include "app/Password.h"
+#include "base/Password.h"
 
-#include "app/ExceptionReport.h"
-#include "app/Procedure.h"
-#include "app/modMain.h"
+#include "base/ExceptionReport.h"
+#include "base/Procedure.h"
+#include "base/modMain.h"
 #include "data/Connection.h"
 #include "data/Recordset.h"
 #include "data/modConn.h"
 #include "data/modDB.h"
 #include "data/SqlText.h"
 #include "ui/FocusMoves.h"
-#include "ui/MsgBox.h"
+#include "base/MsgBox.h"
 #include "ui/ToolBar.h"
 #include "units/QuantityText.h"
 
@@ -28,6 +28,17 @@
 namespace {
 
 const QString TwoLines = QLatin1String(modMain::CRLF) + QLatin1String(modMain::CRLF);
+
+// Every digit the column holds, without an exponent or trailing zeros.
+QString wholeNumberText(double value)
+{
+    QString text = QString::number(value, 'f', 6);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
 
 bool readsAsNumber(const QString &text)
 {
@@ -88,11 +99,9 @@ void MasterDataWindow::subFormUserModeModify(bool edit)
 {
     Procedure proc = procedure("subFormUserModeModify");
     proc.step([&] {
-        const bool any = m_recordCount > 0;
         for (const char *key : {"AddNew", "Quit"})
             modUI::ToolBarButton(m_toolBar, QLatin1String(key))->setEnabled(!edit);
-        for (const char *key : {"Modify", "Delete"})
-            modUI::ToolBarButton(m_toolBar, QLatin1String(key))->setEnabled(!edit && any);
+        refreshRecordButtons();
         for (const char *key : {"Cancel", "Save"})
             modUI::ToolBarButton(m_toolBar, QLatin1String(key))->setEnabled(edit);
         m_list->setEnabled(!edit);
@@ -136,12 +145,10 @@ void MasterDataWindow::subFormListRefresh()
         m_recordCount = rs.recordCount();
         rs.close();
         modConn::CloseConnection();
-        for (const char *key : {"Modify", "Delete"})
-            modUI::ToolBarButton(m_toolBar, QLatin1String(key))->setEnabled(!m_editing && m_recordCount > 0);
         if (m_recordCount == 0) {
             subFormClear();
-            m_currentId.clear();
-            m_currentName.clear();
+            forgetCurrentRecord();
+            refreshRecordButtons();
             return;
         }
         modUI::SetFocusControl(m_list);
@@ -156,7 +163,21 @@ void MasterDataWindow::subFormLoadFirst()
         : m_definition.firstRecordStatement;
     const QString identifier = modDB::GetString(first);
     setBoundValue(identifier);
+    if (identifier.trimmed().isEmpty()) { // nothing left to show
+        subFormClear();
+        forgetCurrentRecord();
+        refreshRecordButtons();
+        return;
+    }
     FormLoadRecord(identifier);
+}
+
+// Modify and Delete need a record on screen.
+void MasterDataWindow::refreshRecordButtons()
+{
+    const bool shown = m_recordCount > 0 && !identifierText().trimmed().isEmpty();
+    for (const char *key : {"Modify", "Delete"})
+        modUI::ToolBarButton(m_toolBar, QLatin1String(key))->setEnabled(!m_editing && shown);
 }
 
 bool MasterDataWindow::FormLoadRecord(const QString &identifier)
@@ -183,6 +204,7 @@ bool MasterDataWindow::FormLoadRecord(const QString &identifier)
             if (m_idBox)
                 m_idBox->setText(m_currentId);
             readFields(rs);
+            refreshRecordButtons();
             recordLoaded();
         }
         rs.close();
@@ -194,16 +216,15 @@ bool MasterDataWindow::FormLoadRecord(const QString &identifier)
 
 void MasterDataWindow::readFields(const Recordset &rs)
 {
-    for (const Field &field : m_fields) {
+    for (Field &field : m_fields) {
         const QVariant value = rs.value(field.column);
         switch (field.kind) {
         case FieldKind::Text:
         case FieldKind::SortOrder:
             static_cast<QLineEdit *>(field.control)->setText(modDB::NullToString(value));
             break;
-        case FieldKind::Number: // shown to 7 significant digits
-            static_cast<QLineEdit *>(field.control)->setText(
-                QString::number(double(modDB::NullToSingle(value)), 'g', 7));
+        case FieldKind::Number:
+            static_cast<QLineEdit *>(field.control)->setText(wholeNumberText(modDB::NullToDouble(value)));
             break;
         case FieldKind::Flag:
             static_cast<QCheckBox *>(field.control)->setChecked(modDB::NullToBoolean(value));
@@ -220,7 +241,18 @@ void MasterDataWindow::readFields(const Recordset &rs)
             static_cast<QLineEdit *>(field.control)->setText(modMain::DecodePassword(modDB::NullToString(value)));
             break;
         }
+        if (auto *box = qobject_cast<QLineEdit *>(field.control))
+            field.loadedText = box->text();
     }
+}
+
+// A box that still shows what was loaded keeps the stored value as it is: its text may be
+// a rounded or undecodable picture of it.
+bool MasterDataWindow::keptAsLoaded(const Field &field) const
+{
+    if (m_addNew || (field.kind != FieldKind::Number && field.kind != FieldKind::Password))
+        return false;
+    return static_cast<QLineEdit *>(field.control)->text() == field.loadedText;
 }
 
 void MasterDataWindow::subFormSave()
@@ -230,7 +262,7 @@ void MasterDataWindow::subFormSave()
     proc.step([&] { stored = FormSaveCheck() && FormSave(); });
     if (!stored)
         return;
-    const QString name = m_nameBox ? m_nameBox->text() : QString();
+    const QString name = m_nameBox ? storedText(m_nameBox) : QString();
     const QString identifier = identifierText().trimmed().toUpper();
     proc.step([&] {
         m_editing = m_addNew = false;
@@ -308,7 +340,7 @@ void MasterDataWindow::writeAudit(Recordset &rs)
 void MasterDataWindow::writeFields(Recordset &rs)
 {
     for (const Field &field : m_fields) {
-        if (!field.written)
+        if (!field.written || keptAsLoaded(field))
             continue;
         QVariant value;
         switch (field.kind) {
@@ -375,7 +407,7 @@ bool MasterDataWindow::checkUnique(QLineEdit *box, const QString &message, bool 
 {
     QString sql = QStringLiteral("SELECT COUNT(*) FROM [") + m_definition.table + QStringLiteral("] ")
         + QStringLiteral("WHERE (") + m_definition.nameColumn + QStringLiteral(" = '")
-        + sqlText(box->text()) + QStringLiteral("') ");
+        + sqlText(storedText(box)) + QStringLiteral("') ");
     const QString identifier = identifierText().trimmed();
     if (readsAsNumber(identifier))
         sql += QStringLiteral("AND (") + m_definition.keyColumn + QStringLiteral(" <> ") + identifier
@@ -384,6 +416,32 @@ bool MasterDataWindow::checkUnique(QLineEdit *box, const QString &message, bool 
         return true;
     showCheckMessage(message, box, selectText);
     return false;
+}
+
+bool MasterDataWindow::checkCodeFree(const QString &codeLabel, const QString &nameLabel)
+{
+    const QString code = identifierText().trimmed().toUpper();
+    const QString holder = modDB::GetString(QStringLiteral("SELECT ") + m_definition.nameColumn
+        + QStringLiteral(" FROM [") + m_definition.table + QStringLiteral("] WHERE (")
+        + m_definition.keyColumn + QStringLiteral(" = '") + sqlText(code) + QStringLiteral("') "));
+    if (holder.isEmpty())
+        return true;
+    showCheckMessage(QStringLiteral("「") + codeLabel + QStringLiteral("： ") + code
+                         + QStringLiteral(" 」已有重複") + TwoLines + nameLabel + QStringLiteral("：") + holder,
+                     m_idBox);
+    return false;
+}
+
+QString MasterDataWindow::deleteGuard()
+{
+    const QString id = sqlText(identifierText().trimmed());
+    for (const Usage &usage : m_definition.usedBy) {
+        m_lastSql = QStringLiteral("SELECT COUNT(*) FROM [") + usage.table + QStringLiteral("] WHERE (")
+            + usage.column + QStringLiteral(" = '") + id + QStringLiteral("') ");
+        if (modDB::GetLong(m_lastSql) > 0)
+            return usage.reason;
+    }
+    return {};
 }
 
 QString MasterDataWindow::deletedMessage(const QString &identifier, const QString &) const

@@ -1,6 +1,6 @@
 #include "masterdata/MasterDataWindow.h"
 
-#include "app/Procedure.h"
+#include "base/Procedure.h"
 #include "ui/FocusMoves.h"
 #include "ui/KeyPreview.h"
 
@@ -157,6 +157,10 @@ bool MasterDataWindow::keyPreview(QKeyEvent *event)
 
 bool MasterDataWindow::listKey(QKeyEvent *event)
 {
+    if (!m_editing && m_definition.listDeleteKey && event->key() == Qt::Key_Delete) {
+        deleteRequested();
+        return true;
+    }
     if (m_editing || !m_definition.listKeys)
         return m_definition.listKeys ? false : keyPreview(event);
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -210,6 +214,13 @@ void MasterDataWindow::selectByName(const QString &name)
     m_settingList = true;
     m_list->setCurrentItem(found.first());
     m_settingList = false;
+}
+
+void MasterDataWindow::closeEvent(QCloseEvent *event)
+{
+    // Closing drops an unsaved edit: boxes that check what they hold on leaving stay quiet.
+    m_editing = m_addNew = false;
+    QDialog::closeEvent(event);
 }
 
 void MasterDataWindow::closeWindow()

@@ -31,6 +31,14 @@ public:
     enum class Identifier { Database, Typed };
     enum class FieldKind { Text, SortOrder, Number, Flag, ListNumber, DataCombo, Password };
 
+    // A table whose rows name this window's records: a record they name can't be deleted.
+    struct Usage
+    {
+        QString table;
+        QString column;
+        QString reason; // the refusal, naming what uses the record
+    };
+
     struct Definition
     {
         QString caption;
@@ -54,6 +62,8 @@ public:
         QString listObjectName = QStringLiteral("lstMain");
         bool listKeys = true; // Enter and Delete on the list modify and delete
         bool escapeOnly = false; // Esc is the window's only key
+        bool listDeleteKey = false; // Delete on the list deletes even without the list's keys
+        QList<Usage> usedBy; // checked before every delete, nullified documents included
     };
 
     // The shared toolbar: keys, captions and tool tips.
@@ -108,7 +118,7 @@ protected:
     virtual void modeChanged(bool /*edit*/) {}
     virtual void recordLoaded() {}
     virtual void deleteRequested() { subFormDelete(); } // toolbar Delete and the list's key
-    virtual QString deleteGuard() { return {}; }        // the first failing guard's reason
+    virtual QString deleteGuard();                      // the first failing guard's reason
     virtual QString deleteQuestion() { return {}; }     // empty: delete without asking
     virtual QString deletedMessage(const QString &identifier, const QString &name) const;
 
@@ -118,6 +128,10 @@ protected:
     static QString duplicateMessage(const QString &label, const QString &secondLine = QStringLiteral("請重新輸入"));
     bool checkRequired(QLineEdit *box, const QString &message);
     bool checkUnique(QLineEdit *box, const QString &message, bool selectText);
+    // A typed code new to the table; else " 「<label>： code 」已有重複" naming its holder.
+    bool checkCodeFree(const QString &codeLabel, const QString &nameLabel);
+    // The text a box's field is stored as (trimmed where the field is).
+    QString storedText(QLineEdit *box) const;
     void showCheckMessage(const QString &message, QWidget *focus, bool selectText = false);
 
     void subFormUserModeModify(bool edit);
@@ -145,6 +159,7 @@ protected:
     QString sqlText(const QString &value) const;
 
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     struct Field
@@ -155,12 +170,17 @@ private:
         bool written = true;
         bool trimmed = false;
         QString statement; // data combos: their items
+        QString loadedText; // numbers and passwords: written again only when changed
     };
 
     void createLayout();
     void addRow(const QString &label, QWidget *control);
     void addField(QWidget *control, const QString &column, FieldKind kind, const QString &statement = {});
     Field *fieldOf(QWidget *control);
+    const Field *fieldOf(QWidget *control) const;
+    bool keptAsLoaded(const Field &field) const;
+    void refreshRecordButtons();
+    bool identifierKey(QKeyEvent *event);
     void formLoad();
     void fillCombos();
     void toolBarClicked(const QString &key);

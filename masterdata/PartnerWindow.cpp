@@ -1,6 +1,6 @@
 #include "masterdata/PartnerWindow.h"
 
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/modDB.h"
 
 #include <QComboBox>

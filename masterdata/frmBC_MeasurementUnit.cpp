@@ -1,7 +1,7 @@
 #include "masterdata/frmBC_MeasurementUnit.h"
 
 #include "ui/KeyFilters.h"
-#include "ui/MsgBox.h"
+#include "base/MsgBox.h"
 #include "ui/ToolBar.h"
 
 #include <QAction>
@@ -24,6 +24,18 @@ MasterDataWindow::Definition definition()
     d.firstRecordStatement = QStringLiteral("SELECT MIN(") + d.keyColumn + QStringLiteral(") FROM [")
         + d.table + QStringLiteral("] WHERE (SystemWeightUnit = 0) ");
     d.closingText = QStringLiteral(" 筆紀錄）");
+    const QString reason = QStringLiteral("此計量單位已使用於「%1」，不允許刪除");
+    const struct { const char *table; const char *what; } users[] = {
+        {"BF_Product", "產品主檔"},
+        {"OR_DetailCustomerQuote", "客戶報價單"},
+        {"OR_DetailCustomerOrder", "客戶訂購單"},
+        {"OR_DetailInStock", "廠商入庫單"},
+        {"OR_DetailOutOrder", "客戶送貨單"},
+        {"OR_DetailStockTaking", "庫存調整單"},
+    };
+    for (const auto &user : users)
+        d.usedBy << MasterDataWindow::Usage{QLatin1String(user.table), d.keyColumn,
+                                            reason.arg(QString::fromUtf8(user.what))};
     return d;
 }
 
@@ -83,7 +95,8 @@ void frmBC_MeasurementUnit::modeChanged(bool edit)
 void frmBC_MeasurementUnit::recordLoaded()
 {
     QAction *remove = modUI::ToolBarButton(toolBar(), QStringLiteral("Delete"));
-    remove->setEnabled(!isEditing() && recordCount() > 0 && !isWeighingUnit());
+    remove->setEnabled(!isEditing() && recordCount() > 0 && !isWeighingUnit()
+                       && !identifierText().trimmed().isEmpty());
 }
 
 void frmBC_MeasurementUnit::deleteRequested()

@@ -16,6 +16,9 @@ MasterDataWindow::Definition definition()
     d.listStatement = QStringLiteral("SELECT OrderItemNote AS ListField, OrderItemNoteID FROM [BC_OrderItemNote] ORDER BY OrderItemNoteID ");
     d.listBoundColumn = QStringLiteral("OrderItemNoteID");
     d.closingText.clear();
+    for (const char *table : {"OR_DetailInStock", "OR_DetailOutOrder"})
+        d.usedBy << MasterDataWindow::Usage{QLatin1String(table), d.keyColumn,
+                                            QStringLiteral("此筆品項備註已使用於單據明細，不允許刪除")};
     return d;
 }
 

@@ -18,6 +18,8 @@ MasterDataWindow::Definition definition()
         + d.keyColumn + QStringLiteral(" AS BoundColumn ") + QStringLiteral("FROM [") + d.table
         + QStringLiteral("] ORDER BY ") + d.keyColumn;
     d.listBoundColumn = QStringLiteral("BoundColumn");
+    d.usedBy = {{QStringLiteral("BF_Product"), d.keyColumn,
+                 QStringLiteral("此筆類別資料已使用於「產品主檔」，不允許刪除")}};
     return d;
 }
 

@@ -1,6 +1,6 @@
 #include "masterdata/frmBF_Customer.h"
 
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/modDB.h"
 #include "ui/KeyFilters.h"
 
@@ -23,7 +23,17 @@ MasterDataWindow::Definition definition()
     d.identifierLength = modMain::FixedLengthCustomerID;
     d.auditColumns = true;
     d.listObjectName = QStringLiteral("lstMainNew");
-    d.listKeys = false; // Enter and Delete work through the window's keys and the toolbar
+    d.listKeys = false; // Enter works through the window's keys and the toolbar
+    d.listDeleteKey = true;
+    const QString reason = QStringLiteral("此客戶已有「%1」紀錄，不允許刪除");
+    const struct { const char *table; const char *what; } documents[] = {
+        {"OR_HeadCustomerQuote", "客戶報價單"},
+        {"OR_HeadCustomerOrder", "客戶訂購單"},
+        {"OR_HeadOutOrder", "客戶送貨單"},
+    };
+    for (const auto &document : documents)
+        d.usedBy << MasterDataWindow::Usage{QLatin1String(document.table), d.keyColumn,
+                                            reason.arg(QString::fromUtf8(document.what))};
     return d;
 }
 
@@ -92,6 +102,8 @@ bool frmBF_Customer::FormSaveCheck()
                          identifierBox(), true);
         return false;
     }
+    if (isAddingNew() && !checkCodeFree(QStringLiteral("客戶代碼"), QStringLiteral("客戶名稱")))
+        return false;
     if (m_name->text().trimmed().isEmpty()) {
         showCheckMessage(QStringLiteral("「客戶名稱」尚未輸入") + again, m_name);
         return false;

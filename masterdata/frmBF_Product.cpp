@@ -1,11 +1,11 @@
 #include "masterdata/frmBF_Product.h"
 
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/modDB.h"
 #include "data/modDB_TORVO.h"
 #include "ui/FocusMoves.h"
 #include "ui/KeyFilters.h"
-#include "ui/MsgBox.h"
+#include "base/MsgBox.h"
 #include "ui/Panels.h"
 #include "ui/Pickers.h"
 #include "ui/SupplierBox.h"
@@ -107,17 +107,20 @@ void frmBF_Product::createSupplierRow()
     m_supplier = addTextField(QStringLiteral("txtSupplierID"), QStringLiteral("供應商"), QStringLiteral("SupplierID"),
                               modMain::FixedLengthSupplierID, modUI::KindSupplierCode);
     modUI::SetTextColor(m_supplier, Qt::blue);
-    auto *pick = new QPushButton(QStringLiteral("..."), this);
-    pick->setObjectName(QStringLiteral("cmdSelectSupplier"));
-    pick->setFixedWidth(32);
-    addBeside(pick);
+    m_pickSupplier = new QPushButton(QStringLiteral("..."), this);
+    m_pickSupplier->setObjectName(QStringLiteral("cmdSelectSupplier"));
+    m_pickSupplier->setFixedWidth(32);
+    addBeside(m_pickSupplier);
     m_supplierName = modUI::CreateValuePanel(this, 0);
     m_supplierName->setObjectName(QStringLiteral("sspSupplierName"));
     m_supplierName->setMinimumWidth(140);
     addBeside(m_supplierName);
-    modUI::AttachSupplierBox(m_supplier, pick, m_supplierName, [this] { return isEditing(); },
+    modUI::AttachSupplierBox(m_supplier, m_pickSupplier, m_supplierName, [this] { return isEditing(); },
                              [this](const QString &code) { m_supplier->setText(code); });
 }
+
+// The supplier picker changes the supplier only while adding or modifying.
+void frmBF_Product::modeChanged(bool edit) { m_pickSupplier->setEnabled(edit); }
 
 void frmBF_Product::clearForAddNew()
 {
@@ -156,6 +159,8 @@ bool frmBF_Product::checkCodeAndName()
 bool frmBF_Product::FormSaveCheck()
 {
     if (!checkCodeAndName())
+        return false;
+    if (isAddingNew() && !checkCodeFree(QStringLiteral("產品代碼"), QStringLiteral("產品名稱")))
         return false;
     if (!comboHasNumber(m_unit)) {
         showCheckMessage(QStringLiteral("「預設計量單位：」設定不正確，請重新輸入"), m_unit);

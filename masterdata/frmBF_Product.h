@@ -17,6 +17,7 @@ protected:
     void clearForAddNew() override;
     bool FormSaveCheck() override;
     void deleteRequested() override;
+    void modeChanged(bool edit) override;
 
 private:
     void createSupplierRow();
@@ -29,6 +30,7 @@ private:
     QLineEdit *m_name = nullptr;
     QLineEdit *m_supplier = nullptr;
     QLabel *m_supplierName = nullptr;
+    QPushButton *m_pickSupplier = nullptr;
     QLineEdit *m_price = nullptr;
     QLineEdit *m_cost = nullptr;
     QLineEdit *m_sortOrder = nullptr;

@@ -1,6 +1,6 @@
 #include "masterdata/frmBF_SelfCompanyTitle.h"
 
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/modConn.h"
 #include "data/modDB.h"
 
@@ -21,6 +21,12 @@ MasterDataWindow::Definition definition()
     d.auditColumns = true;
     // Taking the default from the other titles and saving this one stand or fall together.
     d.saveInTransaction = true;
+    d.usedBy = {
+        {QStringLiteral("BF_Customer"), QStringLiteral("SelfCompanyTitleID"),
+         QStringLiteral("此筆抬頭資料已建立於「客戶基本資料」，不允許刪除")},
+        {QStringLiteral("BF_Supplier"), QStringLiteral("SelfCompanyTitleID"),
+         QStringLiteral("此筆抬頭資料已建立於「供應廠商基本資料」，不允許刪除")},
+    };
     const QStringList captions = {"新增(N)", "修改(F2)", "刪除(Del)", "", "取消(Esc)", "儲存(S)", "", "列印", "離開(Esc)"};
     d.toolButtons = MasterDataWindow::StandardToolButtons();
     for (int i = 0; i < captions.size(); ++i)
@@ -74,22 +80,6 @@ void frmBF_SelfCompanyTitle::beforeSave()
 {
     if (m_systemDefault->isChecked())
         modConn::ExecuteCommand(QStringLiteral("UPDATE [BF_SelfCompanyTitle] SET SystemDefault = 0 "));
-}
-
-QString frmBF_SelfCompanyTitle::deleteGuard()
-{
-    const QString id = identifierText().trimmed();
-    const struct { const char *table; const char *reason; } guards[] = {
-        {"BF_Customer", "此筆抬頭資料已建立於「客戶基本資料」，不允許刪除"},
-        {"BF_Supplier", "此筆抬頭資料已建立於「供應廠商基本資料」，不允許刪除"},
-    };
-    for (const auto &guard : guards) {
-        const QString sql = QStringLiteral("SELECT SelfCompanyTitleID FROM [") + QLatin1String(guard.table)
-            + QStringLiteral("] WHERE (SelfCompanyTitleID = '") + sqlText(id) + QStringLiteral("') ");
-        if (modDB::GetString(sql) == id)
-            return QString::fromUtf8(guard.reason);
-    }
-    return {};
 }
 
 QString frmBF_SelfCompanyTitle::deleteQuestion()

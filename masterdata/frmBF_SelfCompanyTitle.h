@@ -14,7 +14,6 @@ protected:
     void clearForAddNew() override;
     bool FormSaveCheck() override;
     void beforeSave() override;
-    QString deleteGuard() override;
     QString deleteQuestion() override;
 
 private:

@@ -1,6 +1,6 @@
 #include "masterdata/frmBF_Supplier.h"
 
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/modDB.h"
 #include "ui/FocusMoves.h"
 #include "ui/KeyFilters.h"
@@ -24,6 +24,10 @@ MasterDataWindow::Definition definition()
     d.identifier = MasterDataWindow::Identifier::Typed;
     d.identifierLength = modMain::FixedLengthSupplierID;
     d.auditColumns = true;
+    d.usedBy = {
+        {QStringLiteral("BF_Product"), d.keyColumn, QStringLiteral("此廠商已設定於「產品主檔」，不允許刪除")},
+        {QStringLiteral("OR_HeadInStock"), d.keyColumn, QStringLiteral("此廠商已有「廠商入庫單」紀錄，不允許刪除")},
+    };
     return d;
 }
 
@@ -96,16 +100,8 @@ bool frmBF_Supplier::FormSaveCheck()
                          identifierBox());
         return false;
     }
-    if (isAddingNew()) {
-        const QString holder = modDB::GetString(QStringLiteral("SELECT SupplierName FROM [BF_Supplier] WHERE (SupplierID = '")
-                                                + sqlText(code) + QStringLiteral("') "));
-        if (!holder.isEmpty()) {
-            showCheckMessage(QStringLiteral("「廠商代碼： ") + code + QStringLiteral(" 」已有重複") + crlf2
-                                 + QStringLiteral("廠商名稱：") + holder,
-                             identifierBox());
-            return false;
-        }
-    }
+    if (isAddingNew() && !checkCodeFree(QStringLiteral("廠商代碼"), QStringLiteral("廠商名稱")))
+        return false;
     if (name.isEmpty()) {
         showCheckMessage(QStringLiteral("「廠商名稱」尚未輸入") + crlf2 + QStringLiteral("請重新輸入"), m_name);
         return false;

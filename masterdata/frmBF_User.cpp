@@ -1,6 +1,8 @@
 #include "masterdata/frmBF_User.h"
 
+#include "data/modDB.h"
 #include "ui/BoxEvents.h"
+#include "ui/TextBoxBehaviour.h"
 #include "ui/FocusMoves.h"
 #include "ui/KeyFilters.h"
 
@@ -55,12 +57,13 @@ frmBF_User::frmBF_User(QWidget *parent)
     m_account = addIdentifierBox(QStringLiteral("txtIdUser"), QStringLiteral("使用者帳號"),
                                  modUI::KindFree);
     m_password = addTextField(QStringLiteral("txtPWD"), QStringLiteral("使用者密碼"),
-                              QStringLiteral("PWD"), 16, modUI::KindFree, FieldKind::Password);
+                              QStringLiteral("PWD"), 16, modUI::KindPassword, FieldKind::Password);
     m_password->setEchoMode(QLineEdit::Password);
     m_verify = new QLineEdit(this);
     m_verify->setObjectName(QStringLiteral("txtPwdVerify"));
     m_verify->setMaxLength(16);
     m_verify->setEchoMode(QLineEdit::Password);
+    modUI::AttachTextBox(m_verify, modUI::KindPassword); // only what the login box can take
     addControl(QStringLiteral("密碼驗證"), m_verify);
     m_matchOK = picture(this, "imgPwdOK", QStyle::SP_DialogApplyButton);
     m_matchRejected = picture(this, "imgPwdReject", QStyle::SP_DialogCancelButton);
@@ -114,9 +117,19 @@ void frmBF_User::focusForModify()
 // An account must be given and new; the database's key would refuse a second one anyway.
 bool frmBF_User::FormSaveCheck()
 {
-    return checkRequired(m_account, requiredMessage(QStringLiteral("使用者帳號"))) &&
-           (!isAddingNew() ||
-            checkUnique(m_account, duplicateMessage(QStringLiteral("使用者帳號")), true));
+    return checkRequired(m_account, requiredMessage(QStringLiteral("使用者帳號")))
+        && (!isAddingNew() || checkAccountFree());
+}
+
+// Accounts are compared with accounts, whatever the users are called.
+bool frmBF_User::checkAccountFree()
+{
+    const QString account = m_account->text().trimmed().toUpper();
+    if (modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [BF_User] WHERE (IdUser = '")
+                       + sqlText(account) + QStringLiteral("') ")) <= 0)
+        return true;
+    showCheckMessage(duplicateMessage(QStringLiteral("使用者帳號")), m_account, true);
+    return false;
 }
 
 QString frmBF_User::deleteQuestion()

@@ -15,6 +15,7 @@ public:
 protected:
     void clearForAddNew() override;
     bool FormSaveCheck() override;
+    bool checkAccountFree();
     void modeChanged(bool edit) override;
     void focusForModify() override;
     void recordLoaded() override;

@@ -1,6 +1,6 @@
 #include "reports/SheetWriter.h"
 
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "units/QuantityText.h"
 
 #include <xlsxwriter.h>

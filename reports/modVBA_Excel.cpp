@@ -2,7 +2,7 @@
 
 #include "reports/SheetWriter.h"
 #include "ui/FlexGrid.h"
-#include "ui/MsgBox.h"
+#include "base/MsgBox.h"
 
 #include <QDateTime>
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 #include "tools/BatchInsert.h"
 
 #include "data/Connection.h"
-#include "data/DbError.h"
+#include "base/DbError.h"
 
 namespace {
 

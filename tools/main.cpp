@@ -1,4 +1,4 @@
-#include "data/DbError.h"
+#include "base/DbError.h"
 #include "data/Schema.h"
 #include "tools/BusyDataGenerator.h"
 #include "tools/DemoData.h"

@@ -1,14 +1,14 @@
 #include "ui/FocusMoves.h"
 
-#include "app/ExceptionReport.h"
-#include "app/Procedure.h"
-#include "app/modMain.h"
+#include "base/ExceptionReport.h"
+#include "base/Procedure.h"
+#include "base/modMain.h"
 #include "data/modDB.h"
 #include "data/modDB_TORVO.h"
 #include "ui/FlexGrid.h"
 #include "ui/KeyFilters.h"
 #include "ui/Pickers.h"
-#include "ui/WaitPointer.h"
+#include "base/WaitPointer.h"
 #include "ui/frmAP_ModSelectItem.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "ui/GridSort.h"
 
-#include "app/ExceptionReport.h"
-#include "app/Procedure.h"
-#include "app/modMain.h"
+#include "base/ExceptionReport.h"
+#include "base/Procedure.h"
+#include "base/modMain.h"
 #include "ui/FlexGrid.h"
 
 namespace modUI {

@@ -1,6 +1,6 @@
 #include "ui/KeyFilters.h"
 
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/modDB_TORVO.h"
 
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "ui/KeyPreview.h"
 
-#include "app/Procedure.h"
+#include "base/Procedure.h"
 
 #include <QApplication>
 #include <QCheckBox>

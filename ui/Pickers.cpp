@@ -1,10 +1,10 @@
 #include "ui/Pickers.h"
 
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/modDB_TORVO.h"
 #include "ui/FocusMoves.h"
 #include "ui/KeyFilters.h"
-#include "ui/MsgBox.h"
+#include "base/MsgBox.h"
 #include "ui/frmAP_ModCalendar.h"
 #include "ui/frmAP_ModSelectItem.h"
 #include "ui/frmAP_ModSelectRecord.h"

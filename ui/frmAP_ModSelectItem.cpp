@@ -1,7 +1,7 @@
 #include "ui/frmAP_ModSelectItem.h"
 
-#include "app/ExceptionReport.h"
-#include "app/Procedure.h"
+#include "base/ExceptionReport.h"
+#include "base/Procedure.h"
 #include "data/Connection.h"
 #include "data/Recordset.h"
 #include "data/modConn.h"

@@ -1,8 +1,8 @@
 #include "ui/frmSU_UnitQtyCalculate.h"
 
-#include "app/Procedure.h"
+#include "base/Procedure.h"
 
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/Recordset.h"
 #include "data/modConn.h"
 #include "data/modDB.h"
@@ -67,8 +67,9 @@ frmSU_UnitQtyCalculate::frmSU_UnitQtyCalculate(QWidget *parent) : QWidget(parent
 {
     setObjectName(QStringLiteral("frmSU_UnitQtyCalculate"));
     setWindowTitle(QStringLiteral("單位數量轉換計算"));
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    // A fixed single border: a title and a close button, no minimise, maximise or resizing.
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                   | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     createControls();
     Procedure::Run(QStringLiteral("frmSU_UnitQtyCalculate.Form_Load"), [this] { fillUnits(); });
     modUI::InstallKeyPreview(this, [this](QKeyEvent *event) { return keyPreview(event); });
@@ -77,6 +78,7 @@ frmSU_UnitQtyCalculate::frmSU_UnitQtyCalculate(QWidget *parent) : QWidget(parent
 void frmSU_UnitQtyCalculate::createControls()
 {
     auto *grid = new QGridLayout(this);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
     int row = 0;
     auto add = [&](const char *panel, const QString &caption, QWidget *value) {
         QLabel *label = modUI::CreateLabelPanel(caption, this, LabelWidth);

@@ -1,9 +1,9 @@
 #include "units/modSystem_TORVO.h"
 
-#include "app/ExceptionReport.h"
-#include "app/Procedure.h"
-#include "app/modMain.h"
-#include "data/DbError.h"
+#include "base/ExceptionReport.h"
+#include "base/Procedure.h"
+#include "base/modMain.h"
+#include "base/DbError.h"
 #include "units/QuantityText.h"
 
 #include <cmath>

@@ -2,13 +2,14 @@
 // cancel, and a save that changes the logged-in user's menu at once.
 #include "admin/frmAP_PermissionFormTree.h"
 #include "app/frmAP_Main.h"
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/modDB.h"
 #include "tests/masterdata/MasterDataTest.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -24,6 +25,7 @@ private Q_SLOTS:
     void cleanup() { m_db.reset(); }
     void ticksAndCancel();
     void saveChangesTheOwnMenu();
+    void untickedTopMenuIsHidden();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -117,6 +119,33 @@ void tst_Permissions::saveChangesTheOwnMenu()
              0);
     QVERIFY(!units->isVisible());
     QVERIFY(!window.findChild<QPushButton *>(QStringLiteral("cmdSave"))->isEnabled());
+}
+
+// A whole menu cleared and saved is stored under its top key and disappears from the menu bar.
+void tst_Permissions::untickedTopMenuIsHidden()
+{
+    Responders responders;
+    frmAP_Main frame;
+    frame.show();
+    QAction *reports = frame.findChild<QMenu *>(QStringLiteral("mnuRP"))->menuAction();
+    QVERIFY(reports->isVisible());
+    frmAP_PermissionFormTree window(&frame);
+    QVERIFY(showActive(window));
+    pickUser(window, 1);
+    click(window, "cmdModify");
+    click(window, "cmdNode(0)");
+    window.findChild<QTreeWidget *>(QStringLiteral("trvMenu"))
+        ->setCurrentItem(node(window, QStringLiteral("查詢報表")));
+    click(window, "cmdNode(3)"); // the menu and all its items
+    click(window, "cmdSave");
+    QCOMPARE(modDB::GetString(QStringLiteral(
+                 "SELECT group_concat(NodeKey || '=' || Checked) FROM (SELECT * FROM "
+                 "SM_UserFormPermissionTree WHERE IdUser = 'SUPERVISOR' AND NodeKey LIKE 'K_0000' "
+                 "ORDER BY NodeKey)")),
+             QStringLiteral("K10000=1,K20000=1,K30000=1,K40000=0,K50000=1,K60000=1"));
+    QVERIFY(!reports->isVisible());
+    QVERIFY(frame.findChild<QMenu *>(QStringLiteral("mnuBF"))->menuAction()->isVisible());
+    QVERIFY(responders.reports.isEmpty());
 }
 
 QTEST_MAIN(tst_Permissions)

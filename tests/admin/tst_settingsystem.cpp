@@ -1,7 +1,7 @@
 // The global settings window: the default unit with its separator, the code lengths locked
 // once codes exist, the checks, and a save that takes effect at the next start.
 #include "admin/frmST_SettingSystem.h"
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/modDB.h"
 #include "tests/masterdata/MasterDataTest.h"
 #include "tests/support/Responders.h"

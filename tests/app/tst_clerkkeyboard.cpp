@@ -1,12 +1,13 @@
 // A clerk's day at the keyboard: Enter on buttons, combo and check boxes, the caret on entry,
 // pickers read whole, Chinese calendars, readable locked fields, toolbar pictures and the focus
 // coming back after a dialog; all with the program's own application object.
-#include "app/Password.h"
 #include "app/VerdaloApplication.h"
 #include "app/frmAP_Login.h"
 #include "app/frmAP_Main.h"
 #include "app/frmAP_ModErr.h"
-#include "app/modMain.h"
+#include "base/MsgBox.h"
+#include "base/Password.h"
+#include "base/modMain.h"
 #include "data/modDB.h"
 #include "documents/frmOR_CustomerOrder.h"
 #include "masterdata/frmBF_Product.h"
@@ -16,7 +17,6 @@
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 #include "ui/KeyFilters.h"
-#include "ui/MsgBox.h"
 #include "ui/TextBoxBehaviour.h"
 #include "ui/frmAP_ModCalendar.h"
 

@@ -1,7 +1,7 @@
-#include "app/ExceptionReport.h"
-#include "app/Procedure.h"
+#include "base/ExceptionReport.h"
+#include "base/Procedure.h"
 #include "app/frmAP_ModErr.h"
-#include "data/DbError.h"
+#include "base/DbError.h"
 #include "tests/support/Responders.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "app/VerdaloApplication.h"
 #include "app/frmAP_Main.h"
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/SqlText.h"
 #include "data/modDB.h"
 #include "tests/support/Responders.h"

@@ -1,8 +1,8 @@
-#include "app/Password.h"
-#include "app/SettingsStore.h"
+#include "base/Password.h"
+#include "base/SettingsStore.h"
 #include "app/frmAP_Login.h"
 #include "app/frmAP_Main.h"
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
@@ -24,6 +24,9 @@ private Q_SLOTS:
     void login();
     void unreachableDatabase();
     void escapeEndsTheProgram();
+
+private:
+    TemporarySettings m_settings; // never the user's own file
 };
 
 namespace {

@@ -1,5 +1,5 @@
 #include "app/frmAP_Main.h"
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "tests/support/Responders.h"
 #include "tests/support/ModalCloser.h"
 #include "tests/support/TestDatabase.h"
@@ -26,6 +26,7 @@ private Q_SLOTS:
     void childWindows_data();
     void childWindows();
     void modalAndSeparateWindows();
+    void calculatorFixedAndCentred();
     void closingTheFrameClosesChildren();
 
 private:
@@ -187,6 +188,28 @@ void tst_MainWindow::closingTheFrameClosesChildren()
     QTest::qWait(20);
     QVERIFY(!guard);
     QVERIFY(!child);
+}
+
+// A fixed single border without minimise or maximise, over the middle of the main window.
+void tst_MainWindow::calculatorFixedAndCentred()
+{
+    frmAP_Main frame;
+    frame.setGeometry(200, 150, 1000, 700);
+    frame.show();
+    item(frame, "mnuSU_UnitQtyCalculate")->trigger();
+    QWidget *calculator = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmSU_UnitQtyCalculate") && w->isVisible())
+            calculator = w;
+    QVERIFY(calculator);
+    const Qt::WindowFlags flags = calculator->windowFlags();
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QCOMPARE(calculator->minimumSize(), calculator->maximumSize());
+    const QPoint offset = calculator->frameGeometry().center() - frame.frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 40, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+    calculator->close();
 }
 
 QTEST_MAIN(tst_MainWindow)

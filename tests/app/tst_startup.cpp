@@ -1,13 +1,14 @@
 #include "admin/frmST_SettingClient.h"
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "app/StartUp.h"
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "tests/support/ModalCloser.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -27,11 +28,15 @@ private Q_SLOTS:
     void noDefaultUnit();
     void settingsStore();
     void settingsWindowSaves();
+    void serverAddressReadAsWritten_data();
+    void serverAddressReadAsWritten();
+    void operatingSystemUser();
+
+private:
+    std::unique_ptr<TemporarySettings> m_settings;
 };
 
 namespace {
-
-const QString SettingsFile = qEnvironmentVariable("VERDALO_SETTINGS");
 
 // A fresh database that the settings store points to.
 struct StoredDatabase
@@ -42,7 +47,12 @@ struct StoredDatabase
 
 } // namespace
 
-void tst_StartUp::init() { QFile::remove(SettingsFile); }
+// Each test starts without a settings file of its own.
+void tst_StartUp::init()
+{
+    m_settings.reset(); // the one before puts the variable back first
+    m_settings = std::make_unique<TemporarySettings>();
+}
 
 void tst_StartUp::noServerAddress()
 {
@@ -177,6 +187,53 @@ void tst_StartUp::settingsWindowSaves()
     QCOMPARE(modSystem::GetServerIP(), QStringLiteral("/data/shop.db"));
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("設定已完成\r\n\r\n請重新啟動系統"));
     window->findChild<QAction *>(QStringLiteral("Quit"))->trigger();
+}
+
+// A hand-written file: the value is the text after '=', commas and semicolons included.
+void tst_StartUp::serverAddressReadAsWritten_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("host and port") << "ServerIP=db-server,1433" << "db-server,1433";
+    QTest::newRow("semicolon") << "ServerIP=/data/a;b.db" << "/data/a;b.db";
+    QTest::newRow("blanks around") << "ServerIP = 10.0.0.5,1433 " << "10.0.0.5,1433";
+    QTest::newRow("quoted by an older writer") << "ServerIP=\"db-server,1433\"" << "db-server,1433";
+}
+
+void tst_StartUp::serverAddressReadAsWritten()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, address);
+    QFile file(m_settings->path());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(("[User]\nIdUserLastLogin=ANNA\n\n[System]\n" + line + "\n").toUtf8());
+    file.close();
+    QCOMPARE(modSystem::GetServerIP(), address);
+    QVERIFY(modSystem::SaveServerIP(QStringLiteral("other,1434;x")));
+    QCOMPARE(modSystem::GetServerIP(), QStringLiteral("other,1434;x"));
+    QCOMPARE(modSystem::GetLastLoginUser(), QStringLiteral("ANNA"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("\nServerIP=other,1434;x\n"));
+}
+
+// The account this program runs under, whether or not $USER says so.
+void tst_StartUp::operatingSystemUser()
+{
+    const QByteArray user = qgetenv("USER");
+    qunsetenv("USER");
+    qunsetenv("USERNAME");
+    frmST_SettingClient::showModeless();
+    QLabel *shown = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmST_SettingClient"))
+            shown = w->findChild<QLabel *>(QStringLiteral("sspInfo_NameUserOS"));
+    if (!user.isEmpty())
+        qputenv("USER", user);
+    QVERIFY(shown);
+    QVERIFY(!shown->text().isEmpty());
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmST_SettingClient"))
+            w->close();
 }
 
 QTEST_MAIN(tst_StartUp)

@@ -1,6 +1,6 @@
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/Connection.h"
-#include "data/DbError.h"
+#include "base/DbError.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
 #include "data/SqliteEngine.h"
@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,6 +36,11 @@ private Q_SLOTS:
     void hostileTextIsData_data();
     void hostileTextIsData();
     void readOnlyRecordsetRefusesChanges();
+    void recordsAffectedAreTheStatementsOwn_data();
+    void recordsAffectedAreTheStatementsOwn();
+    void textComparedAsTheServerDoes_data();
+    void textComparedAsTheServerDoes();
+    void plainShellReadsEveryTableAndView();
 };
 
 namespace {
@@ -317,6 +324,77 @@ void tst_Connection::readOnlyRecordsetRefusesChanges()
     QVERIFY_THROWS_EXCEPTION(DbError, rs.addNew());
     QVERIFY_THROWS_EXCEPTION(DbError, rs.value(QStringLiteral("NoSuchField")));
     modConn::CloseConnection();
+}
+
+void tst_Connection::recordsAffectedAreTheStatementsOwn_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("affected");
+    QTest::newRow("nullifying a stock-in of 3 lines") << "UPDATE [OR_HeadInStock] SET Active = 0 WHERE (OrderID = 'I1')" << 1;
+    QTest::newRow("its lines") << "DELETE FROM [OR_DetailInStock] WHERE (OrderID = 'I1')" << 3;
+    QTest::newRow("nothing matched") << "UPDATE [OR_HeadInStock] SET Active = 0 WHERE (OrderID = 'X')" << 0;
+}
+
+// Rows changed by triggers (the stock totals) are not the statement's.
+void tst_Connection::recordsAffectedAreTheStatementsOwn()
+{
+    QFETCH(QString, statement);
+    QFETCH(int, affected);
+    TestDatabase db;
+    db.exec(QStringLiteral(
+        "INSERT INTO OR_HeadInStock (OrderID, Active) VALUES ('I1', 1);"
+        "INSERT INTO OR_DetailInStock (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty) VALUES "
+        "('I1', 1, 'P1', 5, 1), ('I1', 2, 'P2', 5, 2), ('I1', 3, 'P3', 10, 3);"));
+    Responders responders;
+    QCOMPARE(modDB::ExecuteNoQuery(statement), affected);
+    QVERIFY(responders.reports.isEmpty());
+}
+
+void tst_Connection::textComparedAsTheServerDoes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("matches");
+    QTest::newRow("same") << "葉菜類" << 1;
+    QTest::newRow("trailing blanks") << "葉菜類  " << 1;
+    QTest::newRow("leading blank") << " 葉菜類" << 0;
+    QTest::newRow("other case") << "fruit" << 1;
+    QTest::newRow("other case, trailing blank") << "FRUIT " << 1;
+    QTest::newRow("longer") << "Fruits" << 0;
+}
+
+void tst_Connection::textComparedAsTheServerDoes()
+{
+    QFETCH(QString, name);
+    QFETCH(int, matches);
+    TestDatabase db;
+    db.exec(QStringLiteral("INSERT INTO BC_ProductCategory (ProductCategoryName) VALUES ('葉菜類'), ('Fruit');"));
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [BC_ProductCategory] WHERE (ProductCategoryName = '")
+                            + modDB::SqlText(name) + QStringLiteral("') ")),
+             matches);
+}
+
+// The file stays readable without the program: no table or view needs what it registers.
+void tst_Connection::plainShellReadsEveryTableAndView()
+{
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (shell.isEmpty())
+        QSKIP("the sqlite3 shell is not installed");
+    TestDatabase db;
+    db.exec(QStringLiteral("INSERT INTO BC_ProductCategory (ProductCategoryName) VALUES ('葉菜類 ');"));
+    auto run = [&](const QStringList &arguments) {
+        QProcess process;
+        process.start(shell, QStringList{QStringLiteral("-bail"), db.path()} + arguments);
+        process.waitForFinished();
+        return std::pair{process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+    };
+    QCOMPARE(run({QStringLiteral(".dump")}).second, QString());
+    const QStringList objects = modDB::GetString(QStringLiteral(
+        "SELECT group_concat(name) FROM sqlite_master WHERE type IN ('table', 'view')")).split(QLatin1Char(','));
+    QVERIFY(objects.size() > 20);
+    for (const QString &object : objects) {
+        const auto [code, errors] = run({QStringLiteral("SELECT COUNT(*) FROM \"") + object + QStringLiteral("\"")});
+        QVERIFY2(code == 0 && errors.isEmpty(), qPrintable(object + QStringLiteral(": ") + errors));
+    }
 }
 
 QTEST_MAIN(tst_Connection)

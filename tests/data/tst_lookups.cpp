@@ -1,5 +1,5 @@
-#include "app/modMain.h"
-#include "data/DbError.h"
+#include "base/modMain.h"
+#include "base/DbError.h"
 #include "data/Recordset.h"
 #include "data/SqlTrace.h"
 #include "data/modConn.h"

@@ -1,4 +1,4 @@
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/Connection.h"
 #include "data/modConn.h"
 #include "data/modDB.h"

@@ -1,12 +1,12 @@
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/Connection.h"
-#include "data/DbError.h"
+#include "base/DbError.h"
 #include "data/StoredDateTime.h"
 #include "data/modConn.h"
 #include "data/modDB.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
-#include "ui/WaitPointer.h"
+#include "base/WaitPointer.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // The customer order window: the customer chosen once from the picker, units taken from the
 // customer for weighed products, the quantity editor by unit, arrow wrapping and the save.
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/modDB.h"
 #include "documents/frmOR_CustomerOrder.h"
 #include "tests/documents/DocumentTest.h"

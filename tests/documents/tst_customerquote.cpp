@@ -1,6 +1,6 @@
 // The quotation window: a price per product line, lines without a price left out, the
 // customer's unit for weighed products, an empty row below a loaded quotation.
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/modDB.h"
 #include "documents/frmOR_CustomerQuote.h"
 #include "tests/documents/DocumentTest.h"

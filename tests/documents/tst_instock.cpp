@@ -1,6 +1,6 @@
 // The stock-in window and, through it, the document pattern: modes, the purchase suggestion,
 // line editing, checks, save, modify, nullify and a failed save.
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/Recordset.h"
 #include "data/modConn.h"
 #include "data/modDB.h"

@@ -1,6 +1,6 @@
 // The delivery window: the customer, then one of its open orders copied in; the order taken
 // over on save and given back on nullify; lines by hand; the order box's checks.
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/modDB.h"
 #include "documents/frmOR_OutOrder.h"
 #include "tests/documents/DocumentTest.h"

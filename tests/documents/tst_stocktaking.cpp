@@ -1,6 +1,6 @@
 // The stock count: every active product listed, the adjustment and the stock after it worked
 // out from each other, every line saved, and a modified count not counted twice.
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/modDB.h"
 #include "documents/frmOR_StockTaking.h"
 #include "tests/documents/DocumentTest.h"

@@ -2,10 +2,11 @@
 #include "data/modDB.h"
 #include "masterdata/frmBC_MeasurementUnit.h"
 #include "masterdata/frmBC_OrderItemNote.h"
+#include "masterdata/frmBC_ProductCategory.h"
 #include "tests/masterdata/MasterDataTest.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
-#include "ui/MsgBox.h"
+#include "base/MsgBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +28,10 @@ private Q_SLOTS:
     void newUnitIsACustomUnitAtSortOrder100();
     void notesCaptionHasNoCount();
     void newNoteKeepsSortOrderAndFlags();
+    void lastCustomUnitDeletedLeavesNothingToModify();
+    void usedCodesStay_data();
+    void usedCodesStay();
+    void namesEqualWithTrailingBlanks();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -161,6 +166,86 @@ void tst_BasicCodes::newNoteKeepsSortOrderAndFlags()
     press(window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [BC_OrderItemNote] WHERE OrderItemNote = 'X' AND SortOrder = 5 AND InActiveInStock = 1 AND InActiveOutOrder = 0")), 1);
     QCOMPARE(window.windowTitle(), QStringLiteral("單據品項備註：2 - X（瀏覽模式）"));
+}
+
+void tst_BasicCodes::lastCustomUnitDeletedLeavesNothingToModify()
+{
+    m_db->exec(QStringLiteral("DELETE FROM BC_MeasurementUnit WHERE SystemWeightUnit = 0 AND MeasurementUnitID <> 10;"));
+    Responders responders;
+    frmBC_MeasurementUnit window;
+    QVERIFY(showActive(window));
+    responders.boxAnswers = {modUI::AnswerYes};
+    button(window, "Delete")->trigger();
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("已刪除 [10] "));
+    QCOMPARE(text(window, "txtMeasurementUnitName"), QString());
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("sspMeasurementUnitID"))->text(), QString());
+    QVERIFY(!button(window, "Modify")->isEnabled());
+    QVERIFY(!button(window, "Delete")->isEnabled());
+    press(window, Qt::Key_F2);
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!window.isEditing());
+    QVERIFY(responders.reports.isEmpty());
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [BC_MeasurementUnit]")), 5);
+}
+
+// Products and document lines, voided ones too, keep the codes they name.
+void tst_BasicCodes::usedCodesStay_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("use");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("category of a product") << "frmBC_ProductCategory"
+        << "INSERT INTO BF_Product (ProductID, ProductName, ProductCategoryID) VALUES ('P001', '高麗菜', 1);"
+        << "此筆類別資料已使用於「產品主檔」，不允許刪除";
+    QTest::newRow("unit of a voided delivery line") << "frmBC_MeasurementUnit"
+        << "INSERT INTO OR_HeadOutOrder (OrderID, Active) VALUES ('O1', 0);"
+           "INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty) VALUES ('O1', 1, 'P9', 10, 2);"
+        << "此計量單位已使用於「客戶送貨單」，不允許刪除";
+    QTest::newRow("note of a stock-in line") << "frmBC_OrderItemNote"
+        << "INSERT INTO OR_DetailInStock (OrderID, ItemNo, ProductID, OrderItemNoteID) VALUES ('I1', 1, 'P9', 1);"
+        << "此筆品項備註已使用於單據明細，不允許刪除";
+}
+
+void tst_BasicCodes::usedCodesStay()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, use);
+    QFETCH(QString, reason);
+    m_db->exec(QStringLiteral("INSERT INTO BC_ProductCategory (ProductCategoryID, ProductCategoryName) VALUES (1, '葉菜類');"
+                              "INSERT INTO BC_OrderItemNote (OrderItemNoteID, OrderItemNote) VALUES (1, '去頭');")
+               + use);
+    Responders responders;
+    responders.boxAnswers = {modUI::AnswerYes};
+    std::unique_ptr<QWidget> shown;
+    if (window == QLatin1String("frmBC_ProductCategory"))
+        shown = std::make_unique<frmBC_ProductCategory>();
+    else if (window == QLatin1String("frmBC_MeasurementUnit"))
+        shown = std::make_unique<frmBC_MeasurementUnit>();
+    else
+        shown = std::make_unique<frmBC_OrderItemNote>();
+    QVERIFY(showActive(*shown));
+    list(*shown)->setFocus();
+    press(*shown, Qt::Key_Delete);
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("刪除失敗\r\n\r\n") + reason);
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT (SELECT COUNT(*) FROM BC_ProductCategory) "
+                                           "+ (SELECT COUNT(*) FROM BC_MeasurementUnit) "
+                                           "+ (SELECT COUNT(*) FROM BC_OrderItemNote)")),
+             12);
+    QVERIFY(responders.reports.isEmpty());
+}
+
+// The embedded database compares names as the server does: case and trailing blanks aside.
+void tst_BasicCodes::namesEqualWithTrailingBlanks()
+{
+    m_db->exec(QStringLiteral("INSERT INTO BC_ProductCategory (ProductCategoryName) VALUES ('葉菜類');"));
+    Responders responders;
+    frmBC_ProductCategory window;
+    QVERIFY(showActive(window));
+    press(window, Qt::Key_Insert);
+    window.findChild<QLineEdit *>(QStringLiteral("txtProductCategoryName"))->setText(QStringLiteral("葉菜類 "));
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral(" 所建檔的「產品類別名稱」已有重複\r\n\r\n請重新輸入"));
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM BC_ProductCategory")), 1);
 }
 
 QTEST_MAIN(tst_BasicCodes)

@@ -1,5 +1,5 @@
 // The shared master-data behaviour, driven through the plainest member: product categories.
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/modDB.h"
 #include "masterdata/frmBC_ProductCategory.h"
 #include "tests/masterdata/MasterDataTest.h"

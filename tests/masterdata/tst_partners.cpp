@@ -1,10 +1,11 @@
 // Suppliers and customers: typed fixed-length codes, the combos documents take over, the
 // short name filled from the name.
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/modDB.h"
 #include "masterdata/frmBF_Customer.h"
 #include "masterdata/frmBF_Supplier.h"
 #include "tests/masterdata/MasterDataTest.h"
+#include "tests/support/PickerAnswer.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
@@ -26,7 +27,12 @@ private Q_SLOTS:
     void supplierDeleteNamesTheSupplier();
     void customerCodeLength();
     void newCustomerIsStored();
-    void existingCustomerCodeFailsInTheSave();
+    void existingCustomerCodeRefused();
+    void deleteKeyOnTheCustomerList();
+    void usedPartnersStay_data();
+    void usedPartnersStay();
+    void enterInTheOwnCodeBoxMovesOn_data();
+    void enterInTheOwnCodeBoxMovesOn();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -201,7 +207,7 @@ void tst_Partners::newCustomerIsStored()
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
 }
 
-void tst_Partners::existingCustomerCodeFailsInTheSave()
+void tst_Partners::existingCustomerCodeRefused()
 {
     Responders responders;
     frmBF_Customer window;
@@ -211,11 +217,93 @@ void tst_Partners::existingCustomerCodeFailsInTheSave()
     setText(window, "txtCustomerName", QStringLiteral("另一家"));
     combo(window, "cmbPaymentType")->setCurrentIndex(0);
     press(window, Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(responders.reports.size(), 1);
-    QVERIFY(responders.reports.at(0).contains(QStringLiteral("frmBF_Customer.FormSave")));
+    QVERIFY(responders.reports.isEmpty());
+    QCOMPARE(responders.boxes.last().prompt,
+             QStringLiteral("「客戶代碼： C0A1 」已有重複\r\n\r\n客戶名稱：好味餐廳"));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtCustomerID"));
     QVERIFY(window.isAddingNew());
     QCOMPARE(modDB::GetString(QStringLiteral("SELECT CustomerName FROM [BF_Customer] WHERE CustomerID = 'C0A1'")),
              QStringLiteral("好味餐廳"));
+}
+
+void tst_Partners::deleteKeyOnTheCustomerList()
+{
+    Responders responders;
+    frmBF_Customer window;
+    QVERIFY(showActive(window));
+    list(window)->setFocus();
+    press(window, Qt::Key_Delete);
+    QCOMPARE(responders.boxes.size(), 2);
+    QVERIFY(responders.boxes.at(0).prompt.startsWith(QStringLiteral("是否欲刪除以下紀錄")));
+    QCOMPARE(responders.boxes.at(1).prompt, QStringLiteral("已刪除 [C0A1 - 好味餐廳] "));
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM BF_Customer")), 0);
+}
+
+// Products and documents, voided ones too, keep the partner they name.
+void tst_Partners::usedPartnersStay_data()
+{
+    QTest::addColumn<bool>("customer");
+    QTest::addColumn<QString>("use");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("supplier of a product") << false
+        << "INSERT INTO BF_Product (ProductID, ProductName, SupplierID) VALUES ('P001', '高麗菜', 'S001');"
+        << "此廠商已設定於「產品主檔」，不允許刪除";
+    QTest::newRow("supplier of a voided stock-in") << false
+        << "INSERT INTO OR_HeadInStock (OrderID, SupplierID, Active) VALUES ('I1', 'S001', 0);"
+        << "此廠商已有「廠商入庫單」紀錄，不允許刪除";
+    QTest::newRow("customer of a quotation") << true
+        << "INSERT INTO OR_HeadCustomerQuote (OrderID, CustomerID) VALUES ('Q1', 'C0A1');"
+        << "此客戶已有「客戶報價單」紀錄，不允許刪除";
+    QTest::newRow("customer of voided deliveries") << true
+        << "INSERT INTO OR_HeadOutOrder (OrderID, CustomerID, Active) VALUES ('O1', 'C0A1', 0), ('O2', 'C0A1', 1);"
+        << "此客戶已有「客戶送貨單」紀錄，不允許刪除";
+}
+
+void tst_Partners::usedPartnersStay()
+{
+    QFETCH(bool, customer);
+    QFETCH(QString, use);
+    QFETCH(QString, reason);
+    m_db->exec(use);
+    Responders responders;
+    std::unique_ptr<QWidget> window(customer ? static_cast<QWidget *>(new frmBF_Customer)
+                                             : new frmBF_Supplier);
+    QVERIFY(showActive(*window));
+    list(*window)->setFocus();
+    press(*window, Qt::Key_Delete);
+    QCOMPARE(responders.boxes.size(), 1); // refused before the question
+    QCOMPARE(responders.boxes.at(0).prompt, QStringLiteral("刪除失敗\r\n\r\n") + reason);
+    const QString table = customer ? QStringLiteral("BF_Customer") : QStringLiteral("BF_Supplier");
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM ") + table), customer ? 1 : 2);
+}
+
+// The window that makes the codes offers no picker: Enter keeps the typed code and moves on.
+void tst_Partners::enterInTheOwnCodeBoxMovesOn_data()
+{
+    QTest::addColumn<bool>("customer");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("supplier") << false << "txtSupplierName";
+    QTest::newRow("customer") << true << "txtCustomerName";
+}
+
+void tst_Partners::enterInTheOwnCodeBoxMovesOn()
+{
+    QFETCH(bool, customer);
+    QFETCH(QString, next);
+    m_db->exec(QStringLiteral("INSERT INTO BF_Customer (CustomerID, CustomerName) VALUES ('C0A2', '好友');"));
+    Responders responders;
+    PickerAnswer picker({QStringLiteral("S001"), QStringLiteral("C0A1")});
+    std::unique_ptr<QWidget> window(customer ? static_cast<QWidget *>(new frmBF_Customer)
+                                             : new frmBF_Supplier);
+    QVERIFY(showActive(*window));
+    press(*window, Qt::Key_Insert);
+    const char *code = customer ? "txtCustomerID" : "txtSupplierID";
+    window->findChild<QLineEdit *>(QLatin1String(code))->setFocus();
+    type(*window, customer ? QStringLiteral("c0a") : QStringLiteral("s00"));
+    press(*window, Qt::Key_Return);
+    QVERIFY(picker.shown.isEmpty());
+    QCOMPARE(text(*window, code), customer ? QStringLiteral("C0A") : QStringLiteral("S00"));
+    QCOMPARE(QApplication::focusWidget()->objectName(), next);
 }
 
 QTEST_MAIN(tst_Partners)

@@ -1,12 +1,15 @@
 // The product master: its checks, the unit-change rule and the document guard.
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/modDB.h"
 #include "masterdata/frmBF_Product.h"
 #include "tests/masterdata/MasterDataTest.h"
+#include "tests/support/PickerAnswer.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QComboBox>
+#include <QMdiArea>
+#include <QPushButton>
 
 using namespace MasterDataTest;
 
@@ -25,6 +28,12 @@ private Q_SLOTS:
     void deleteGuard_data();
     void deleteGuard();
     void supplierBox();
+    void pricesKeptWhole_data();
+    void pricesKeptWhole();
+    void priceTypingLimit();
+    void existingCodeRefused();
+    void supplierPickerOnlyWhileEditing();
+    void closingWhileEditingDropsTheInput();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -204,6 +213,114 @@ void tst_Product::supplierBox()
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
     QCOMPARE(modDB::GetString(QStringLiteral("SELECT SupplierID FROM [BF_Product] WHERE ProductID = 'P001'")), QString());
     QVERIFY(window.windowTitle().startsWith(QStringLiteral("產品主檔：P001 - 高麗菜"))); // the product's own code
+}
+
+void tst_Product::pricesKeptWhole_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("seven digits") << "1234567" << "1234567";
+    QTest::newRow("eight digits") << "12345678" << "12345678";
+    QTest::newRow("four decimals") << "123.4567" << "123.4567";
+}
+
+// A stored price or cost is shown whole and stays as stored through F2 + Ctrl+S.
+void tst_Product::pricesKeptWhole()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    m_db->exec(QStringLiteral("UPDATE BF_Product SET Price = %1, Cost = %1 WHERE ProductID = 'P001';").arg(stored));
+    Responders responders;
+    frmBF_Product window;
+    QVERIFY(showActive(window));
+    QCOMPARE(text(window, "txtPrice"), shown);
+    QCOMPARE(text(window, "txtCost"), shown);
+    press(window, Qt::Key_F2);
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
+    QCOMPARE(modDB::GetString(QStringLiteral("SELECT CAST(Price AS VARCHAR) + '|' + CAST(Cost AS VARCHAR) "
+                                             "FROM [BF_Product] WHERE ProductID = 'P001'")),
+             stored + QLatin1Char('|') + stored);
+    QCOMPARE(text(window, "txtPrice"), shown);
+}
+
+void tst_Product::priceTypingLimit()
+{
+    m_db->exec(QStringLiteral("UPDATE BF_Product SET Price = 1234567 WHERE ProductID = 'P001';"));
+    Responders responders;
+    frmBF_Product window;
+    QVERIFY(showActive(window));
+    press(window, Qt::Key_F2);
+    auto *price = window.findChild<QLineEdit *>(QStringLiteral("txtPrice"));
+    price->setFocus();
+    price->setCursorPosition(int(price->text().size()));
+    type(window, QStringLiteral("8")); // no longer than it was
+    QCOMPARE(price->text(), QStringLiteral("1234567"));
+    press(window, Qt::Key_Backspace); // shorter, and from there the limit holds
+    type(window, QStringLiteral("9"));
+    QCOMPARE(price->text(), QStringLiteral("123456"));
+    price->selectAll();
+    type(window, QStringLiteral("98765432")); // typed anew: six characters
+    QCOMPARE(price->text(), QStringLiteral("987654"));
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT Price FROM [BF_Product] WHERE ProductID = 'P001'")), 987654);
+}
+
+void tst_Product::existingCodeRefused()
+{
+    Responders responders;
+    frmBF_Product window;
+    QVERIFY(showActive(window));
+    press(window, Qt::Key_Insert);
+    setText(window, "txtProductID", QStringLiteral("P001"));
+    setText(window, "txtProductName", QStringLiteral("大白菜"));
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(responders.reports.isEmpty());
+    QCOMPARE(responders.boxes.last().prompt,
+             QStringLiteral("「產品代碼： P001 」已有重複\r\n\r\n產品名稱：高麗菜"));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtProductID"));
+    QVERIFY(window.isAddingNew());
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [BF_Product]")), 3);
+}
+
+void tst_Product::supplierPickerOnlyWhileEditing()
+{
+    Responders responders;
+    PickerAnswer picker({QStringLiteral("S002")});
+    m_db->exec(QStringLiteral("INSERT INTO BF_Supplier (SupplierID, SupplierName) VALUES ('S002', '永靖果園');"));
+    frmBF_Product window;
+    QVERIFY(showActive(window));
+    auto *pick = window.findChild<QPushButton *>(QStringLiteral("cmdSelectSupplier"));
+    QTest::mouseClick(pick, Qt::LeftButton);
+    QVERIFY(picker.shown.isEmpty());
+    QCOMPARE(text(window, "txtSupplierID"), QStringLiteral("S001"));
+    press(window, Qt::Key_F2);
+    QVERIFY(pick->isEnabled());
+    QTest::mouseClick(pick, Qt::LeftButton);
+    QCOMPARE(text(window, "txtSupplierID"), QStringLiteral("S002"));
+    press(window, Qt::Key_Escape);
+    QVERIFY(!pick->isEnabled());
+    QCOMPARE(text(window, "txtSupplierID"), QStringLiteral("S001"));
+}
+
+// Closing while an unknown supplier code waits in its box asks nothing and stores nothing.
+void tst_Product::closingWhileEditingDropsTheInput()
+{
+    Responders responders;
+    QMdiArea area; // as the main window holds it: focus stays in the program when it closes
+    auto *window = new frmBF_Product;
+    area.addSubWindow(window);
+    QVERIFY(showActive(area));
+    window->setFocus();
+    press(*window, Qt::Key_F2);
+    auto *supplier = window->findChild<QLineEdit *>(QStringLiteral("txtSupplierID"));
+    supplier->setFocus();
+    supplier->setText(QStringLiteral("ZZZ"));
+    press(*window, Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!window->isVisible());
+    QVERIFY(responders.boxes.isEmpty());
+    QCOMPARE(modDB::GetString(QStringLiteral("SELECT SupplierID FROM [BF_Product] WHERE ProductID = 'P001'")),
+             QStringLiteral("S001"));
 }
 
 QTEST_MAIN(tst_Product)

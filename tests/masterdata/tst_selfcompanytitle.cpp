@@ -1,13 +1,14 @@
 // Own company titles: the single default title, the delete guards and the audit columns.
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "data/modDB.h"
 #include "masterdata/frmBF_SelfCompanyTitle.h"
 #include "tests/masterdata/MasterDataTest.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
-#include "ui/MsgBox.h"
+#include "base/MsgBox.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QToolBar>
 
 using namespace MasterDataTest;
@@ -27,6 +28,7 @@ private Q_SLOTS:
     void deleteGuards_data();
     void deleteGuards();
     void deleteAsksFirst();
+    void blanksAroundTheName();
 
 private:
     QString defaults() const;
@@ -170,6 +172,37 @@ void tst_SelfCompanyTitle::deleteAsksFirst()
     button(window, "Delete")->trigger(); // OK this time
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("已刪除 [1] "));
     QCOMPARE(window.windowTitle(), QStringLiteral("本公司抬頭資料建檔：2 - 青山果菜（瀏覽模式／共 1 筆記錄）"));
+}
+
+// A name stored trimmed is checked and selected as stored.
+void tst_SelfCompanyTitle::blanksAroundTheName()
+{
+    Responders responders;
+    frmBF_SelfCompanyTitle window;
+    QVERIFY(showActive(window));
+    auto *name = window.findChild<QLineEdit *>(QStringLiteral("txtCompanyName"));
+    press(window, Qt::Key_Insert);
+    type(window, QStringLiteral(" ACME "));
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
+    QCOMPARE(modDB::GetString(QStringLiteral("SELECT '[' + CompanyName + ']' FROM BF_SelfCompanyTitle WHERE SelfCompanyID = 3")),
+             QStringLiteral("[ACME]"));
+    QVERIFY(list(window)->currentItem());
+    QCOMPARE(list(window)->currentItem()->text(), QStringLiteral("ACME"));
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("sspSelfCompanyID"))->text(), QStringLiteral("3"));
+    QCOMPARE(name->text(), QStringLiteral("ACME"));
+
+    press(window, Qt::Key_Insert); // the same name again, blanks and all
+    type(window, QStringLiteral(" acme "));
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.last().prompt,
+             QStringLiteral(" 所建檔的「公司名稱」已有重複\r\n\r\n請重新輸入公司名稱"));
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM BF_SelfCompanyTitle")), 3);
+    press(window, Qt::Key_Escape);
+    QCOMPARE(list(window)->currentItem()->text(), QStringLiteral("ACME"));
+    press(window, Qt::Key_Up); // the arrow moves from the saved title, not from the first
+    QCOMPARE(list(window)->currentItem()->text(), QStringLiteral("青山果菜"));
+    QVERIFY(responders.reports.isEmpty());
 }
 
 QTEST_MAIN(tst_SelfCompanyTitle)

@@ -1,6 +1,7 @@
 // The users window: accounts with their stored password form, the match pictures, Esc as
 // the only key, and delete asking with account and name.
-#include "app/modMain.h"
+#include "base/Password.h"
+#include "base/modMain.h"
 #include "data/modDB.h"
 #include "masterdata/frmBF_User.h"
 #include "tests/masterdata/MasterDataTest.h"
@@ -20,6 +21,10 @@ private Q_SLOTS:
     void cleanup() { m_db.reset(); }
     void addModifyDelete();
     void onlyEscape();
+    void untouchedPasswordKept();
+    void newPasswordReplaces();
+    void accountComparedWithAccounts_data();
+    void accountComparedWithAccounts();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -42,7 +47,8 @@ void tst_Users::init()
 {
     m_db = std::make_unique<TestDatabase>();
     m_db->exec(QStringLiteral(
-        "INSERT INTO BF_User (IdUser, NameUser, PWD) VALUES ('ANNA', '安娜', '979899');"));
+        "INSERT INTO BF_User (IdUser, NameUser, PWD) VALUES ('ANNA', '安娜', '979899');"
+        "INSERT INTO BF_User (IdUser, NameUser, PWD) VALUES ('DOGGY', 'Ann', '100111103');"));
     modMain::IdUserLogin = QStringLiteral("SUPERVISOR");
 }
 
@@ -51,7 +57,7 @@ void tst_Users::addModifyDelete()
     Responders responders;
     frmBF_User window;
     QVERIFY(showActive(window));
-    QCOMPARE(window.recordCount(), 2);
+    QCOMPARE(window.recordCount(), 3);
     QCOMPARE(text(window, "txtIdUser"), QStringLiteral("ANNA"));
     QCOMPARE(text(window, "txtPWD"), QStringLiteral("abc")); // shown as typed, stored as digits
     QCOMPARE(text(window, "txtPwdVerify"), QStringLiteral("abc"));
@@ -86,7 +92,7 @@ void tst_Users::addModifyDelete()
     button(window, "Delete")->trigger();
     QCOMPARE(responders.boxes.at(responders.boxes.size() - 2).prompt,
              QStringLiteral("是否欲刪除以下紀錄\r\n\r\n帳　號：BOB\r\n使用者：鮑伯"));
-    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM BF_User")), 2);
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM BF_User")), 3);
     QCOMPARE(text(window, "txtIdUser"), QStringLiteral("ANNA"));
     QVERIFY(responders.reports.isEmpty());
 }
@@ -102,6 +108,87 @@ void tst_Users::onlyEscape()
     QVERIFY(!window.isEditing());
     press(window, Qt::Key_Escape);
     QVERIFY(!window.isVisible());
+}
+
+namespace {
+
+QString storedPassword(const char *account)
+{
+    return modDB::GetString(QStringLiteral("SELECT PWD FROM BF_User WHERE IdUser = '")
+                            + QLatin1String(account) + QLatin1Char('\''));
+}
+
+void pick(QWidget &window, const QString &account)
+{
+    list(window)->setCurrentItem(list(window)->findItems(account, Qt::MatchExactly).first());
+}
+
+} // namespace
+
+// "dog" is stored as 100111103, which the boxes can't show: saving untouched keeps it.
+void tst_Users::untouchedPasswordKept()
+{
+    Responders responders;
+    frmBF_User window;
+    QVERIFY(showActive(window));
+    pick(window, QStringLiteral("DOGGY"));
+    for (int round = 0; round < 2; ++round) {
+        button(window, "Modify")->trigger();
+        button(window, "Save")->trigger();
+        QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
+    }
+    QCOMPARE(storedPassword("DOGGY"), QStringLiteral("100111103"));
+    QCOMPARE(modMain::EncodePassword(QStringLiteral("dog")), storedPassword("DOGGY")); // logs in
+    QVERIFY(responders.reports.isEmpty());
+}
+
+// Typed in both boxes, a new password replaces the stored one; what the login box refuses
+// can't be typed here either.
+void tst_Users::newPasswordReplaces()
+{
+    Responders responders;
+    frmBF_User window;
+    QVERIFY(showActive(window));
+    pick(window, QStringLiteral("DOGGY"));
+    button(window, "Modify")->trigger();
+    QCOMPARE(QApplication::focusWidget(), box(window, "txtPWD"));
+    type(window, QStringLiteral("c!a,t"));
+    box(window, "txtPwdVerify")->setFocus();
+    box(window, "txtPwdVerify")->selectAll();
+    type(window, QStringLiteral("c!a,t"));
+    QCOMPARE(text(window, "txtPwdVerify"), QStringLiteral("cat"));
+    box(window, "txtNameUser")->setFocus();
+    QVERIFY(pictureShown(window, "imgPwdOK"));
+    button(window, "Save")->trigger();
+    QCOMPARE(storedPassword("DOGGY"), modMain::EncodePassword(QStringLiteral("cat")));
+}
+
+void tst_Users::accountComparedWithAccounts_data()
+{
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("a user's name is no account") << "ANN" << true;
+    QTest::newRow("an account taken") << "SUPERVISOR" << false;
+    QTest::newRow("in other letters' case") << "anna" << false;
+}
+
+void tst_Users::accountComparedWithAccounts()
+{
+    QFETCH(QString, account);
+    QFETCH(bool, accepted);
+    Responders responders;
+    frmBF_User window;
+    QVERIFY(showActive(window));
+    button(window, "AddNew")->trigger();
+    type(window, account);
+    box(window, "txtNameUser")->setFocus();
+    button(window, "Save")->trigger();
+    QVERIFY(responders.reports.isEmpty());
+    QCOMPARE(responders.boxes.last().prompt,
+             accepted ? QStringLiteral("儲存成功")
+                      : QStringLiteral(" 所建檔的「使用者帳號」已有重複\r\n\r\n請重新輸入"));
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM BF_User")), accepted ? 4 : 3);
+    QCOMPARE(window.isEditing(), !accepted);
 }
 
 QTEST_MAIN(tst_Users)

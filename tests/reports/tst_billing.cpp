@@ -1,6 +1,6 @@
 // The billing queries: a customer's deliveries and a supplier's stock-ins of a period, per
 // document or per item, the grand total, the period from the payment type, the exports.
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "reports/frmPB_CustomerOutOrder.h"
 #include "reports/frmPB_SupplierInStock.h"
 #include "tests/reports/ReportTest.h"

@@ -1,5 +1,5 @@
 // Export of a grid to a workbook: which rows and columns go out, the layout, the page set-up.
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "reports/modVBA_Excel.h"
 #include "tests/reports/WorkbookText.h"
 #include "tests/support/Responders.h"

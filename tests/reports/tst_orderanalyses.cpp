@@ -1,6 +1,6 @@
 // The two order analyses: what to order from a supplier with each customer's share, and the
 // order lines with their suppliers.
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "reports/frmRP_CustomerOrderInSupplier.h"
 #include "reports/frmRP_SupplierInCustomerOrder.h"
 #include "tests/reports/ReportTest.h"

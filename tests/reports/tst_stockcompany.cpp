@@ -1,6 +1,6 @@
 // The company stock report: every product valued at cost and price, the totals row, the
 // caption of the current row, header sorting and the export.
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "reports/frmRP_StockCompany.h"
 #include "tests/reports/ReportTest.h"
 #include "tests/reports/WorkbookText.h"

@@ -1,6 +1,6 @@
 #include "tests/support/Responders.h"
 
-#include "app/ExceptionReport.h"
+#include "base/ExceptionReport.h"
 
 Responders::Responders()
 {

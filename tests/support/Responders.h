@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/MsgBox.h"
+#include "base/MsgBox.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "tests/support/TestDatabase.h"
 
-#include "app/modMain.h"
+#include "app/Screens.h"
+#include "base/modMain.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
 #include "data/modConn.h"
@@ -8,8 +9,23 @@
 
 #include <QTest>
 
+TemporarySettings::TemporarySettings()
+    : m_path(m_dir.filePath(QStringLiteral("verdalo.ini"))), m_before(qgetenv("VERDALO_SETTINGS"))
+{
+    qputenv("VERDALO_SETTINGS", m_path.toLocal8Bit());
+}
+
+TemporarySettings::~TemporarySettings()
+{
+    if (m_before.isEmpty())
+        qunsetenv("VERDALO_SETTINGS");
+    else
+        qputenv("VERDALO_SETTINGS", m_before);
+}
+
 void UseDatabasePath(const QString &path)
 {
+    modMain::InstallScreens();
     modMain::SetFixedValues();
     modMain::ServerIP = path;
     modMain::ConnectString = modMain::ComposeConnectString();

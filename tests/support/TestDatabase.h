@@ -3,8 +3,25 @@
 #include <QString>
 #include <QTemporaryDir>
 
+// The settings store's file, made in a temporary folder for as long as this lives, so that no
+// test reads or writes the user's own settings; the one before is restored afterwards.
+class TemporarySettings
+{
+public:
+    TemporarySettings();
+    ~TemporarySettings();
+
+    QString path() const { return m_path; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    QByteArray m_before;
+};
+
 // A real database made from the schema scripts in a temporary folder, made the program's
 // database: ServerIP and ConnectString point to it and the shared connection is fresh.
+// It brings its own settings file.
 class TestDatabase
 {
 public:
@@ -16,6 +33,7 @@ public:
     void exec(const QString &script) const;
 
 private:
+    TemporarySettings m_settings;
     QTemporaryDir m_dir;
     QString m_path;
 };

@@ -1,4 +1,4 @@
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "tests/support/ModalCloser.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"

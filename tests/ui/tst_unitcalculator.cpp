@@ -1,6 +1,6 @@
 // The unit calculator: quantity and price converted by the stored factors, catty/tael text on
 // the catty side, bad quantities read as 0.
-#include "app/modMain.h"
+#include "base/modMain.h"
 #include "tests/masterdata/MasterDataTest.h"
 #include "tests/support/TestDatabase.h"
 #include "ui/frmSU_UnitQtyCalculate.h"

@@ -1,5 +1,5 @@
-#include "app/modMain.h"
-#include "data/DbError.h"
+#include "base/modMain.h"
+#include "base/DbError.h"
 #include "data/modDB.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"

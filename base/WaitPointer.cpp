@@ -1,4 +1,4 @@
-#include "ui/WaitPointer.h"
+#include "base/WaitPointer.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,4 +1,4 @@
-#include "app/MainMenu.h"
+#include "base/MainMenu.h"
 
 namespace modMain {
 
@@ -74,5 +74,26 @@ QString MenuCaption(const char *name)
     }
     return {};
 }
+
+} // namespace modMain
+
+namespace modMain {
+namespace {
+
+std::function<void()> &permissionsHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+} // namespace
+
+void ApplyMenuPermissions()
+{
+    if (permissionsHook())
+        permissionsHook()();
+}
+
+void SetMenuPermissionsHook(std::function<void()> hook) { permissionsHook() = std::move(hook); }
 
 } // namespace modMain

@@ -1,4 +1,4 @@
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxWindow.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -6,12 +6,6 @@
 
 namespace modUI {
 namespace {
-
-MsgBoxResponder &responder()
-{
-    static MsgBoxResponder r;
-    return r;
-}
 
 struct ButtonEntry
 {
@@ -45,10 +39,11 @@ QMessageBox::Icon iconFor(int style)
 
 } // namespace
 
-int MsgBox(const QString &prompt, int style, const QString &title)
+int ShowMsgBoxWindow(const MsgBoxRecord &record)
 {
-    if (responder())
-        return responder()({prompt, style, title});
+    const QString &prompt = record.prompt;
+    const int style = record.style;
+    const QString &title = record.title;
     QMessageBox box(iconFor(style), title, prompt, QMessageBox::NoButton, QApplication::activeWindow());
     const QList<ButtonEntry> entries = buttonsFor(style);
     QList<QPushButton *> buttons;
@@ -64,7 +59,5 @@ int MsgBox(const QString &prompt, int style, const QString &title)
         return entries.last().answer == AnswerCancel || entries.size() == 1 ? entries.last().answer : entries.first().answer;
     return entries.at(index).answer;
 }
-
-void SetMsgBoxResponder(MsgBoxResponder r) { responder() = std::move(r); }
 
 } // namespace modUI

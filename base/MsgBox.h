@@ -43,8 +43,10 @@ struct MsgBoxRecord
 // Shows a modal message box and returns the answer.
 int MsgBox(const QString &prompt, int style, const QString &title);
 
-// Tests answer boxes through a responder instead of a window; an empty one restores windows.
+// Who answers a box: the window the shell installs at start-up, or a test's responder, which
+// goes first while it is set.
 using MsgBoxResponder = std::function<int(const MsgBoxRecord &)>;
+void SetMsgBoxWindow(MsgBoxResponder window);
 void SetMsgBoxResponder(MsgBoxResponder responder);
 
 } // namespace modUI

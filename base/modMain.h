@@ -32,13 +32,6 @@ QString ComposeConnectString();
 
 } // namespace modMain
 
-namespace modMain {
-
-// The server's date of tomorrow in DateFormat: the default date of a new document.
-QString GetNextDateText();
-
-} // namespace modMain
-
 #include <QVariantList>
 
 namespace modMain {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QList>
 
+#include <functional>
+
 // The frame's menu as data: each item's name, caption and the window it opens.
 namespace modMain {
 
@@ -29,5 +31,10 @@ const QList<MenuEntry> &MainMenu();
 const char *PermissionMenuName(int top, int item);
 // The caption of a menu object of the frame by its name.
 QString MenuCaption(const char *name);
+
+// Applies the logged-in user's stored permissions to the frame's menu again, through the hook
+// the frame installs.
+void ApplyMenuPermissions();
+void SetMenuPermissionsHook(std::function<void()> hook);
 
 } // namespace modMain

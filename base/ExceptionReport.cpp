@@ -1,11 +1,8 @@
-#include "app/ExceptionReport.h"
+#include "base/ExceptionReport.h"
 
-#include "app/frmAP_ModErr.h"
-#include "app/modMain.h"
-#include "data/DbError.h"
-#include "ui/MsgBox.h"
-
-#include <QApplication>
+#include "base/modMain.h"
+#include "base/DbError.h"
+#include "base/MsgBox.h"
 
 namespace modMain {
 namespace {
@@ -14,6 +11,12 @@ ExceptionResponder &responder()
 {
     static ExceptionResponder r;
     return r;
+}
+
+ExceptionResponder &window()
+{
+    static ExceptionResponder w;
+    return w;
 }
 
 } // namespace
@@ -44,10 +47,9 @@ qint16 ReportException(const DbError *error, const QString &detail)
     const QString text = ComposeExceptionText(error, detail);
     if (responder())
         return responder()(text);
-    frmAP_ModErr dialog(QApplication::activeWindow());
-    dialog.setDetailText(text);
-    dialog.exec();
-    return dialog.ErrReturn();
+    if (window())
+        return window()(text);
+    return 3;
 }
 
 QString ExceptionHeader(const QString &procedure)
@@ -61,5 +63,7 @@ QString ExceptionLine(const QString &label, const QString &value)
 }
 
 void SetExceptionResponder(ExceptionResponder r) { responder() = std::move(r); }
+
+void SetExceptionWindow(ExceptionResponder w) { window() = std::move(w); }
 
 } // namespace modMain

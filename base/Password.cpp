@@ -1,4 +1,4 @@
-#include "app/Password.h"
+#include "base/Password.h"
 
 #include <iconv.h>
 

@@ -1,4 +1,4 @@
-#include "app/modMain.h"
+#include "base/modMain.h"
 
 namespace modMain {
 
@@ -37,14 +37,6 @@ QString ComposeConnectString()
 }
 
 } // namespace modMain
-
-#include "data/modDB.h"
-
-QString modMain::GetNextDateText()
-{
-    // DateFormat "yyyy/mm/dd" in Qt's pattern letters.
-    return modDB::GetServerTime().addDays(1).toString(QStringLiteral("yyyy/MM/dd"));
-}
 
 qint16 modMain::ArrayItemInteger(const QVariantList *array, int index)
 {

@@ -19,8 +19,10 @@ QString ExceptionHeader(const QString &procedure);
 // A variable line of a detail text: label, tab, value, line break.
 QString ExceptionLine(const QString &label, const QString &value);
 
-// Tests answer the report through a responder that sees the full text.
+// Who answers a report: the report window the shell installs at start-up, or a test's responder,
+// which goes first while it is set. Without either a report answers 3 (leave the procedure).
 using ExceptionResponder = std::function<qint16(const QString &text)>;
+void SetExceptionWindow(ExceptionResponder window);
 void SetExceptionResponder(ExceptionResponder responder);
 
 } // namespace modMain

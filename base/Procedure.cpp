@@ -1,8 +1,8 @@
-#include "app/Procedure.h"
+#include "base/Procedure.h"
 
-#include "app/ExceptionReport.h"
-#include "app/modMain.h"
-#include "ui/WaitPointer.h"
+#include "base/ExceptionReport.h"
+#include "base/modMain.h"
+#include "base/WaitPointer.h"
 
 Procedure::Procedure(std::function<QString()> detail) : m_detail(std::move(detail)) {}
 

@@ -1,4 +1,4 @@
-#include "data/DbError.h"
+#include "base/DbError.h"
 
 DbError::DbError(qint32 number, QString description, QString source)
     : m_number(number), m_description(std::move(description)), m_source(std::move(source)),

@@ -1,0 +1,39 @@
+#include "base/MsgBox.h"
+
+namespace modUI {
+namespace {
+
+MsgBoxResponder &responder()
+{
+    static MsgBoxResponder r;
+    return r;
+}
+
+MsgBoxResponder &window()
+{
+    static MsgBoxResponder w;
+    return w;
+}
+
+} // namespace
+
+int MsgBox(const QString &prompt, int style, const QString &title)
+{
+    if (responder())
+        return responder()({prompt, style, title});
+    if (window())
+        return window()({prompt, style, title});
+    switch (style & 0x0F) { // no screen: the answer of the first button
+    case AbortRetryIgnore: return AnswerAbort;
+    case YesNoCancel:
+    case YesNo: return AnswerYes;
+    case RetryCancel: return AnswerRetry;
+    default: return AnswerOK;
+    }
+}
+
+void SetMsgBoxResponder(MsgBoxResponder r) { responder() = std::move(r); }
+
+void SetMsgBoxWindow(MsgBoxResponder w) { window() = std::move(w); }
+
+} // namespace modUI
