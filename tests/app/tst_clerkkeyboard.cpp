@@ -10,6 +10,7 @@
 #include "base/modMain.h"
 #include "data/modDB.h"
 #include "documents/frmOR_CustomerOrder.h"
+#include "masterdata/frmBF_Customer.h"
 #include "masterdata/frmBF_Product.h"
 #include "masterdata/frmBF_Supplier.h"
 #include "tests/masterdata/MasterDataTest.h"
@@ -45,6 +46,8 @@ private Q_SLOTS:
     void enterPressesTheFocusedButton();
     void loginWithPasswordEnterEnter();
     void productByKeysAlone();
+    void partnerFieldsByEnterAlone_data();
+    void partnerFieldsByEnterAlone();
     void pickerShowsItsFirstColumnWhole();
     void calendarSpeaksChinese();
     void lockedFieldsStayReadable();
@@ -200,6 +203,41 @@ void tst_ClerkKeyboard::productByKeysAlone()
     QCOMPARE(QVariant(column("IsPrintBarCode")).toBool(), true);
     QCOMPARE(QVariant(column("InActive")).toBool(), false);
     QCOMPARE(column("Note"), QStringLiteral("fresh"));
+}
+
+void tst_ClerkKeyboard::partnerFieldsByEnterAlone_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("passed"); // combo and check boxes that Enter leaves
+    const QStringList combos{"cmbPaymentType", "cmbMeasurementUnit", "cmbSelfCompanyTitle"};
+    QTest::newRow("suppliers") << "frmBF_Supplier" << "S009" << combos;
+    QTest::newRow("customers") << "frmBF_Customer" << "C009" << combos + QStringList{"sscInActive"};
+}
+
+void tst_ClerkKeyboard::partnerFieldsByEnterAlone()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, code);
+    QFETCH(QStringList, passed);
+    Responders responders;
+    std::unique_ptr<QWidget> form;
+    if (window == QLatin1String("frmBF_Supplier"))
+        form = std::make_unique<frmBF_Supplier>();
+    else
+        form = std::make_unique<frmBF_Customer>();
+    QVERIFY(showActive(*form));
+    press(*form, Qt::Key_N, Qt::ControlModifier);
+    type(*form, code);
+    QStringList visited;
+    for (int guard = 0; guard < 40 && focusName() != QLatin1String("txtNote"); ++guard) {
+        press(*form, Qt::Key_Return);
+        visited << focusName();
+    }
+    QCOMPARE(focusName(), QStringLiteral("txtNote"));
+    for (const QString &name : passed)
+        QVERIFY2(visited.contains(name), qPrintable(name + QStringLiteral(" not reached: ") + visited.join(u',')));
+    QVERIFY(responders.boxes.isEmpty());
 }
 
 void tst_ClerkKeyboard::pickerShowsItsFirstColumnWhole()
