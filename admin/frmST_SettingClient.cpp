@@ -4,6 +4,7 @@
 #include "base/SettingsStore.h"
 #include "base/modMain.h"
 #include "base/MsgBox.h"
+#include "ui/TextBoxBehaviour.h"
 #include "ui/ToolBar.h"
 
 #include <QCheckBox>
@@ -38,6 +39,7 @@ QLineEdit *offsetBox(QWidget *parent, const char *name)
     box->setObjectName(QLatin1String(name));
     box->setMaxLength(3);
     box->setFixedWidth(60);
+    modUI::AttachTextBox(box, 40);
     return box;
 }
 
@@ -108,10 +110,12 @@ QWidget *frmST_SettingClient::createPrintTab()
     auto addPair = [&](int row, const char *heading, const char *left, const char *top) {
         grid->addWidget(new QLabel(QString::fromUtf8(heading), page), row, 0, 1, 6);
         grid->addWidget(new QLabel(QStringLiteral("左邊界偏移值"), page), row + 1, 0);
-        grid->addWidget(offsetBox(page, left), row + 1, 1);
+        m_offsets << offsetBox(page, left);
+        grid->addWidget(m_offsets.last(), row + 1, 1);
         grid->addWidget(new QLabel(QStringLiteral("公厘"), page), row + 1, 2);
         grid->addWidget(new QLabel(QStringLiteral("上邊界偏移值"), page), row + 1, 3);
-        grid->addWidget(offsetBox(page, top), row + 1, 4);
+        m_offsets << offsetBox(page, top);
+        grid->addWidget(m_offsets.last(), row + 1, 4);
         grid->addWidget(new QLabel(QStringLiteral("公厘"), page), row + 1, 5);
     };
     addPair(0, "票卷範本列印位置修正偏移值", "txtPrintOffsetLeft", "txtPrintOffsetTop");
@@ -140,6 +144,25 @@ void frmST_SettingClient::loadValues()
     m_nameComputer->setText(modAPI::GetComputerNameText());
     m_localIP->setText(modAPI::GetLocalIP());
     m_nameUserOS->setText(modAPI::GetUserNameText());
+    for (QLineEdit *box : std::as_const(m_offsets)) {
+        const QString stored = modSystem::GetPrintValue(offsetName(box));
+        box->setText(stored.toInt() != 0 ? QString::number(stored.toInt()) : QStringLiteral("0"));
+    }
+}
+
+// The stored value of an offset box: its name without the "txt".
+QString frmST_SettingClient::offsetName(const QLineEdit *box)
+{
+    return box->objectName().mid(3);
+}
+
+bool frmST_SettingClient::saveOffsets()
+{
+    bool saved = true;
+    for (QLineEdit *box : std::as_const(m_offsets))
+        saved = modSystem::SavePrintValue(offsetName(box), QString::number(box->text().toInt()))
+            && saved;
+    return saved;
 }
 
 void frmST_SettingClient::toolBarClicked(const QString &key)
@@ -149,7 +172,8 @@ void frmST_SettingClient::toolBarClicked(const QString &key)
         return;
     }
     const QString crlf = QLatin1String(modMain::CRLF);
-    if (modSystem::SaveServerIP(m_serverIP->text()))
+    const bool offsetsSaved = saveOffsets();
+    if (modSystem::SaveServerIP(m_serverIP->text()) && offsetsSaved)
         modUI::MsgBox(QStringLiteral("設定已完成") + crlf + crlf + QStringLiteral("請重新啟動系統"),
                       modUI::Information, QStringLiteral("儲存系統設定"));
     else

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 
 class QLabel;
 class QLineEdit;
@@ -25,6 +26,9 @@ private:
     void loadValues();
     void toolBarClicked(const QString &key);
     void browseDatabase();
+    // The print offsets are kept per computer, in millimetres.
+    static QString offsetName(const QLineEdit *box);
+    bool saveOffsets();
     QWidget *createSystemTab();
     QWidget *createInfoTab();
     QWidget *createPrintTab();
@@ -35,4 +39,5 @@ private:
     QLabel *m_nameComputer = nullptr;
     QLabel *m_localIP = nullptr;
     QLabel *m_nameUserOS = nullptr;
+    QList<QLineEdit *> m_offsets;
 };

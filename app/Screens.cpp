@@ -5,7 +5,9 @@
 #include "app/frmAP_ModErr.h"
 #include "base/ExceptionReport.h"
 #include "base/MainMenu.h"
+#include "base/SettingsStore.h"
 #include "data/modConn.h"
+#include "print/PrintSettings.h"
 #include "ui/MsgBoxWindow.h"
 
 #include <QApplication>
@@ -22,6 +24,7 @@ void InstallScreens()
     });
     modUI::SetMsgBoxWindow(modUI::ShowMsgBoxWindow);
     modConn::SetUnreachableHook([] { frmST_SettingClient::showModeless(); });
+    modPrint::SetSettingsStore(modSystem::GetPrintValue, modSystem::SavePrintValue);
     SetMenuPermissionsHook([] {
         if (frmAP_Main *frame = frmAP_Main::instance())
             frame->subMenuSet();

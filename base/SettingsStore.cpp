@@ -1,5 +1,6 @@
 #include "base/SettingsStore.h"
 
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -165,6 +166,13 @@ bool SaveLastLoginUser(const QString &text)
 QString GetLastLoginUser()
 {
     return readText(QStringLiteral("User"), QStringLiteral("IdUserLastLogin"));
+}
+
+QString GetPrintValue(const QString &name) { return readText(QStringLiteral("Print"), name); }
+
+bool SavePrintValue(const QString &name, const QString &text)
+{
+    return writeText(QStringLiteral("Print"), name, text);
 }
 
 bool RegReadText(const QString &root, const QString &keyPath, const QString &valueName,

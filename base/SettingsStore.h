@@ -19,6 +19,9 @@ bool SaveServerIP(const QString &text);
 QString GetServerIP();
 bool SaveLastLoginUser(const QString &text);
 QString GetLastLoginUser();
+// Values of the "Print" subkey: paper offsets and the label sheet.
+QString GetPrintValue(const QString &name);
+bool SavePrintValue(const QString &name, const QString &text);
 // Reads a text value of at most 1,024 characters; false and an empty text on any failure.
 bool RegReadText(const QString &root, const QString &keyPath, const QString &valueName,
                  QString &text);

@@ -55,7 +55,10 @@ Engine &Connection::engine()
 
 qint64 Connection::execute(const QString &sql) { return engine().execute(sql); }
 
-ResultTable Connection::query(const QString &sql) { return engine().query(sql); }
+ResultTable Connection::query(const QString &sql, const QVariantList &values)
+{
+    return engine().query(sql, values);
+}
 
 qint64 Connection::executeBound(const QString &sql, const QVariantList &values)
 {

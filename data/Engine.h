@@ -45,7 +45,8 @@ public:
     virtual bool isOpen() const = 0;
     virtual qint64 execute(const QString &sql) = 0;
     virtual qint64 executeBound(const QString &sql, const QVariantList &values) = 0;
-    virtual ResultTable query(const QString &sql) = 0;
+    // Values bind to the statement's "?" markers in order.
+    virtual ResultTable query(const QString &sql, const QVariantList &values = {}) = 0;
     virtual qint64 lastIdentity() = 0;
     virtual QStringList primaryKey(const QString &table) = 0;
     virtual void begin() = 0;

@@ -135,13 +135,19 @@ qint64 OdbcEngine::executeBound(const QString &sql, const QVariantList &values)
     return q.numRowsAffected();
 }
 
-ResultTable OdbcEngine::query(const QString &sql)
+ResultTable OdbcEngine::query(const QString &sql, const QVariantList &values)
 {
     SqlTrace::statement(sql);
     QSqlQuery q(QSqlDatabase::database(m_name, false));
     q.setForwardOnly(true);
-    if (!q.exec(WithUnicodeLiterals(sql)))
+    if (values.isEmpty() ? !q.exec(WithUnicodeLiterals(sql)) : !q.prepare(WithUnicodeLiterals(sql)))
         fail(q.lastError());
+    if (!values.isEmpty()) {
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        if (!q.exec())
+            fail(q.lastError());
+    }
     ResultTable table;
     const QSqlRecord record = q.record();
     for (int c = 0; c < record.count(); ++c) {

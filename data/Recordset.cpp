@@ -26,7 +26,18 @@ void Recordset::open(const QString &sql, Connection &connection, Mode mode)
             throw DbError(DbError::CommandFailed, QStringLiteral("無法更新的查詢：") + sql, Source);
         m_tableName = m.captured(1);
     }
-    m_table = connection.query(sql);
+    take(connection.query(sql), connection, mode);
+}
+
+void Recordset::open(const QString &sql, const QVariantList &parameters, Connection &connection)
+{
+    close();
+    take(connection.query(sql, parameters), connection, Mode::ReadOnly);
+}
+
+void Recordset::take(ResultTable table, Connection &connection, Mode mode)
+{
+    m_table = std::move(table);
     for (int c = 0; c < m_table.columnCount(); ++c)
         m_index.insert(m_table.names.at(c).toLower(), c);
     m_connection = &connection;

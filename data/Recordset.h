@@ -16,6 +16,8 @@ public:
     enum class Mode { ReadOnly, Updatable };
 
     void open(const QString &sql, Connection &connection, Mode mode = Mode::ReadOnly);
+    // A read-only command whose "?" markers take the parameters in order.
+    void open(const QString &sql, const QVariantList &parameters, Connection &connection);
     void close();
     bool isOpen() const { return m_connection != nullptr; }
 
@@ -39,6 +41,7 @@ public:
     bool editing() const { return m_adding || !m_changed.isEmpty(); }
 
 private:
+    void take(ResultTable table, Connection &connection, Mode mode);
     QVariant cell(int row, int column) const;
     void insertRow();
     void updateRow();

@@ -307,7 +307,7 @@ qint64 SqliteEngine::executeBound(const QString &sql, const QVariantList &values
     return sqlite3_changes64(m_db);
 }
 
-ResultTable SqliteEngine::query(const QString &sql)
+ResultTable SqliteEngine::query(const QString &sql, const QVariantList &values)
 {
     SqlTrace::statement(sql);
     const QString translated = m_dialect.translate(sql);
@@ -316,6 +316,8 @@ ResultTable SqliteEngine::query(const QString &sql)
     ResultTable table;
     if (!s.stmt)
         return table;
+    for (int i = 0; i < values.size(); ++i)
+        bindValue(s.stmt, i + 1, values.at(i));
     const int columns = sqlite3_column_count(s.stmt);
     for (int c = 0; c < columns; ++c) {
         table.names << QString::fromUtf8(sqlite3_column_name(s.stmt, c));

@@ -359,8 +359,8 @@ bool DocumentWindow::keyPreview(QKeyEvent *event)
     if (key == Qt::Key_Insert || (ctrl && key == Qt::Key_N))
         subFormAddNew();
     else if (ctrl && key == Qt::Key_P && m_definition.ctrlPrints) {
-        if (!bolNullified)
-            subFormPrint();
+        if (!bolNullified) // a failure is reported as the toolbar's Print reports it
+            procedure("tlbMain_ButtonClick").step([&] { subFormPrint(); });
     } else if (key == Qt::Key_F2) {
         if (buttonEnabled("Modify"))
             subFormModify();

@@ -221,6 +221,7 @@ protected:
 
     FlexGrid *grid() const { return m_grid; }
     QLabel *orderIdPanel() const { return m_orderIdPanel; }
+    QLineEdit *orderDateBox() const { return m_orderDate; }
     QToolBar *toolBar() const { return m_toolBar; }
     const Definition &definition() const { return m_definition; }
 

@@ -5,13 +5,14 @@
 #include "data/SqlText.h"
 #include "data/modDB.h"
 #include "data/modDB_TORVO.h"
+#include "documents/DocumentReports.h"
+#include "documents/frmAP_BarcodePrint.h"
 #include "ui/FlexGrid.h"
 #include "ui/FocusMoves.h"
 #include "ui/KeyFilters.h"
 #include "base/MsgBox.h"
 #include "ui/Panels.h"
 #include "ui/Pickers.h"
-#include "ui/StandInWindow.h"
 #include "ui/TextBoxBehaviour.h"
 #include "units/modSystem_TORVO.h"
 
@@ -162,8 +163,21 @@ void frmOR_CustomerOrder::memberButton(const QString &key)
 {
     if (key != QLatin1String("Barcode"))
         return;
-    StandInWindow barcodes(QStringLiteral("frmAP_BarcodePrint"), QStringLiteral("條碼列印"), this);
-    barcodes.exec();
+    frmAP_BarcodePrint::Open(this)->PrintByInStock(strOrderID);
+}
+
+void frmOR_CustomerOrder::subFormPrint()
+{
+    const QString company = modDB::GetString(
+        QStringLiteral("SELECT SC.CompanyName FROM [BF_SelfCompanyTitle] AS SC "
+                       "INNER JOIN [BF_Customer] AS S ")
+        + QStringLiteral("ON SC.SelfCompanyID = S.SelfCompanyTitleID ")
+        + QStringLiteral("WHERE (S.CustomerID = '") + sqlText(m_customer->text())
+        + QStringLiteral("') "));
+    DocumentReports::Print(DocumentReports::Kind::CustomerOrder, strOrderID,
+                           {company, orderDateBox()->text(), m_customerName->text(),
+                            orderIdPanel()->text(), m_customer->text()},
+                           this);
 }
 
 QString frmOR_CustomerOrder::detailStatement(const QString &orderID) const

@@ -21,6 +21,7 @@ protected:
     void startPartyChoice() override;
     void readHead(const Recordset &head) override;
     void memberButton(const QString &key) override;
+    void subFormPrint() override;
 
     QString detailStatement(const QString &orderID) const override;
     QString productStatement() const override;

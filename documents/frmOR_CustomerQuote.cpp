@@ -5,6 +5,7 @@
 #include "data/SqlText.h"
 #include "data/modDB.h"
 #include "data/modDB_TORVO.h"
+#include "documents/DocumentReports.h"
 #include "ui/FlexGrid.h"
 #include "ui/FocusMoves.h"
 #include "ui/KeyFilters.h"
@@ -228,4 +229,12 @@ bool frmOR_CustomerQuote::lineQualifies(int row) const
 void frmOR_CustomerQuote::writeLine(Recordset &rs, int row, qint32) const
 {
     rs.setValue(QStringLiteral("Price"), qint32(priceOf(grid(), row)));
+}
+
+void frmOR_CustomerQuote::subFormPrint()
+{
+    const QString company =
+        modDB_TORVO::GetPartnerSelfCompanyName(modDB_TORVO::Customer, m_customer->text());
+    DocumentReports::Print(DocumentReports::Kind::CustomerQuote, strOrderID,
+                           {company, orderDateBox()->text(), m_customerName->text(), {}, {}}, this);
 }

@@ -17,6 +17,7 @@ public:
 protected:
     QWidget *createPartyControls() override;
     void startPartyChoice() override;
+    void subFormPrint() override;
 
     QString detailStatement(const QString &orderID) const override;
     QString productStatement() const override;

@@ -8,6 +8,7 @@
 #include "data/modConn.h"
 #include "data/modDB.h"
 #include "data/modDB_TORVO.h"
+#include "documents/DocumentReports.h"
 #include "ui/FlexGrid.h"
 #include "ui/FocusMoves.h"
 #include "ui/KeyFilters.h"
@@ -299,4 +300,18 @@ void frmOR_InStock::writeLine(Recordset &rs, int row, qint32) const
         rs.setValue(QStringLiteral("CurrentOrdQty"),
                     modSystem_TORVO::GetQtyFromText(unit, flex->textMatrix(row, Ordered)));
     writeItemNote(rs, row);
+}
+
+void frmOR_InStock::subFormPrint()
+{
+    const QString company = modDB::GetString(
+        QStringLiteral("SELECT SC.CompanyName FROM [BF_SelfCompanyTitle] AS SC "
+                       "INNER JOIN [BF_Supplier] AS S ")
+        + QStringLiteral("ON SC.SelfCompanyID = S.SelfCompanyTitleID ")
+        + QStringLiteral("WHERE (S.SupplierID = '") + sqlText(m_supplier->text())
+        + QStringLiteral("') "));
+    DocumentReports::Print(DocumentReports::Kind::InStock, strOrderID,
+                           {company, orderDateBox()->text(), m_supplierName->text(),
+                            orderIdPanel()->text(), m_supplier->text()},
+                           this);
 }

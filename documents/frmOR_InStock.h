@@ -19,6 +19,7 @@ protected:
     QWidget *createPartyControls() override;
     void startPartyChoice() override;
     void recordLoaded() override;
+    void subFormPrint() override;
 
     QString detailStatement(const QString &orderID) const override;
     QString totalStatement(const QString &orderID) const override;

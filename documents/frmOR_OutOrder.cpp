@@ -8,6 +8,7 @@
 #include "data/modConn.h"
 #include "data/modDB.h"
 #include "data/modDB_TORVO.h"
+#include "documents/DocumentReports.h"
 #include "ui/BoxEvents.h"
 #include "ui/FlexGrid.h"
 #include "ui/FocusMoves.h"
@@ -422,4 +423,16 @@ void frmOR_OutOrder::nullifiedAlso(const QString &orderID)
         QStringLiteral(
             "UPDATE [OR_HeadCustomerOrder] SET OutOrderID = '', IsCompleteOutOrder = 0 ") +
         whereOrder(QStringLiteral("OutOrderID"), orderID));
+}
+
+void frmOR_OutOrder::subFormPrint()
+{
+    const QString company = modDB::GetString(
+        QStringLiteral("SELECT S.CompanyName FROM [BF_SelfCompanyTitle] AS S "
+                       "INNER JOIN [BF_Customer] AS C ")
+        + QStringLiteral("ON S.SelfCompanyID = C.SelfCompanyTitleID ")
+        + QStringLiteral("WHERE (C.CustomerID = '") + sqlText(m_customer->text())
+        + QStringLiteral("') "));
+    DocumentReports::Print(DocumentReports::Kind::OutOrder, strOrderID,
+                           {company, orderDateBox()->text(), m_customerName->text(), {}, {}}, this);
 }

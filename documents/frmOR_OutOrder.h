@@ -21,6 +21,7 @@ protected:
     void clearParty() override;
     void startPartyChoice() override;
     void readHead(const Recordset &head) override;
+    void subFormPrint() override;
 
     QString detailStatement(const QString &orderID) const override;
     QString totalStatement(const QString &orderID) const override;

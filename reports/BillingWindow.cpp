@@ -42,7 +42,7 @@ struct Column
     Qt::Alignment alignment;
 };
 
-// Columns 3 and 5 keep the names the statement gives them.
+// Columns 3 and 5 keep the names the statement gives them; 6 and 7 are named by the member.
 const Column Layout[Columns] = {
     {"單據代碼", 2000, 2000, {}},
     {"單據日期", 1800, 1800, Qt::AlignCenter},
@@ -50,14 +50,25 @@ const Column Layout[Columns] = {
     {nullptr, 0, 0, {}},
     {"單位名稱", 0, 1200, Qt::AlignCenter},
     {nullptr, 0, 0, {}},
-    {"成本", 0, 1500, Qt::AlignRight},
-    {"入庫量", 0, 1700, Qt::AlignRight},
+    {nullptr, 0, 1500, Qt::AlignRight},
+    {nullptr, 0, 1700, Qt::AlignRight},
     {"小計", 2000, 2000, Qt::AlignRight},
 };
 
-QString amountRounding()
+// Room for every column of the wider (detail) layout, the grid's frame and its scroll bar.
+int detailWidth()
 {
-    return QString::number(modMain::RoundLengthAmount);
+    int twips = 0;
+    for (const Column &column : Layout)
+        twips += column.detailTwips;
+    return FlexGrid::twipsToPixels(twips) + 40;
+}
+
+// An amount rounded as the documents show it; wide enough for a year of a busy distributor.
+QString rounded(const QString &amount)
+{
+    return QStringLiteral("CAST(") + amount + QStringLiteral(" AS DECIMAL(18,") +
+           QString::number(modMain::RoundLengthAmount) + QStringLiteral("))");
 }
 
 } // namespace
@@ -66,7 +77,8 @@ BillingWindow::BillingWindow(Definition definition, QWidget *parent)
     : ReportWindow(definition.objectName, definition.caption, parent),
       m_definition(std::move(definition))
 {
-    grid()->setMinimumSize(720, 360);
+    grid()->setMinimumSize(detailWidth(), 360);
+    grid()->setMergeWithin(0); // a date merges over the lines of one document only
     build(createFilters());
 }
 
@@ -183,27 +195,19 @@ void BillingWindow::formLoad()
     });
 }
 
-QString BillingWindow::partyName() const
-{
-    return m_name->text();
-}
-QString BillingWindow::paymentTypeName() const
-{
-    return m_payment->text();
-}
-QString BillingWindow::periodText() const
-{
-    return m_date1->text() + QStringLiteral(" ～ ") + m_date2->text();
-}
-
 void BillingWindow::partyChanged()
 {
     const QString code = m_code->text().trimmed().toUpper();
     const bool customer = m_definition.partyType == modDB_TORVO::Customer;
     m_name->setText(customer ? modDB_TORVO::GetCustomerName(code)
                              : modDB_TORVO::GetSupplierName(code));
-    if (!(customer ? modDB_TORVO::IsCustomerID(code) : modDB_TORVO::IsSupplierID(code)))
+    if (!(customer ? modDB_TORVO::IsCustomerID(code) : modDB_TORVO::IsSupplierID(code))) {
+        // No party, no payment type: nothing of the last one is shown or exported.
+        m_paymentType = 0;
+        m_partyCatty = false;
+        m_payment->clear();
         return;
+    }
     m_party = code;
     if (m_definition.lookUpUnit) {
         QString unitName;
@@ -261,21 +265,27 @@ QString BillingWindow::fromAndWhere() const
     return sql;
 }
 
+// Each line's amount is rounded as its document shows it, and documents and totals add up the
+// rounded lines, so that a bill comes to one figure per document and mode.
+QString BillingWindow::lineAmount() const
+{
+    return rounded(QStringLiteral("(D.") + m_definition.amountColumn +
+                   QStringLiteral(" * D.Qty)"));
+}
+
 QString BillingWindow::mainStatement(bool detail) const
 {
-    const QString amount = QStringLiteral("D.") + m_definition.amountColumn;
+    const QString line = lineAmount();
     const QString select =
         detail ? QStringLiteral("SELECT H.OrderID, ") + DateExpression +
                      QStringLiteral("P.ProductName, D.ProductID, ") +
-                     QStringLiteral("MU.MeasurementUnitName, D.MeasurementUnitID, ") + amount +
-                     QStringLiteral(", D.Qty, ") + QStringLiteral("CAST((") + amount +
-                     QStringLiteral(" * D.Qty) AS DECIMAL(8,") + amountRounding() +
-                     QStringLiteral(")) ")
+                     QStringLiteral("MU.MeasurementUnitName, D.MeasurementUnitID, D.") +
+                     m_definition.amountColumn + QStringLiteral(", D.Qty, ") + line +
+                     QStringLiteral(" ")
                : QStringLiteral("SELECT H.OrderID, ") + DateExpression +
                      QStringLiteral("'' AS PN, '' AS PI, ") + QStringLiteral("'', '', '', '', ") +
-                     QStringLiteral("CAST(SUM((") + amount +
-                     QStringLiteral(" * D.Qty)) AS DECIMAL(8,") + amountRounding() +
-                     QStringLiteral(")) ");
+                     rounded(QStringLiteral("SUM(") + line + QStringLiteral(")")) +
+                     QStringLiteral(" ");
     return select + fromAndWhere() +
            (detail ? QStringLiteral("ORDER BY H.OrderID, D.ItemNo ")
                    : QStringLiteral("GROUP BY H.OrderID, H.OrderDate ") +
@@ -285,15 +295,13 @@ QString BillingWindow::mainStatement(bool detail) const
 QString BillingWindow::totalsStatement(bool detail) const
 {
     const QString amount = QStringLiteral("D.") + m_definition.amountColumn;
+    const QString total = rounded(QStringLiteral("SUM(") + lineAmount() + QStringLiteral(")"));
     const QString head = QStringLiteral("SELECT '', ") + QStringLiteral("'' AS 單據日期, ");
     const QString select =
-        detail
-            ? head + QStringLiteral("'', '', ") + QStringLiteral("'', '', SUM(") + amount +
-                  QStringLiteral("), SUM(D.Qty), ") + QStringLiteral("CAST(SUM(") + amount +
-                  QStringLiteral(" * D.Qty) AS DECIMAL(8,") + amountRounding() +
-                  QStringLiteral(")) ")
-            : head + QStringLiteral("'' AS PN, '' AS PI, ") + QStringLiteral("'', '', '', '', ") +
-                  QStringLiteral("SUM((") + amount + QStringLiteral(" * D.Qty))  ");
+        detail ? head + QStringLiteral("'', '', ") + QStringLiteral("'', '', SUM(") + amount +
+                     QStringLiteral("), SUM(D.Qty), ") + total + QStringLiteral(" ")
+               : head + QStringLiteral("'' AS PN, '' AS PI, ") +
+                     QStringLiteral("'', '', '', '', ") + total + QStringLiteral("  ");
     return select + fromAndWhere();
 }
 
@@ -326,7 +334,10 @@ void BillingWindow::FlexInitial(bool detail)
     QList<ReportColumn> columns;
     for (int col = 0; col < Columns; ++col) {
         const Column &c = Layout[col];
-        columns.append({c.header, detail ? c.detailTwips : c.summaryTwips, c.alignment, col < 2});
+        const char *header = col == 6   ? m_definition.amountHeader
+                             : col == 7 ? m_definition.quantityHeader
+                                        : c.header;
+        columns.append({header, detail ? c.detailTwips : c.summaryTwips, c.alignment, col < 2});
     }
     writeLayout(columns);
 }
@@ -350,7 +361,25 @@ void BillingWindow::cellEntered(int row)
         showRowCaption(row, 3, 2);
 }
 
+// The sheet is headed by the company's own title for this party and tells whose bill it is
+// and for which period.
 modVBA_Excel::ExportSettings BillingWindow::exportSettings() const
 {
-    return exportSettingsFor(m_detail->isChecked());
+    const bool detail = m_detail->isChecked();
+    QString company, phone, address;
+    modDB_TORVO::GetSelfCompany(m_definition.partyType, m_party, company, phone, address);
+    modVBA_Excel::ExportSettings settings;
+    settings.name = exportName();
+    settings.title = company;
+    settings.captionLines = {exportName(), m_definition.nameCaption + QStringLiteral("：") +
+                                               m_name->text(),
+                             QStringLiteral("付款方式：") + m_payment->text(),
+                             QStringLiteral("單據日期：") + m_date1->text() +
+                                 QStringLiteral(" ～ ") + m_date2->text()};
+    settings.columnMask = detail ? 471 : 259;
+    settings.columnWidths = detail ? QList<double>{18, 14} : QList<double>{18, 14, 50};
+    settings.textColumns = detail ? QList<int>{0, 2, 3} : QList<int>{0}; // codes and names
+    if (detail)
+        settings.numberColumns = {5}; // the quantity, catty/tael text where the catty rules
+    return settings;
 }

@@ -20,6 +20,7 @@ public:
         qint16 partyType = 0;   // 1 supplier, 2 customer
         const char *party = ""; // "Supplier" names txtSupplierID, sspSupplierName, …
         QString partyLabel;
+        QString nameCaption; // heads the party's name among the export's caption lines
         int keyKind = 0;
         QString partyTable; // with its alias, e.g. "[BF_Customer] AS C"
         QString partyColumn;
@@ -27,6 +28,8 @@ public:
         QString headTable;
         QString detailTable;
         QString amountColumn; // Price or Cost
+        const char *amountHeader = "";
+        const char *quantityHeader = "";
         bool blueCode = false;
         bool checkCodeOnLeaving = false;
         bool lookUpUnit = false;
@@ -35,17 +38,10 @@ public:
 protected:
     BillingWindow(Definition definition, QWidget *parent = nullptr);
 
-    // The export's settings for a mode.
-    virtual modVBA_Excel::ExportSettings exportSettingsFor(bool detail) const = 0;
     modVBA_Excel::ExportSettings exportSettings() const override;
     void formLoad() override;
     void subFormRefresh() override;
     void cellEntered(int row) override;
-
-    QString partyCode() const { return m_party; }
-    QString partyName() const;
-    QString paymentTypeName() const;
-    QString periodText() const;
 
 private:
     QWidget *createFilters();
@@ -54,6 +50,7 @@ private:
     void partyChanged();
     void fillStart(const QString &baseDate);
     void fillEnd();
+    QString lineAmount() const;
     QString mainStatement(bool detail) const;
     QString totalsStatement(bool detail) const;
     QString fromAndWhere() const;

@@ -6,6 +6,7 @@
 #include "data/Recordset.h"
 #include "data/modConn.h"
 #include "data/modDB.h"
+#include "reports/GridQuantities.h"
 #include "ui/FlexGrid.h"
 #include "ui/FocusMoves.h"
 #include "ui/GridSort.h"
@@ -18,10 +19,12 @@
 #include "units/QuantityText.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolBar>
@@ -32,6 +35,7 @@ ReportWindow::ReportWindow(const QString &objectName, const QString &caption, QW
 {
     setObjectName(objectName);
     setWindowTitle(caption);
+    m_exportName = caption;
     m_grid = new FlexGrid(this);
     m_grid->setObjectName(QStringLiteral("flxMain"));
     connect(m_grid, &FlexGrid::cellEntered, this, [this](int row, int) { cellEntered(row); });
@@ -72,12 +76,13 @@ void ReportWindow::showEvent(QShowEvent *event)
                               Qt::WindowCloseButtonHint);
         frame->move(0, 0);
     }
-    m_exportName = windowTitle();
     formLoad();
 }
 
 void ReportWindow::showRowCaption(int row, int codeCol, int nameCol)
 {
+    if (!m_ran)
+        return;
     setWindowTitle(m_exportName + QStringLiteral("：") + m_grid->textMatrix(row, codeCol) +
                    QStringLiteral(" - ") + m_grid->textMatrix(row, nameCol) +
                    QStringLiteral("（共 ") + QString::number(m_recordCount) +
@@ -91,14 +96,27 @@ void ReportWindow::headerClicked(Qt::MouseButton button, Qt::KeyboardModifiers m
         return;
     const QPoint at = m_grid->cellRect(row, col).center();
     modUI::GridMouseUP(this, m_grid, button, modifiers, at.x(), at.y());
+    if (GridQuantities::holdsCattyTael(m_grid, col))
+        GridQuantities::sortByQuantity(
+            m_grid, col, m_grid->textMatrix(0, col).endsWith(QStringLiteral("▽")));
     m_grid->paintBandsOfFive();
+    cellEntered(m_grid->row());
 }
 
 void ReportWindow::subConverExcel()
 {
+    QWidget *focused = QApplication::focusWidget();
+    if (!isAncestorOf(focused))
+        focused = m_grid;
     modUI::SetWaitState(this, true);
     modVBA_Excel::subConverExcel(m_grid, exportSettings());
     modUI::SetWaitState(this, false);
+    // Disabling the window took the focus away; F5 and Esc answer again without a click.
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        if (frame->mdiArea())
+            frame->mdiArea()->setActiveSubWindow(frame);
+    activateWindow();
+    focused->setFocus(Qt::OtherFocusReason);
 }
 
 void ReportWindow::toolBarClicked(const QString &key)
@@ -156,6 +174,21 @@ void ReportWindow::FlexRefreshSubTotal(const QString &sql, int rowIndex,
     });
 }
 
+void ReportWindow::writeColumnTotals(int rowIndex, std::initializer_list<int> cols)
+{
+    if (m_grid->rows() <= m_grid->fixedRows())
+        return;
+    for (int col : cols) {
+        double sum = 0;
+        for (int row = m_grid->fixedRows(); row < m_grid->rows(); ++row)
+            sum += QuantityText::parseNumber(m_grid->textMatrix(row, col).remove(QLatin1Char(',')))
+                       .value_or(0);
+        m_grid->setTextMatrix(rowIndex, col,
+                              QuantityText::plainNumber(QuantityText::roundHalfEven(
+                                  sum, modMain::RoundLengthAmount)));
+    }
+}
+
 QWidget *ReportWindow::createSupplierFilter(QLineEdit *&code, QLabel *&name)
 {
     auto *row = new QWidget(this);
@@ -189,6 +222,7 @@ void ReportWindow::fillGrid(const QString &sql, int cols, int fixedRows)
 {
     resetGrid(cols, fixedRows, fixedRows);
     m_recordCount = 0;
+    m_ran = true;
     if (!modConn::OpenConnection())
         return;
     Recordset rs;
@@ -206,11 +240,14 @@ void ReportWindow::writeLayout(const QList<ReportColumn> &columns)
         if (column.header)
             m_grid->setTextMatrix(0, col, QString::fromUtf8(column.header));
         m_grid->setColWidth(col, column.twips);
-        if (column.alignment) {
-            m_grid->setColAlignment(col, column.alignment | Qt::AlignVCenter);
-            if (m_grid->fixedRows() > 1)
-                m_grid->setCellAlignment(1, col, column.alignment | Qt::AlignVCenter);
-        }
+        // A merged span shows its text at its top, beside the first of its lines.
+        const Qt::Alignment across = column.alignment & Qt::AlignHorizontal_Mask;
+        if (column.merged)
+            m_grid->setColAlignment(col, (across ? across : Qt::AlignLeft) | Qt::AlignTop);
+        else if (column.alignment)
+            m_grid->setColAlignment(col, across | Qt::AlignVCenter);
+        if (column.alignment && m_grid->fixedRows() > 1)
+            m_grid->setCellAlignment(1, col, across | Qt::AlignVCenter);
         m_grid->setCellAlignment(0, col, Qt::AlignCenter);
         m_grid->setMergeCol(col, column.merged);
     }

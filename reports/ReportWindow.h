@@ -44,6 +44,9 @@ protected:
     // amount decimals; the catty flag only goes into the failure report.
     void FlexRefreshSubTotal(const QString &sql, int rowIndex, std::initializer_list<int> fields,
                              bool catty);
+    // Writes into a row the sums of the columns' figures as the data rows show them, rounded
+    // to the amount decimals.
+    void writeColumnTotals(int rowIndex, std::initializer_list<int> cols);
     // Headers, widths, alignment and merges; header cells centred, a totals row aligned as its
     // column.
     void writeLayout(const QList<ReportColumn> &columns);
@@ -76,4 +79,5 @@ private:
     QToolBar *m_toolBar = nullptr;
     QString m_exportName;
     bool m_loaded = false;
+    bool m_ran = false; // the caption names a row only once the report has run
 };

@@ -13,7 +13,8 @@ struct lxw_worksheet;
 struct lxw_format;
 
 // One worksheet of a new workbook holding an exported grid: the block from A7 with its borders
-// and header styling, the merged title rows, the caption lines and the print layout.
+// and header styling, the merged title rows, the caption lines and the print layout. Figures
+// are written as numbers, quantities in catty/tael text, codes and names as text.
 class SheetWriter
 {
 public:
@@ -28,17 +29,29 @@ public:
     // Printed width of the exported columns, in points.
     int printedWidth() const;
     void setPageLayout();
-    // Closes the file; the library's error text, or empty when it was written.
-    QString close();
+    // Closes the file; LXW_NO_ERROR (0) when it was written, otherwise the library's error.
+    int close();
 
 private:
-    lxw_format *cellFormat(int row, int col, int lastRow, int lastCol, bool header, bool right);
+    struct CellStyle
+    {
+        bool top = false, bottom = false, left = false, right = false; // medium outer edges
+        bool header = false;
+        bool alignRight = false;
+        QString numberFormat; // empty: general
+    };
+    lxw_format *format(const CellStyle &style);
+    lxw_format *plainFormat(const char *font, double size, bool centred);
+    // The number format of a sheet column: "@" for text, otherwise the grid's grouping and
+    // decimals; empty for a column of words.
+    QString columnFormat(int col, const std::vector<QStringList> &rows) const;
     void fitColumns(const std::vector<QStringList> &rows);
 
     modVBA_Excel::ExportSettings m_settings;
     lxw_workbook *m_workbook = nullptr;
     lxw_worksheet *m_sheet = nullptr;
-    QHash<int, lxw_format *> m_formats;
+    QHash<QString, lxw_format *> m_formats;
     QList<double> m_widths; // characters, per exported column
     int m_columns = 0;
+    int m_headerRows = 0;
 };

@@ -13,6 +13,9 @@ BillingWindow::Definition customerDefinition()
     d.partyType = modDB_TORVO::Customer;
     d.party = "Customer";
     d.partyLabel = QStringLiteral("客戶名稱");
+    d.nameCaption = QStringLiteral("客戶名稱");
+    d.amountHeader = "售價";
+    d.quantityHeader = "出貨量";
     d.keyKind = modUI::KindCustomerCode;
     d.partyTable = QStringLiteral("[BF_Customer] AS C");
     d.partyAlias = QStringLiteral("C");
@@ -30,13 +33,4 @@ BillingWindow::Definition customerDefinition()
 frmPB_CustomerOutOrder::frmPB_CustomerOutOrder(QWidget *parent)
     : BillingWindow(customerDefinition(), parent)
 {
-}
-
-modVBA_Excel::ExportSettings frmPB_CustomerOutOrder::exportSettingsFor(bool detail) const
-{
-    modVBA_Excel::ExportSettings settings;
-    settings.name = exportName();
-    settings.columnMask = detail ? 471 : 259;
-    settings.numberColumns = {5, 6}; // F and G
-    return settings;
 }

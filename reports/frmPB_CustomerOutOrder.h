@@ -9,7 +9,4 @@ class frmPB_CustomerOutOrder : public BillingWindow
 
 public:
     explicit frmPB_CustomerOutOrder(QWidget *parent = nullptr);
-
-protected:
-    modVBA_Excel::ExportSettings exportSettingsFor(bool detail) const override;
 };

@@ -13,6 +13,9 @@ BillingWindow::Definition supplierDefinition()
     d.partyType = modDB_TORVO::Supplier;
     d.party = "Supplier";
     d.partyLabel = QStringLiteral("供應商");
+    d.nameCaption = QStringLiteral("供應商名稱");
+    d.amountHeader = "成本";
+    d.quantityHeader = "入庫量";
     d.keyKind = modUI::KindSupplierCode;
     d.partyTable = QStringLiteral("[BF_Supplier] AS S");
     d.partyAlias = QStringLiteral("S");
@@ -31,20 +34,3 @@ frmPB_SupplierInStock::frmPB_SupplierInStock(QWidget *parent)
 {
 }
 
-// The sheet is headed by the company's own title for this supplier and tells whose bill it is.
-modVBA_Excel::ExportSettings frmPB_SupplierInStock::exportSettingsFor(bool detail) const
-{
-    QString company, phone, address;
-    modDB_TORVO::GetSelfCompany(modDB_TORVO::Supplier, partyCode(), company, phone, address);
-    modVBA_Excel::ExportSettings settings;
-    settings.name = exportName();
-    settings.title = company;
-    settings.captionLines = {exportName(), QStringLiteral("供應商名稱：") + partyName(),
-                             QStringLiteral("付款方式：") + paymentTypeName(),
-                             QStringLiteral("單據日期：") + periodText()};
-    settings.columnMask = detail ? 471 : 259;
-    settings.columnWidths = detail ? QList<double>{18, 14} : QList<double>{18, 14, 50};
-    if (detail)
-        settings.numberColumns = {5, 6};
-    return settings;
-}

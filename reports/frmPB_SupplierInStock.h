@@ -9,7 +9,4 @@ class frmPB_SupplierInStock : public BillingWindow
 
 public:
     explicit frmPB_SupplierInStock(QWidget *parent = nullptr);
-
-protected:
-    modVBA_Excel::ExportSettings exportSettingsFor(bool detail) const override;
 };

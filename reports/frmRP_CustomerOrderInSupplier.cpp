@@ -59,6 +59,7 @@ QWidget *frmRP_CustomerOrderInSupplier::createFilters()
 
 void frmRP_CustomerOrderInSupplier::formLoad()
 {
+    grid()->setMergeWithin(0); // only the lines of one order merge
     loadLayout(Layout, 1, 2);
 }
 
@@ -95,5 +96,7 @@ modVBA_Excel::ExportSettings frmRP_CustomerOrderInSupplier::exportSettings() con
     modVBA_Excel::ExportSettings settings;
     settings.name = exportName();
     settings.captionLines = {QString(), QStringLiteral("廠商名稱：") + m_supplierName->text()};
+    settings.textColumns = {0, 2, 3, 4, 5, 6, 8, 9, 10}; // codes and names
+    settings.numberColumns = {7, 11};                    // the quantities
     return settings;
 }

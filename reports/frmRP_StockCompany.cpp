@@ -33,15 +33,6 @@ QString reportStatement()
            FromClause;
 }
 
-const QString TotalsStatement =
-    QStringLiteral("SELECT '', '', '', '', "
-                   "'', "
-                   "'', "
-                   "SUM(V.InQty), SUM(V.OutQty), SUM(V.STQty), SUM(V.StockQty), "
-                   "SUM(V.StockQty * V.FinalCost), SUM(V.StockQty * V.FinalPrice), "
-                   "'', '', '', '' ") +
-    FromClause;
-
 const QList<ReportWindow::ReportColumn> Columns = {
     {"產品名稱", 1500},
     {"產品代碼", 1400},
@@ -89,8 +80,8 @@ void frmRP_StockCompany::subFormRefresh()
         const bool wasOn = grid()->redraw();
         grid()->setRedraw(false);
         fillGrid(sql, int(Columns.size()), 2);
-        // Only the two stock values are shown in the totals row.
-        FlexRefreshSubTotal(TotalsStatement, 1, {10, 11}, modMain::DefaultUnitIsCatty);
+        // Only the two stock values are totalled, as the sum of the lines shown.
+        writeColumnTotals(1, {10, 11});
         writeLayout(Columns);
         grid()->paintBandsOfFive();
         grid()->setRedraw(wasOn);
@@ -116,6 +107,7 @@ modVBA_Excel::ExportSettings frmRP_StockCompany::exportSettings() const
     modVBA_Excel::ExportSettings settings;
     settings.name = exportName();
     settings.columnMask = 24117;
-    settings.numberColumns = {4, 5, 6, 7}; // E to H
+    settings.numberColumns = {4};        // E, the stock quantity
+    settings.textColumns = {0, 1, 7, 8}; // the names
     return settings;
 }

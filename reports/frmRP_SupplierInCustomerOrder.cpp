@@ -74,6 +74,12 @@ void frmRP_SupplierInCustomerOrder::subFormRefresh()
                                     customerBreakdown(supplierID, flex->textMatrix(row, 0)));
         writeLayout(Layout);
         flex->paintBandsOfFive();
+        // A whole quantity shows without ".0", whatever the engine made of it.
+        for (int row = 1; row < flex->rows(); ++row)
+            for (int col : {4, 5})
+                if (const std::optional<double> qty =
+                        QuantityText::parseNumber(flex->textMatrix(row, col)))
+                    flex->setTextMatrix(row, col, QuantityText::plainNumber(*qty));
         if (modMain::DefaultUnitIsCatty)
             for (int row = 1; row < flex->rows(); ++row)
                 for (int col : {4, 5}) {
@@ -139,9 +145,8 @@ modVBA_Excel::ExportSettings frmRP_SupplierInCustomerOrder::exportSettings() con
     modVBA_Excel::ExportSettings settings;
     settings.name = exportName();
     settings.columnMask = 6133;
-    settings.numberColumns = {2, 3}; // C and D: text, aligned right
-    settings.numbersAsText = true;
-    settings.textColumns = {4};
+    settings.numberColumns = {2, 3};    // C and D, the quantities
+    settings.textColumns = {0, 1, 4}; // code, unit and the customers' shares
     settings.captionLines = {QString(), QStringLiteral("供應商名稱：") + m_supplierName->text()};
     return settings;
 }

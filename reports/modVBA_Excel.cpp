@@ -4,7 +4,10 @@
 #include "ui/FlexGrid.h"
 #include "base/MsgBox.h"
 
+#include <xlsxwriter.h>
+
 #include <QDateTime>
+#include <QFileInfo>
 #include <QDesktopServices>
 #include <QDir>
 #include <QStandardPaths>
@@ -20,6 +23,38 @@ bool exported(qint32 mask, int col)
     return mask == 0 || (col < 32 && (mask >> col) & 1);
 }
 
+// A header as designed, without the mark of the column the grid is sorted by.
+QString withoutSortMark(QString header)
+{
+    if (header.endsWith(QStringLiteral("△")) || header.endsWith(QStringLiteral("▽")))
+        header.chop(1);
+    return header;
+}
+
+// A file of its own for every export, also for two of one report in the same second.
+QString newWorkbookPath(const QString &folder, const QString &name)
+{
+    const QString stem = folder + QLatin1Char('/') + name + QLatin1Char('_') +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    QString path = stem + QStringLiteral(".xlsx");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = stem + QLatin1Char('_') + QString::number(n) + QStringLiteral(".xlsx");
+    return path;
+}
+
+QString failureDescription(int error, const QString &folder)
+{
+    const QString where = QDir::toNativeSeparators(folder);
+    switch (error) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+        return QStringLiteral("無法在資料夾「%1」建立活頁簿檔案，請確認資料夾存在且可寫入。")
+            .arg(where);
+    default:
+        return QStringLiteral("活頁簿無法寫入資料夾「%1」。").arg(where);
+    }
+}
+
 // The grid's rows in the exported columns, up to the first row whose successor is blank in
 // all of them.
 std::vector<QStringList> exportedRows(FlexGrid *grid, qint32 mask)
@@ -31,7 +66,8 @@ std::vector<QStringList> exportedRows(FlexGrid *grid, qint32 mask)
         for (int c = 0; c < grid->cols(); ++c) {
             if (!exported(mask, c))
                 continue;
-            cells << grid->textMatrix(r, c);
+            cells << (r < grid->fixedRows() ? withoutSortMark(grid->textMatrix(r, c))
+                                            : grid->textMatrix(r, c));
             nextHasText =
                 nextHasText || (r + 1 < grid->rows() && !grid->textMatrix(r + 1, c).isEmpty());
         }
@@ -89,20 +125,22 @@ QString subConverExcel(FlexGrid *grid, const ExportSettings &settings)
 {
     if (!GridHasData(grid))
         return {};
-    const QString path = ExportFolder() + QLatin1Char('/') + settings.name + QLatin1Char('_') +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) +
-                         QStringLiteral(".xlsx");
+    const QString folder = ExportFolder();
+    const QString path = newWorkbookPath(folder, settings.name);
     SheetWriter sheet(path, settings);
     sheet.writeBlock(exportedRows(grid, settings.columnMask), grid->fixedRows());
     sheet.writeTitles();
     sheet.setPageLayout();
-    const QString failure = sheet.close();
-    if (!failure.isEmpty()) {
-        modUI::MsgBox(failure + QLatin1Char('\n') + QStringLiteral("modExcel.GridToSheet"),
-                      modUI::Critical, QStringLiteral("匯出"));
+    const int error = sheet.close();
+    if (error != LXW_NO_ERROR) {
+        modUI::MsgBox(failureDescription(error, folder) + QLatin1Char('\n') +
+                          QStringLiteral("modExcel.GridToSheet"),
+                      modUI::Critical, QString::number(error));
         return {};
     }
-    modUI::MsgBox(QStringLiteral("Excel轉檔列印結束"), modUI::Information, QStringLiteral("列印"));
+    modUI::MsgBox(QStringLiteral("Excel轉檔列印結束") + QLatin1Char('\n') +
+                      QStringLiteral("活頁簿已存於：") + QDir::toNativeSeparators(path),
+                  modUI::Information, QStringLiteral("列印"));
     if (qEnvironmentVariable("VERDALO_NO_OPEN") != QLatin1String("1"))
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     return path;

@@ -202,6 +202,14 @@ void FlexGrid::setMergeCol(int col, bool merge)
 
 bool FlexGrid::mergeCol(int col) const { return m_merge.value(col); }
 
+void FlexGrid::setMergeWithin(int col)
+{
+    if (m_mergeWithin == col)
+        return;
+    m_mergeWithin = col;
+    applyMerges();
+}
+
 int FlexGrid::twipsToPixels(int twips) { return qRound(twips * logicalDpi() / 1440.0); }
 
 int FlexGrid::pixelsToTwips(int pixels) { return qRound(pixels * 1440.0 / logicalDpi()); }

@@ -56,6 +56,8 @@ public:
     // Equal neighbouring cells of the column are drawn as one.
     void setMergeCol(int col, bool merge);
     bool mergeCol(int col) const;
+    // Merged cells of other columns don't reach past a change in this column (-1: no limit).
+    void setMergeWithin(int col);
 
     // Widths in twips (15 a pixel at 96 dpi, scaled by the screen); 0 hides the column.
     int colWidth(int col) const;
@@ -123,4 +125,5 @@ private:
     QVector<bool> m_merge;
     bool m_redraw = true;
     bool m_mergesPending = false;
+    int m_mergeWithin = -1;
 };

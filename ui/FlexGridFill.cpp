@@ -93,7 +93,10 @@ void FlexGrid::applyMerges()
         QString runText = m_model->text(first, c);
         for (int r = first + 1; r <= rows(); ++r) {
             const QString text = r < rows() ? m_model->text(r, c) : QString();
-            if (r < rows() && text == runText)
+            const bool sameGroup = m_mergeWithin < 0 || c == m_mergeWithin ||
+                                   (r < rows() && m_model->text(r, m_mergeWithin) ==
+                                                      m_model->text(r - 1, m_mergeWithin));
+            if (r < rows() && text == runText && sameGroup)
                 continue;
             if (r - runStart > 1 && !runText.isEmpty()) // empty cells stay single
                 setSpan(runStart, c, r - runStart, 1);

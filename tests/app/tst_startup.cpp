@@ -1,7 +1,9 @@
 #include "admin/frmST_SettingClient.h"
 #include "base/SettingsStore.h"
+#include "app/Screens.h"
 #include "app/StartUp.h"
 #include "base/modMain.h"
+#include "print/PrintSettings.h"
 #include "tests/support/ModalCloser.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
@@ -31,6 +33,7 @@ private Q_SLOTS:
     void serverAddressReadAsWritten_data();
     void serverAddressReadAsWritten();
     void operatingSystemUser();
+    void printOffsetsKeptPerComputer();
 
 private:
     std::unique_ptr<TemporarySettings> m_settings;
@@ -234,6 +237,36 @@ void tst_StartUp::operatingSystemUser()
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("frmST_SettingClient"))
             w->close();
+}
+
+void tst_StartUp::printOffsetsKeptPerComputer()
+{
+    Responders responders;
+    modMain::InstallScreens();
+    QCOMPARE(modPrint::DocumentPaperOffset(), QPointF(0, 0));
+    const QList<std::pair<const char *, const char *>> typed = {
+        {"txtPrintOffsetLeft", "12"}, {"txtPrintOffsetTop", "-3"},
+        {"txtPrintTFOffsetLeft", "4x5"}, {"txtPrintTFOffsetTop", "9999"}};
+    {
+        frmST_SettingClient window;
+        window.show();
+        for (const auto &[name, text] : typed) {
+            auto *box = window.findChild<QLineEdit *>(QLatin1String(name));
+            QCOMPARE(box->text(), QStringLiteral("0"));
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, QLatin1String(text)); // digits and a minus only, 3 at most
+        }
+        window.findChild<QAction *>(QStringLiteral("OK"))->trigger();
+        QCOMPARE(responders.boxes.last().prompt, QStringLiteral("設定已完成\r\n\r\n請重新啟動系統"));
+    }
+    QCOMPARE(modPrint::DocumentPaperOffset(), QPointF(12, -3));
+    QCOMPARE(modPrint::LabelPaperOffset(), QPointF(45, 999));
+    frmST_SettingClient again;
+    QCOMPARE(again.findChild<QLineEdit *>(QStringLiteral("txtPrintOffsetTop"))->text(),
+             QStringLiteral("-3"));
+    QCOMPARE(again.findChild<QLineEdit *>(QStringLiteral("txtPrintTFOffsetLeft"))->text(),
+             QStringLiteral("45"));
 }
 
 QTEST_MAIN(tst_StartUp)

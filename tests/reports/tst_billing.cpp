@@ -1,6 +1,7 @@
 // The billing queries: a customer's deliveries and a supplier's stock-ins of a period, per
 // document or per item, the grand total, the period from the payment type, the exports.
 #include "base/modMain.h"
+#include "data/SqlTrace.h"
 #include "reports/frmPB_CustomerOutOrder.h"
 #include "reports/frmPB_SupplierInStock.h"
 #include "tests/reports/ReportTest.h"
@@ -8,7 +9,9 @@
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QScrollBar>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -28,6 +31,12 @@ private Q_SLOTS:
     void periodConditions_data();
     void periodConditions();
     void supplierExport();
+    void oneFigurePerBill();
+    void amountsOfABusyYear();
+    void receivablesExport();
+    void clearedPartyClearsPaymentType();
+    void detailFitsTheWindow();
+    void payablesOfEverySupplier();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -116,8 +125,13 @@ void tst_Billing::customerSummaryAndDetail()
     QCOMPARE(window.windowTitle(), QStringLiteral("客戶應收結帳查詢：P002 - 香蕉（共 3 筆紀錄）"));
 
     button(window, "Export")->trigger();
-    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("Excel轉檔列印結束"));
+    QVERIFY(responders.boxes.last().prompt.startsWith(QStringLiteral("Excel轉檔列印結束")));
     QVERIFY(responders.reports.isEmpty());
+    // The window answers keys again at once.
+    QVERIFY(window.isAncestorOf(QApplication::focusWidget()));
+    window.findChild<QRadioButton *>(QStringLiteral("ssoQueryTotal"))->setChecked(true);
+    press(window, Qt::Key_F5);
+    QCOMPARE(window.recordCount(), 2);
 }
 
 void tst_Billing::periodFromThePaymentType()
@@ -201,6 +215,156 @@ void tst_Billing::supplierExport()
     const QString sheet = WorkbookPart(path, QStringLiteral("xl/worksheets/sheet1.xml"));
     QVERIFY(sheet.contains(QStringLiteral("<col min=\"3\" max=\"3\" width=\"50.")));
     QVERIFY(sheet.contains(QStringLiteral("<col min=\"1\" max=\"1\" width=\"18.")));
+}
+
+namespace {
+
+// The last workbook exported under a report's name (its time is in the file's name).
+QString lastExport(const QTemporaryDir &dir, const QString &name)
+{
+    const QStringList files =
+        QDir(dir.path()).entryList({name + QStringLiteral("_*.xlsx")}, QDir::Files, QDir::Name);
+    return files.isEmpty() ? QString() : dir.filePath(files.last());
+}
+
+// The amounts of the data rows (below the totals row) added up.
+double linesSum(QWidget &window)
+{
+    double sum = 0;
+    for (int row = 2; row < grid(window)->rows(); ++row)
+        sum += grid(window)->textMatrix(row, 8).toDouble();
+    return sum;
+}
+
+} // namespace
+
+// Three lines of 10.5 in two documents: each line shows 11, so the documents, the lines and
+// both totals come to 33.
+void tst_Billing::oneFigurePerBill()
+{
+    m_db->exec(QStringLiteral(
+        "INSERT INTO BF_Supplier (SupplierID, SupplierName) VALUES ('S002', '二崙果園');"
+        "INSERT INTO OR_HeadInStock (OrderID, OrderDate, SupplierID, Active) VALUES "
+        "('K2', '2026-12-03 00:00:00', 'S002', 1), ('K3', '2026-12-04 00:00:00', 'S002', 1);"
+        "INSERT INTO OR_DetailInStock (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty, Cost) "
+        "VALUES ('K2', 1, 'P002', 10, 1, 10.5), ('K2', 2, 'P002', 10, 1, 10.5), "
+        "('K3', 1, 'P002', 10, 1, 10.5);"));
+    Responders responders;
+    frmPB_SupplierInStock window;
+    QVERIFY(showActive(window));
+    choose(window, "txtSupplierID", QStringLiteral("S002"), QStringLiteral("2026/12/01"),
+           QStringLiteral("2026/12/31"));
+    press(window, Qt::Key_F5);
+    QCOMPARE(column(window, 8), (QStringList{"33", "22", "11"}));
+    window.findChild<QRadioButton *>(QStringLiteral("ssoQueryDetail"))->setChecked(true);
+    press(window, Qt::Key_F5);
+    QCOMPARE(linesSum(window), 33.0);
+    QCOMPARE(grid(window)->textMatrix(1, 8), QStringLiteral("33"));
+}
+
+// A month of every customer reaches tens of millions; both engines get the same statements.
+void tst_Billing::amountsOfABusyYear()
+{
+    m_db->exec(QStringLiteral(
+        "INSERT INTO BF_Customer (CustomerID, CustomerName, MeasurementUnitID) VALUES "
+        "('C003', '批發市場', 10);"
+        "INSERT INTO OR_HeadOutOrder (OrderID, OrderDate, CustomerID, Active) VALUES "
+        "('Q9', '2026-11-30 00:00:00', 'C003', 1);"
+        "INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty, "
+        "Price) VALUES ('Q9', 1, 'P002', 10, 2, 15283354);"));
+    const QString trace = m_exports.filePath(QStringLiteral("trace.sql"));
+    SqlTrace::setPath(trace);
+    Responders responders;
+    frmPB_CustomerOutOrder window;
+    QVERIFY(showActive(window));
+    choose(window, "txtCustomerID", QStringLiteral("C003"), QStringLiteral("2026/11/01"),
+           QStringLiteral("2026/11/30"));
+    press(window, Qt::Key_F5);
+    QCOMPARE(column(window, 8), (QStringList{"30566708", "30566708"}));
+    window.findChild<QRadioButton *>(QStringLiteral("ssoQueryDetail"))->setChecked(true);
+    press(window, Qt::Key_F5);
+    QCOMPARE(column(window, 8), (QStringList{"30566708", "30566708"}));
+    SqlTrace::setPath({});
+    QFile file(trace);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString sent = QString::fromUtf8(file.readAll());
+    QVERIFY(sent.contains(QStringLiteral("AS DECIMAL(18,0)")));
+    QVERIFY(!sent.contains(QStringLiteral("DECIMAL(8,")));
+}
+
+// The printed bill names the customer, the payment type and the period; figures are numbers
+// that add up to the total, catty quantities stay catty/tael text.
+void tst_Billing::receivablesExport()
+{
+    Responders responders;
+    frmPB_CustomerOutOrder window;
+    QVERIFY(showActive(window));
+    choose(window, "txtCustomerID", QStringLiteral("C001"), QStringLiteral("2026/12/01"),
+           QStringLiteral("2026/12/31"));
+    window.findChild<QRadioButton *>(QStringLiteral("ssoQueryDetail"))->setChecked(true);
+    press(window, Qt::Key_F5);
+    QCOMPARE(cells(window, 0, {6, 7}), (QStringList{"售價", "出貨量"}));
+    button(window, "Export")->trigger();
+    const QString path = lastExport(m_exports, QStringLiteral("客戶應收結帳查詢"));
+    QVERIFY(!path.isEmpty());
+    const WorkbookCells sheet(path);
+    const QStringList expected = {"客戶應收結帳查詢", "", "客戶名稱：好市場", "付款方式：月結",
+                                  "單據日期：2026/12/01 ～ 2026/12/31"};
+    for (int row = 1; row <= 5; ++row)
+        QCOMPARE(sheet.cell(QStringLiteral("A%1").arg(row)).value, expected.at(row - 1));
+    QCOMPARE(sheet.cell(QStringLiteral("E7")).value, QStringLiteral("售價"));
+    QCOMPARE(sheet.cell(QStringLiteral("F7")).value, QStringLiteral("出貨量"));
+    QCOMPARE(sheet.cell(QStringLiteral("A9")).format, QStringLiteral("@"));
+    QCOMPARE(sheet.cell(QStringLiteral("F9")).value, QStringLiteral("5/8"));
+    QVERIFY(!sheet.cell(QStringLiteral("F9")).number);
+    QVERIFY(sheet.cell(QStringLiteral("E9")).number);
+    QVERIFY(sheet.cell(QStringLiteral("G8")).number);
+    QCOMPARE(sheet.sum('G', 9, 11), 1195.0);
+    QCOMPARE(sheet.cell(QStringLiteral("G8")).value, QStringLiteral("1195"));
+}
+
+void tst_Billing::clearedPartyClearsPaymentType()
+{
+    Responders responders;
+    frmPB_CustomerOutOrder window;
+    QVERIFY(showActive(window));
+    box(window, "txtCustomerID")->setText(QStringLiteral("C001"));
+    auto *payment = window.findChild<QLabel *>(QStringLiteral("sspPaymentTypeName"));
+    QCOMPARE(payment->text(), QStringLiteral("月結"));
+    box(window, "txtCustomerID")->clear();
+    QCOMPARE(payment->text(), QString());
+    box(window, "txtDate1")->setText(QStringLiteral("2026/12/01"));
+    box(window, "txtDate2")->setText(QStringLiteral("2026/12/31"));
+    press(window, Qt::Key_F5);
+    button(window, "Export")->trigger();
+    const WorkbookCells sheet(lastExport(m_exports, QStringLiteral("客戶應收結帳查詢")));
+    QCOMPARE(sheet.cell(QStringLiteral("A3")).value, QStringLiteral("客戶名稱："));
+    QCOMPARE(sheet.cell(QStringLiteral("A4")).value, QStringLiteral("付款方式："));
+}
+
+void tst_Billing::detailFitsTheWindow()
+{
+    Responders responders;
+    frmPB_SupplierInStock window;
+    QVERIFY(showActive(window));
+    window.findChild<QRadioButton *>(QStringLiteral("ssoQueryDetail"))->setChecked(true);
+    press(window, Qt::Key_F5);
+    QCOMPARE(grid(window)->textMatrix(0, 8), QStringLiteral("小計"));
+    QTRY_COMPARE(grid(window)->horizontalScrollBar()->maximum(), 0);
+}
+
+// Without a supplier there is no company title: the sheet is headed by its name once.
+void tst_Billing::payablesOfEverySupplier()
+{
+    Responders responders;
+    frmPB_SupplierInStock window;
+    QVERIFY(showActive(window));
+    press(window, Qt::Key_F5);
+    button(window, "Export")->trigger();
+    const WorkbookCells sheet(lastExport(m_exports, QStringLiteral("供應商結帳查詢")));
+    QCOMPARE(sheet.cell(QStringLiteral("A1")).value, QStringLiteral("供應商結帳查詢"));
+    QCOMPARE(sheet.cell(QStringLiteral("A2")).value, QString());
+    QCOMPARE(sheet.cell(QStringLiteral("A3")).value, QStringLiteral("供應商名稱："));
 }
 
 QTEST_MAIN(tst_Billing)

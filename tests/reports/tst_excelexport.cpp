@@ -6,6 +6,7 @@
 #include "ui/FlexGrid.h"
 
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 class tst_ExcelExport : public QObject
@@ -19,6 +20,12 @@ private Q_SLOTS:
     void nothingToExport_data();
     void nothingToExport();
     void rowsColumnsAndLayout();
+    void cellTypes_data();
+    void cellTypes();
+    void printableSheet();
+    void titleOnce();
+    void unwritableFolder();
+    void exportsOfOneSecond();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -106,7 +113,8 @@ void tst_ExcelExport::rowsColumnsAndLayout()
     const QString path = modVBA_Excel::subConverExcel(
         &grid, {QStringLiteral("公司庫存表"), 0b101, {1}, {}, false, {}, {}, {}});
     QVERIFY(!path.isEmpty());
-    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("Excel轉檔列印結束"));
+    QCOMPARE(responders.boxes.last().prompt,
+             QStringLiteral("Excel轉檔列印結束\n活頁簿已存於：") + QDir::toNativeSeparators(path));
 
     const QString strings = WorkbookPart(path, QStringLiteral("xl/sharedStrings.xml"));
     const QString sheet = WorkbookPart(path, QStringLiteral("xl/worksheets/sheet1.xml"));
@@ -123,6 +131,135 @@ void tst_ExcelExport::rowsColumnsAndLayout()
     QVERIFY(sheet.contains(QStringLiteral("頁／共")));
     QVERIFY(WorkbookPart(path, QStringLiteral("xl/styles.xml"))
                 .contains(QStringLiteral("formatCode=\"@\"")));
+}
+
+namespace {
+
+// A stock grid: name, unit code, quantity, amount, date-like text; sorted by its name.
+QString exportStock(const modVBA_Excel::ExportSettings &settings)
+{
+    FlexGrid grid;
+    fill(grid, {{"產品名稱△", "代碼", "庫存量", "庫存成本", "批號"},
+                {"", "", "", "1450", ""},
+                {"高麗菜", "0012", "12/8", "250", "17/7"},
+                {"香蕉", "0098", "3", "1,200", "2026/12/5"}});
+    return modVBA_Excel::subConverExcel(&grid, settings);
+}
+
+modVBA_Excel::ExportSettings stockSettings()
+{
+    modVBA_Excel::ExportSettings settings;
+    settings.name = QStringLiteral("公司庫存表");
+    settings.numberColumns = {2};
+    settings.textColumns = {0, 1};
+    return settings;
+}
+
+} // namespace
+
+void tst_ExcelExport::cellTypes_data()
+{
+    QTest::addColumn<bool>("catty");
+    QTest::addColumn<QString>("ref");
+    QTest::addColumn<bool>("number");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("header without its sort mark") << true << "A7" << false << "產品名稱" << "General";
+    QTest::newRow("code keeps its zeros") << true << "B9" << false << "0012" << "@";
+    QTest::newRow("catty/tael text") << true << "C9" << false << "12/8" << "@";
+    QTest::newRow("boxes in a catty column") << true << "C10" << false << "3" << "@";
+    QTest::newRow("catty/tael text without the catty default")
+        << false << "C10" << false << "3" << "@";
+    QTest::newRow("amount with separators") << true << "D10" << true << "1200" << "#,##0";
+    QTest::newRow("total of the amounts") << true << "D8" << true << "1450" << "#,##0";
+    QTest::newRow("no date from a slash") << true << "E9" << false << "17/7" << "General";
+    QTest::newRow("date stays text") << true << "E10" << false << "2026/12/5" << "General";
+}
+
+void tst_ExcelExport::cellTypes()
+{
+    QFETCH(bool, catty);
+    QFETCH(QString, ref);
+    QFETCH(bool, number);
+    QFETCH(QString, value);
+    QFETCH(QString, format);
+    Responders responders;
+    modMain::DefaultUnitIsCatty = catty;
+    const WorkbookCells cells(exportStock(stockSettings()));
+    const SheetCell cell = cells.cell(ref);
+    QCOMPARE(cell.number, number);
+    QCOMPARE(cell.value, value);
+    QCOMPARE(cell.format, format);
+    QCOMPARE(cells.sum('D', 9, 10), cells.cell(QStringLiteral("D8")).value.toDouble());
+}
+
+// A4, fitted to the page's width, margins with room for the page footer, title rows as high
+// as their text, caption lines in the sheet's font.
+void tst_ExcelExport::printableSheet()
+{
+    Responders responders;
+    modVBA_Excel::ExportSettings settings = stockSettings();
+    settings.captionLines = {QString(), QStringLiteral("供應商名稱：西螺菜農")};
+    const QString path = exportStock(settings);
+    const QString sheet = WorkbookPart(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    QVERIFY(sheet.contains(QStringLiteral("<pageSetUpPr fitToPage=\"1\"/>")));
+    QVERIFY(sheet.contains(QStringLiteral("paperSize=\"9\"")));
+    QVERIFY(sheet.contains(QStringLiteral("fitToHeight=\"0\"")));
+    auto margin = [&sheet](const char *side) {
+        const QRegularExpression form(QStringLiteral("<pageMargins[^>]* %1=\"([0-9.]+)\"")
+                                          .arg(QLatin1String(side)));
+        return form.match(sheet).captured(1).toDouble();
+    };
+    QVERIFY(margin("footer") >= 0.2);
+    QVERIFY(margin("bottom") >= margin("footer") + 0.3);
+    QVERIFY(margin("left") >= 0.2);
+    QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<row r=\"1\"[^>]* ht=\"27\""))));
+    QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<row r=\"2\"[^>]* ht=\"24\""))));
+    const WorkbookCells cells(path);
+    QCOMPARE(cells.cell(QStringLiteral("A3")).value, QStringLiteral("供應商名稱：西螺菜農"));
+    QCOMPARE(cells.cell(QStringLiteral("A3")).font, QStringLiteral("Arial"));
+}
+
+// A sheet without a title of its own is headed by its name once.
+void tst_ExcelExport::titleOnce()
+{
+    Responders responders;
+    modVBA_Excel::ExportSettings settings = stockSettings();
+    settings.captionLines = {settings.name, QStringLiteral("付款方式：")};
+    const WorkbookCells cells(exportStock(settings));
+    QCOMPARE(cells.cell(QStringLiteral("A1")).value, QStringLiteral("公司庫存表"));
+    QCOMPARE(cells.cell(QStringLiteral("A2")).value, QString());
+    QCOMPARE(cells.cell(QStringLiteral("A3")).value, QStringLiteral("付款方式："));
+}
+
+// The export error box: what went wrong and where in Chinese, the procedure, the number.
+void tst_ExcelExport::unwritableFolder()
+{
+    Responders responders;
+    QFile blocker(m_dir->filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString folder = m_dir->filePath(QStringLiteral("blocker/匯出"));
+    qputenv("VERDALO_EXPORT_DIR", folder.toUtf8());
+    QVERIFY(exportStock(stockSettings()).isEmpty());
+    QCOMPARE(responders.boxes.size(), 1);
+    const modUI::MsgBoxRecord box = responders.boxes.first();
+    QCOMPARE(box.style & 0xF0, int(modUI::Critical));
+    QVERIFY(box.prompt.contains(QDir::toNativeSeparators(folder)));
+    QVERIFY(box.prompt.contains(QStringLiteral("活頁簿")));
+    QVERIFY(box.prompt.endsWith(QStringLiteral("\nmodExcel.GridToSheet")));
+    bool number = false;
+    QVERIFY(box.title.toInt(&number) > 0 && number);
+}
+
+void tst_ExcelExport::exportsOfOneSecond()
+{
+    Responders responders;
+    const QString first = exportStock(stockSettings());
+    const QString second = exportStock(stockSettings());
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+    QVERIFY(first != second);
+    QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("*.xlsx")}).size(), 2);
 }
 
 QTEST_MAIN(tst_ExcelExport)

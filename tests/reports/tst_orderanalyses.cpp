@@ -24,6 +24,8 @@ private Q_SLOTS:
     void cleanup() { m_db.reset(); }
     void supplierProducts();
     void orderLinesWithSuppliers();
+    void wholeStockWithoutDecimals();
+    void datesMergeWithinTheirOrder();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -109,6 +111,44 @@ void tst_OrderAnalyses::orderLinesWithSuppliers()
     press(window, Qt::Key_F5);
     QCOMPARE(column(window, 4), (QStringList{"P001", "P001", "P002"}));
     QVERIFY(responders.reports.isEmpty());
+}
+
+// Boxes of stock the default unit doesn't reach show as a whole number, not "2.0".
+void tst_OrderAnalyses::wholeStockWithoutDecimals()
+{
+    m_db->exec(QStringLiteral(
+        "INSERT INTO OR_DetailInStock (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty, Cost) "
+        "VALUES ('K1', 2, 'P002', 10, 2, 400);"));
+    Responders responders;
+    frmRP_SupplierInCustomerOrder window;
+    QVERIFY(showActive(window));
+    window.findChild<QLineEdit *>(QStringLiteral("txtSupplierID"))
+        ->setText(QStringLiteral("S001"));
+    press(window, Qt::Key_F5);
+    QCOMPARE(productRow(window, QStringLiteral("P002"), {4, 5}), (QStringList{"2", "2"}));
+}
+
+// G1 and G1A are one customer's orders of one day: each order's date shows once, at the top of
+// its own lines.
+void tst_OrderAnalyses::datesMergeWithinTheirOrder()
+{
+    m_db->exec(QStringLiteral(
+        "INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID) VALUES "
+        "('G1A', '2026-12-01 00:00:00', 'C001');"
+        "INSERT INTO OR_DetailCustomerOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty) "
+        "VALUES ('G1A', 1, 'P002', 10, 1);"));
+    Responders responders;
+    frmRP_CustomerOrderInSupplier window;
+    QVERIFY(showActive(window));
+    QCOMPARE(window.windowTitle(), QStringLiteral("客戶訂購產品單據明細表"));
+    press(window, Qt::Key_F5);
+    QCOMPARE(column(window, 0), (QStringList{"G1", "G1", "G1A", "G2"}));
+    FlexGrid *flex = grid(window);
+    for (int col : {1, 2, 3}) {
+        QCOMPARE(flex->rowSpan(1, col), 2);
+        QCOMPARE(flex->rowSpan(3, col), 1);
+        QVERIFY(flex->cellAlignment(1, col) & Qt::AlignTop);
+    }
 }
 
 QTEST_MAIN(tst_OrderAnalyses)

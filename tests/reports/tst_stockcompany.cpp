@@ -22,6 +22,8 @@ private Q_SLOTS:
     void cleanup() { m_db.reset(); }
     void report();
     void export_();
+    void totalsOfTheLinesShown();
+    void sortByQuantity();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -91,16 +93,83 @@ void tst_StockCompany::export_()
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("無資料，無法列印！"));
     press(window, Qt::Key_F5);
     button(window, "Export")->trigger();
-    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("Excel轉檔列印結束"));
+    QVERIFY(responders.boxes.last().prompt.startsWith(QStringLiteral("Excel轉檔列印結束")));
     const QStringList files =
         QDir(m_exports.path()).entryList({QStringLiteral("公司庫存表_*.xlsx")});
     QCOMPARE(files.size(), 1);
     const QString strings =
         WorkbookPart(m_exports.filePath(files.first()), QStringLiteral("xl/sharedStrings.xml"));
-    for (const char *text : {"產品名稱", "單位名稱", "庫存成本", "產品類別", "1450", "12/8"})
+    for (const char *text : {"產品名稱", "單位名稱", "庫存成本", "產品類別", "12/8"})
         QVERIFY2(strings.contains(QString::fromUtf8(text)), text);
+    const SheetCell total = WorkbookCells(m_exports.filePath(files.first())).cell("F8");
+    QVERIFY(total.number);
+    QCOMPARE(total.value, QStringLiteral("1450"));
     QVERIFY(!strings.contains(QStringLiteral("產品代碼"))); // not among the exported columns
     QVERIFY(responders.reports.isEmpty());
+}
+
+namespace {
+
+// 1.25 catties of P003 at 20: the line shows 26 (stock and cost rounded to one decimal first).
+void addOddStock(const TestDatabase &db)
+{
+    db.exec(QStringLiteral(
+        "INSERT INTO BF_Product (ProductID, ProductName, SupplierID, MeasurementUnitID, Price, "
+        "Cost) VALUES ('P003', '芋頭', 'S001', 5, 20, 20);"
+        "INSERT INTO OR_DetailInStock (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty, Cost) "
+        "VALUES ('K1', 3, 'P003', 5, 1.25, 20);"));
+}
+
+double shownSum(QWidget &window, int col)
+{
+    double sum = 0;
+    for (int row = 2; row < grid(window)->rows(); ++row)
+        sum += grid(window)->textMatrix(row, col).remove(QLatin1Char(',')).toDouble();
+    return sum;
+}
+
+} // namespace
+
+void tst_StockCompany::totalsOfTheLinesShown()
+{
+    addOddStock(*m_db);
+    Responders responders;
+    frmRP_StockCompany window;
+    QVERIFY(showActive(window));
+    press(window, Qt::Key_F5);
+    QCOMPARE(cells(window, 1, {10, 11}), (QStringList{"1476", "1901"}));
+    QCOMPARE(shownSum(window, 10), 1476.0);
+    QCOMPARE(shownSum(window, 11), 1901.0);
+
+    button(window, "Export")->trigger();
+    const QStringList files =
+        QDir(m_exports.path()).entryList({QStringLiteral("公司庫存表_*.xlsx")}, QDir::Files,
+                                         QDir::Name);
+    const WorkbookCells sheet(m_exports.filePath(files.last()));
+    QCOMPARE(sheet.cell(QStringLiteral("F8")).value, QStringLiteral("1476"));
+    QCOMPARE(sheet.sum('F', 9, 11), 1476.0);
+    QCOMPARE(sheet.cell(QStringLiteral("F9")).format, QStringLiteral("#,##0"));
+    QCOMPARE(sheet.cell(QStringLiteral("H9")).format, QStringLiteral("@")); // the supplier
+    QCOMPARE(sheet.cell(QStringLiteral("E9")).format, QStringLiteral("@")); // catty/tael
+}
+
+// 12/8 catties, 3 boxes and 1/4 catties sort by how much they are, not as text.
+void tst_StockCompany::sortByQuantity()
+{
+    addOddStock(*m_db);
+    Responders responders;
+    frmRP_StockCompany window;
+    QVERIFY(showActive(window));
+    press(window, Qt::Key_F5);
+    grid(window)->setCurrentCell(2, 0);
+    Q_EMIT grid(window)->mouseUp(Qt::LeftButton, Qt::NoModifier, 0, 9);
+    QCOMPARE(cells(window, 2, {9}) + cells(window, 3, {9}) + cells(window, 4, {9}),
+             (QStringList{"1/4", "3", "12/8"}));
+    QCOMPARE(window.windowTitle(), QStringLiteral("公司庫存表：P003 - 芋頭（共 3 筆紀錄）"));
+    Q_EMIT grid(window)->mouseUp(Qt::LeftButton, Qt::NoModifier, 0, 9);
+    QCOMPARE(cells(window, 2, {9}) + cells(window, 3, {9}) + cells(window, 4, {9}),
+             (QStringList{"12/8", "3", "1/4"}));
+    QCOMPARE(window.windowTitle(), QStringLiteral("公司庫存表：P001 - 高麗菜（共 3 筆紀錄）"));
 }
 
 QTEST_MAIN(tst_StockCompany)

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+namespace modPrint {
+
+// Paints data as a Code 128 symbol, quiet zones included, stretched over rect (device
+// units): the bars as filled rectangles, so the symbol stays sharp at any resolution.
+// False, and nothing painted, when the data can't be encoded.
+bool PaintCode128(QPainter &painter, const QRectF &rect, const QString &data);
+
+} // namespace modPrint

@@ -1,0 +1,356 @@
+// Printing from the document windows: each report filled from its command and the window,
+// read back from its PDF; failures reported as the toolbar's; the barcode window's labels scan.
+#include "app/Screens.h"
+#include "base/SettingsStore.h"
+#include "base/modMain.h"
+#include "documents/DocumentReports.h"
+#include "documents/frmAP_BarcodePrint.h"
+#include "documents/frmOR_CustomerOrder.h"
+#include "documents/frmOR_CustomerQuote.h"
+#include "documents/frmOR_InStock.h"
+#include "documents/frmOR_OutOrder.h"
+#include "print/PrintSettings.h"
+#include "print/ReportPreview.h"
+#include "tests/documents/DocumentTest.h"
+#include "tests/support/PrintedPages.h"
+#include "tests/support/Responders.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace DocumentTest;
+using namespace MasterDataTest;
+
+class tst_DocumentPrint : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void printsFromTheWindow_data();
+    void printsFromTheWindow();
+    void printingTwiceShowsCurrentData();
+    void deliveryNoteRepeatsItsHeading();
+    void documentWithoutLinesPrintsHeaders();
+    void failureIsReportedAsTheToolbars_data();
+    void failureIsReportedAsTheToolbars();
+    void previewSavesPdf();
+    void barcodeLabelsScan();
+    void barcodeListWithoutMarkedProducts();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+    QStringList m_previews; // the title and the PDF text of each preview shown
+};
+
+namespace {
+
+// The windows by name, each showing its one fixture document.
+std::unique_ptr<QWidget> makeWindow(const QString &name)
+{
+    if (name == QLatin1String("quote"))
+        return std::make_unique<frmOR_CustomerQuote>();
+    if (name == QLatin1String("order"))
+        return std::make_unique<frmOR_CustomerOrder>();
+    if (name == QLatin1String("instock"))
+        return std::make_unique<frmOR_InStock>();
+    return std::make_unique<frmOR_OutOrder>();
+}
+
+void print(QWidget &window, const QString &how)
+{
+    if (how == QLatin1String("ctrl"))
+        press(window, Qt::Key_P, Qt::ControlModifier);
+    else
+        button(window, "Print")->trigger();
+}
+
+// The text after a caption on its line.
+QString numberAfter(const QString &page, const QString &caption)
+{
+    const QRegularExpression re(QRegularExpression::escape(caption) + QStringLiteral("[ \\t]*(\\S*)"));
+    return re.match(page).captured(1);
+}
+
+int amount(const QString &text)
+{
+    return QString(text).remove(QStringLiteral("NT$")).remove(QLatin1Char(',')).toInt();
+}
+
+} // namespace
+
+void tst_DocumentPrint::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    m_db->exec(QStringLiteral(
+        "INSERT INTO BF_SelfCompanyTitle (SelfCompanyID, CompanyName) VALUES (1, '綠鮮蔬果行');"
+        "INSERT INTO BF_Customer (CustomerID, CustomerName, MeasurementUnitID, "
+        "SelfCompanyTitleID) VALUES ('C001', '好市場', 5, 1), ('O''K1', '歐記', 5, 1);"
+        "INSERT INTO BF_Supplier (SupplierID, SupplierName, MeasurementUnitID, "
+        "SelfCompanyTitleID) VALUES ('S001', '西螺菜農', 5, 1);"
+        "INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID, Price, Cost, "
+        "IsPrintBarCode) VALUES ('P001', '高麗菜', 5, 30, 20, 1), ('P003', '香蕉', 10, 1250, 400, 1),"
+        "('P004', '鳳梨', 10, 300, 200, 0);"
+        "INSERT INTO BC_OrderItemNote (OrderItemNoteID, OrderItemNote, SortOrder) "
+        "VALUES (1, '急件', 1);"
+        "INSERT INTO OR_HeadCustomerQuote (OrderID, OrderDate, CustomerID) "
+        "VALUES ('A1', '2026-12-01 00:00:00', 'C001');"
+        "INSERT INTO OR_DetailCustomerQuote (OrderID, ItemNo, ProductID, MeasurementUnitID, Price) "
+        "VALUES ('A1', 1, 'P001', 5, 30), ('A1', 2, 'P003', 10, 1250);"
+        "INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID) "
+        "VALUES ('G1', '2026-12-02 00:00:00', 'C001');"
+        "INSERT INTO OR_DetailCustomerOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty, "
+        "ItemActive) VALUES ('G1', 1, 'P001', 5, 12.5, 1), ('G1', 2, 'P003', 10, 2, 1),"
+        "('G1', 3, 'P004', 10, 3, 1), ('G1', 4, 'P003', 10, 9, 0);"
+        "INSERT INTO OR_HeadInStock (OrderID, OrderDate, SupplierID) "
+        "VALUES ('K1', '2026-12-03 00:00:00', 'S001');"
+        "INSERT INTO OR_DetailInStock (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty, Cost, "
+        "OrderItemNoteID) VALUES ('K1', 1, 'P001', 5, 12.5, 20, NULL), "
+        "('K1', 2, 'P003', 10, 3, 400, 1);"
+        "INSERT INTO OR_HeadOutOrder (OrderID, OrderDate, CustomerID) "
+        "VALUES ('Q1', '2026-12-04 00:00:00', 'C001');"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 70) "
+        "INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty, "
+        "Price, OrderItemNoteID) SELECT 'Q1', i, CASE i % 2 WHEN 1 THEN 'P001' ELSE 'P003' END, "
+        "CASE i % 2 WHEN 1 THEN 5 ELSE 10 END, CASE i % 2 WHEN 1 THEN 1.5 ELSE i END, 10 * i, "
+        "CASE WHEN i = 70 THEN 1 END FROM n;"));
+    modMain::FixedLengthProductID = 4;
+    modMain::FixedLengthCustomerID = 4;
+    modMain::FixedLengthSupplierID = 4;
+    modMain::SystemDefaultUnitID = 5;
+    modMain::UnitSeparateString = QStringLiteral("/");
+    modMain::IdUserLogin = QStringLiteral("SUPERVISOR");
+    QFile::remove(qEnvironmentVariable("VERDALO_SETTINGS"));
+    modMain::InstallScreens();
+    m_previews.clear();
+    modPrint::SetPreviewResponder([this](const PagedDocument &document) {
+        m_previews << document.title() << PrintedPages::Text(document);
+    });
+}
+
+void tst_DocumentPrint::cleanup()
+{
+    modPrint::SetPreviewResponder({});
+    modPrint::SetPdfPathResponder({});
+    m_db.reset();
+}
+
+void tst_DocumentPrint::printsFromTheWindow_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("quotation, Ctrl+P")
+        << "quote" << "ctrl" << "Verdalo - 出貨單預覽"
+        << QStringList{"報價單", "綠鮮蔬果行", "客戶名稱：", "好市場", "單據日期：", "2026/12/01",
+                       "產品代碼", "P001", "高麗菜", "台斤", "30", "P003", "1,250", "本頁小計金額：",
+                       "總計金額："};
+    QTest::newRow("order, Ctrl+P")
+        << "order" << "ctrl" << "Verdalo - 訂購單預覽"
+        << QStringList{"客戶訂購單", "綠鮮蔬果行", "單據代碼：", "G1", "C001", "好市場",
+                       "2026/12/02", "數量", "12/8", "台斤", "香蕉", "第1頁／共1頁"};
+    QTest::newRow("stock-in, toolbar")
+        << "instock" << "toolbar" << "Verdalo - 入庫單預覽"
+        << QStringList{"入庫單", "廠商名稱：", "S001", "西螺菜農", "K1", "12/8", "成本", "400",
+                       "1,200", "急件", "小計金額", "總計金額：", "1,450", "第1頁／共1頁"};
+}
+
+void tst_DocumentPrint::printsFromTheWindow()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, how);
+    QFETCH(QString, title);
+    QFETCH(QStringList, expected);
+    Responders responders;
+    const std::unique_ptr<QWidget> w = makeWindow(window);
+    QVERIFY(showActive(*w));
+    print(*w, how);
+    QCOMPARE(responders.reports, QList<QString>());
+    QCOMPARE(m_previews.size(), 2);
+    QCOMPARE(m_previews.at(0), title);
+    for (const QString &text : expected)
+        QVERIFY2(m_previews.at(1).contains(text), qPrintable(text + "\n" + m_previews.at(1)));
+    if (window == QLatin1String("quote")) // unit prices have no sum
+        QCOMPARE(numberAfter(m_previews.at(1), QStringLiteral("總計金額：")), QString());
+}
+
+void tst_DocumentPrint::printingTwiceShowsCurrentData()
+{
+    Responders responders;
+    frmOR_CustomerOrder window;
+    QVERIFY(showActive(window));
+    press(window, Qt::Key_P, Qt::ControlModifier);
+    m_db->exec(QStringLiteral("UPDATE BF_Product SET ProductName = '有機香蕉' WHERE ProductID = 'P003';"
+                              "UPDATE OR_DetailCustomerOrder SET Qty = 7 WHERE ItemNo = 2;"));
+    press(window, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(m_previews.size(), 4);
+    QVERIFY(!m_previews.at(1).contains(QStringLiteral("有機香蕉")));
+    QVERIFY(m_previews.at(3).contains(QStringLiteral("有機香蕉")));
+    QVERIFY(QRegularExpression(QStringLiteral("有機香蕉\\s+7\\s")).match(m_previews.at(3)).hasMatch());
+}
+
+void tst_DocumentPrint::deliveryNoteRepeatsItsHeading()
+{
+    Responders responders;
+    frmOR_OutOrder window;
+    QVERIFY(showActive(window));
+    press(window, Qt::Key_P, Qt::ControlModifier); // the delivery prints from the toolbar only
+    QCOMPARE(m_previews.size(), 0);
+    button(window, "Print")->trigger();
+    QCOMPARE(m_previews.size(), 2);
+    QCOMPARE(m_previews.at(0), QStringLiteral("Verdalo - 出貨單預覽"));
+    QStringList pages = m_previews.at(1).split(QLatin1Char('\f'));
+    pages.removeAll(QString());
+    QCOMPARE(pages.size(), 3);
+    int subtotals = 0;
+    for (int p = 0; p < pages.size(); ++p) {
+        const QString &page = pages.at(p);
+        for (const char *heading : {"送貨單", "綠鮮蔬果行", "客戶名稱：", "好市場", "2026/12/04",
+                                    "產品名稱", "小計金額", "單據備註"})
+            QVERIFY2(page.contains(QString::fromUtf8(heading)), heading);
+        QVERIFY(page.contains(QStringLiteral("第%1頁／共3頁").arg(p + 1)));
+        QCOMPARE(page.contains(QStringLiteral("1/8")), true); // 1.5 catties as catty/tael
+        subtotals += amount(numberAfter(page, QStringLiteral("本頁小計金額：")));
+    }
+    // 35 odd lines of 1.5 × 10i and 35 even lines of i × 10i
+    int total = 0;
+    for (int i = 1; i <= 70; ++i)
+        total += i % 2 ? 15 * i : 10 * i * i;
+    QCOMPARE(subtotals, total);
+    QCOMPARE(numberAfter(pages.last(), QStringLiteral("總計金額：")),
+             QStringLiteral("NT$") + QLocale(QLocale::English).toString(total));
+    QVERIFY(pages.last().contains(QStringLiteral("急件")));
+}
+
+void tst_DocumentPrint::documentWithoutLinesPrintsHeaders()
+{
+    const BandedReport report = DocumentReports::Fill(
+        DocumentReports::Kind::OutOrder, QStringLiteral("Q9"),
+        {QStringLiteral("綠鮮蔬果行"), QStringLiteral("2026/12/05"), QStringLiteral("好市場"), {}, {}});
+    const QStringList pages = PrintedPages::Pages(report);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY(pages.first().contains(QStringLiteral("送貨單")));
+    QVERIFY(pages.first().contains(QStringLiteral("2026/12/05")));
+    QCOMPARE(numberAfter(pages.first(), QStringLiteral("總計金額：")), QStringLiteral("NT$0"));
+}
+
+void tst_DocumentPrint::failureIsReportedAsTheToolbars_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("view");
+    QTest::newRow("order, Ctrl+P") << "order" << "ctrl" << "VOR_CustomerOrder";
+    QTest::newRow("delivery, toolbar") << "delivery" << "toolbar" << "VOR_OutOrder";
+}
+
+void tst_DocumentPrint::failureIsReportedAsTheToolbars()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, how);
+    QFETCH(QString, view);
+    Responders responders;
+    const std::unique_ptr<QWidget> w = makeWindow(window);
+    QVERIFY(showActive(*w));
+    m_db->exec(QStringLiteral("DROP VIEW %1;").arg(view));
+    print(*w, how);
+    QCOMPARE(m_previews.size(), 0);
+    QCOMPARE(responders.reports.size(), 1);
+    QVERIFY2(responders.reports.first().contains(w->objectName() + ".tlbMain_ButtonClick"),
+             qPrintable(responders.reports.first()));
+}
+
+void tst_DocumentPrint::previewSavesPdf()
+{
+    modPrint::SetPreviewResponder({});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("入庫單"));
+    modPrint::SetPdfPathResponder([&](const QString &) { return path; });
+    QString seenTitle;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, [&] {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        seenTitle = preview->windowTitle();
+        preview->findChild<QAction *>(QStringLiteral("actSavePdf"))->trigger();
+        preview->close();
+    });
+    timer.start(20);
+    Responders responders;
+    frmOR_InStock window;
+    QVERIFY(showActive(window));
+    press(window, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(seenTitle, QStringLiteral("Verdalo - 入庫單預覽"));
+    const QString text = PrintedPages::PdfText(path + QStringLiteral(".pdf"));
+    QVERIFY2(text.contains(QStringLiteral("西螺菜農")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("1,450")));
+}
+
+void tst_DocumentPrint::barcodeLabelsScan()
+{
+    Responders responders;
+    frmOR_CustomerOrder order;
+    QVERIFY(showActive(order));
+    button(order, "Barcode")->trigger();
+    frmAP_BarcodePrint *barcodes = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmAP_BarcodePrint") && w->isVisible())
+            barcodes = qobject_cast<frmAP_BarcodePrint *>(w);
+    QVERIFY(barcodes);
+    QCOMPARE(barcodes->windowTitle(), QStringLiteral("條碼列印"));
+    FlexGrid *flex = grid(*barcodes);
+    QCOMPARE(flex->rows(), 3); // the inactive line and the unmarked product are left out
+    QCOMPARE(cells(*barcodes, 1, {0, 1, 2, 3}), (QStringList{"P001", "高麗菜", "12.5", "1"}));
+    QCOMPARE(cells(*barcodes, 2, {0, 1, 2, 3}), (QStringList{"P003", "香蕉", "2", "1"}));
+
+    flex->setCurrentCell(2, 0);
+    auto *count = barcodes->findChild<QSpinBox *>(QStringLiteral("spnLabelCount"));
+    count->setFocus();
+    count->selectAll();
+    QTest::keyClick(count, Qt::Key_3);
+    QCOMPARE(flex->textMatrix(2, 3), QStringLiteral("3"));
+    auto *across = barcodes->findChild<QSpinBox *>(QStringLiteral("spnLabelsAcross"));
+    across->selectAll();
+    QTest::keyClick(across, Qt::Key_2);
+
+    barcodes->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    QCOMPARE(m_previews.size(), 2);
+    QCOMPARE(m_previews.at(0), QStringLiteral("Verdalo - 條碼標籤預覽"));
+    const QString &labels = m_previews.at(1);
+    QCOMPARE(labels.count(QStringLiteral("高麗菜")), 1);
+    QCOMPARE(labels.count(QStringLiteral("香蕉")), 3);
+    QVERIFY2(labels.contains(QRegularExpression(QStringLiteral("P001\\s+12/8\\s*台斤"))),
+             qPrintable(labels));
+    QVERIFY(labels.contains(QRegularExpression(QStringLiteral("P003\\s+2\\s*箱"))));
+    // a scanner reports each different symbol of a page once
+    QStringList scanned = PrintedPages::ScannedCodes(barcodes->labelSheet());
+    scanned.sort();
+    QCOMPARE(scanned, (QStringList{"P001", "P003"}));
+    QCOMPARE(modPrint::GetLabelLayout().across, 2); // remembered on this computer
+    barcodes->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+}
+
+void tst_DocumentPrint::barcodeListWithoutMarkedProducts()
+{
+    m_db->exec(QStringLiteral("UPDATE BF_Product SET IsPrintBarCode = 0;"));
+    Responders responders;
+    frmAP_BarcodePrint *barcodes = frmAP_BarcodePrint::Open(nullptr);
+    barcodes->PrintByInStock(QStringLiteral("G1"));
+    QCOMPARE(grid(*barcodes)->rows(), 1);
+    barcodes->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    QCOMPARE(m_previews.size(), 0);
+    QCOMPARE(responders.boxes.size(), 1);
+    QCOMPARE(responders.boxes.first().prompt, QStringLiteral("沒有要列印的條碼標籤"));
+    barcodes->close();
+}
+
+QTEST_MAIN(tst_DocumentPrint)
+#include "tst_documentprint.moc"
