@@ -65,7 +65,6 @@ frmST_SettingSystem::frmST_SettingSystem(QWidget *parent)
                                  else
                                      reject();
                              });
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto *tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("sstSystem"));
     tabs->addTab(createSystemTab(), QStringLiteral("系統設定"));

@@ -5,6 +5,7 @@
 #include "data/Connection.h"
 #include "base/DbError.h"
 #include "data/modConn.h"
+#include "ui/ProgramSetUp.h"
 #include "ui/TextGuard.h"
 #include "base/WaitPointer.h"
 
@@ -39,6 +40,7 @@ QString procedureName(QObject *receiver, QEvent *event)
 VerdaloApplication::VerdaloApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     modUI::GuardTextBoxes(this);
+    modUI::ApplyProgramSetUp(*this);
 }
 
 bool VerdaloApplication::notify(QObject *receiver, QEvent *event)

@@ -148,4 +148,5 @@ void frmAP_Login::loginClicked()
     auto *frame = new frmAP_Main;
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->showMaximized();
+    frame->activateWindow(); // the keyboard goes on in the main window, menus and all
 }

@@ -96,7 +96,6 @@ void DocumentWindow::createControls()
 {
     m_toolBar = modUI::CreateToolBar(this, QStringLiteral("tlbMain"), m_definition.toolButtons,
                                      [this](const QString &key) { toolBarClicked(key); });
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const char *key : {"Import", "Export"}) {
         QAction *button = modUI::ToolBarButton(m_toolBar, QLatin1String(key));
         button->setVisible(false);

@@ -64,7 +64,6 @@ void MasterDataWindow::createLayout()
         ? StandardToolButtons() : m_definition.toolButtons;
     m_toolBar = modUI::CreateToolBar(this, QStringLiteral("tlbMain"), buttons,
                                      [this](const QString &key) { toolBarClicked(key); });
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
     m_fieldsArea = new QWidget(this);
     m_form = new QGridLayout(m_fieldsArea);

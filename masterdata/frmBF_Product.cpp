@@ -9,6 +9,7 @@
 #include "ui/Panels.h"
 #include "ui/Pickers.h"
 #include "ui/SupplierBox.h"
+#include "ui/TextBoxBehaviour.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,10 +69,12 @@ frmBF_Product::frmBF_Product(QWidget *parent)
     m_code = addIdentifierBox(QStringLiteral("txtProductID"), QStringLiteral("產品代碼"), modUI::KindProductCode);
     m_name = addTextField(QStringLiteral("txtProductName"), QStringLiteral("產品名稱"), QStringLiteral("ProductName"), 100);
     createSupplierRow();
-    addComboField(QStringLiteral("cmbProductCategory"), QStringLiteral("產品類別"), QStringLiteral("ProductCategoryID"),
+    QComboBox *category = addComboField(QStringLiteral("cmbProductCategory"), QStringLiteral("產品類別"), QStringLiteral("ProductCategoryID"),
                   QStringLiteral("SELECT ProductCategoryID, '（' + CAST(ProductCategoryID AS VARCHAR(9)) + '）' + ProductCategoryName AS ListField FROM [BC_ProductCategory] ")
                       + QStringLiteral("WHERE (InActive = 0) ORDER BY SortOrder, ProductCategoryName "),
                   QStringLiteral("ListField"), QStringLiteral("ProductCategoryID"));
+    // Enter goes on past the supplier's "..." button, which Enter in the box already stands for.
+    modUI::SetTextBoxLinks(m_supplier, {nullptr, nullptr, category});
     m_price = addTextField(QStringLiteral("txtPrice"), QStringLiteral("售價"), QStringLiteral("Price"), 6,
                            modUI::KindPrice, FieldKind::Number);
     m_cost = addTextField(QStringLiteral("txtCost"), QStringLiteral("成本"), QStringLiteral("Cost"), 6,

@@ -53,7 +53,6 @@ void ReportWindow::build(QWidget *filters)
                                       {QStringLiteral("Quit"), QStringLiteral("離開"),
                                        QStringLiteral("離開此表單（快速鍵：ESC）")}},
                                      [this](const QString &key) { toolBarClicked(key); });
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     QAction *print = modUI::ToolBarButton(m_toolBar, QStringLiteral("Print"));
     print->setVisible(false);
     print->setEnabled(false);

@@ -95,7 +95,7 @@ bool SetFocusTextBox(QLineEdit *box, bool selectAll, bool caretAtEnd, bool caret
         }
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (selectAll)
-            box->selectAll();
+            SelectWholeText(box);
         if (caretAtEnd)
             box->setCursorPosition(int(box->text().size()));
         if (caretAtStart)

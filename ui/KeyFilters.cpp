@@ -62,10 +62,16 @@ bool refused(int key, int kind, bool allowSeparator)
 
 } // namespace
 
+void SelectWholeText(QLineEdit *box)
+{
+    const int length = int(box->text().size());
+    box->setSelection(length, -length); // the caret stays at 0
+}
+
 void TextBoxGotFocus(QLineEdit *box, int)
 {
     if (box && !box->text().isEmpty())
-        box->selectAll();
+        SelectWholeText(box);
 }
 
 void TextBoxKeyPress(int &key, QLineEdit *box, int kind, QWidget *, bool allowSeparator)

@@ -29,6 +29,8 @@ enum KeyKind : int {
 };
 
 void TextBoxGotFocus(QLineEdit *box, int kind);
+// The whole text selected with the caret at 0, so Right first clears the selection.
+void SelectWholeText(QLineEdit *box);
 void TextBoxKeyPress(int &key, QLineEdit *box, int kind, QWidget *next = nullptr,
                      bool allowSeparator = false);
 // Quantities by unit: a point for weighing units other than the catty, the separator for it.

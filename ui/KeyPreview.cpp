@@ -3,12 +3,41 @@
 #include "base/Procedure.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 
 namespace modUI {
 namespace {
+
+bool isEnter(const QKeyEvent *event)
+{
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// Enter on a focused command button presses it, whatever the window's default button; on a
+// combo or check box it moves on, as it does from a text box.
+bool programKey(QWidget *focused, QKeyEvent *event)
+{
+    if (!isEnter(event) || !focused->hasFocus())
+        return false;
+    if (auto *button = qobject_cast<QPushButton *>(focused)) {
+        button->click();
+        return true;
+    }
+    if (qobject_cast<QComboBox *>(focused) || qobject_cast<QCheckBox *>(focused)
+        || qobject_cast<QRadioButton *>(focused)) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(focused, &tab);
+        return true;
+    }
+    return false;
+}
 
 // One application-wide filter hands each key press to the nearest window that asked for it.
 class KeyPreviewFilter : public QObject
@@ -20,7 +49,8 @@ public:
     {
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
             return false;
-        for (auto *w = static_cast<QWidget *>(watched); w; w = w->parentWidget()) {
+        auto *focused = static_cast<QWidget *>(watched);
+        for (QWidget *w = focused; w; w = w->parentWidget()) {
             const auto it = handlers.constFind(w);
             if (it != handlers.constEnd()) {
                 // Copy: the handler may close the window and so remove itself.
@@ -28,12 +58,14 @@ public:
                 bool handled = true;
                 Procedure::Run(w->objectName() + QStringLiteral(".Form_KeyDown"),
                                [&] { handled = handler(static_cast<QKeyEvent *>(event)); });
-                return handled;
+                if (handled)
+                    return true;
+                break;
             }
             if (w->isWindow())
                 break;
         }
-        return false;
+        return programKey(focused, static_cast<QKeyEvent *>(event));
     }
 };
 
@@ -48,6 +80,8 @@ KeyPreviewFilter *filter()
 }
 
 } // namespace
+
+void InstallProgramKeys() { filter(); }
 
 void InstallKeyPreview(QWidget *window, KeyPreviewHandler handler)
 {

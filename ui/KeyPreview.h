@@ -11,5 +11,7 @@ namespace modUI {
 // key. One handler per window; it ends with the window.
 using KeyPreviewHandler = std::function<bool(QKeyEvent *)>;
 void InstallKeyPreview(QWidget *window, KeyPreviewHandler handler);
+// The keys every window shares (Enter on buttons, combo and check boxes), from start-up on.
+void InstallProgramKeys();
 
 } // namespace modUI

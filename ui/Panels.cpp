@@ -32,7 +32,11 @@ QLabel *CreateLabelPanel(const QString &text, QWidget *parent, int width)
 
 QLabel *CreateValuePanel(QWidget *parent, int width)
 {
-    return panel(parent, width, QFrame::Sunken);
+    QLabel *label = panel(parent, width, QFrame::Sunken);
+    QPalette palette = label->palette(); // a locked value stays readable
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, palette.color(QPalette::Active, QPalette::WindowText));
+    label->setPalette(palette);
+    return label;
 }
 
 QLineEdit *CreateEntryBox(QWidget *parent, const QString &objectName, int maxLength, int kind)

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QAction;
+class QIcon;
 class QToolBar;
 class QWidget;
 
@@ -24,5 +25,7 @@ QToolBar *CreateToolBar(QWidget *parent, const QString &objectName,
                         const QList<ToolButtonEntry> &buttons,
                         std::function<void(const QString &key)> clicked);
 QAction *ToolBarButton(QToolBar *toolBar, const QString &key);
+// The picture of a button key; a null icon for a key without one.
+QIcon ToolBarIcon(const QString &key);
 
 } // namespace modUI

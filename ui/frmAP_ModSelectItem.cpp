@@ -69,6 +69,15 @@ void frmAP_ModSelectItem::showEvent(QShowEvent *event)
     if (m_loadedSql != m_sql)
         FormRefresh();
     QDialog::showEvent(event);
+    sizeColumns(); // the list has its final width only now
+}
+
+void frmAP_ModSelectItem::sizeColumns()
+{
+    const int columns = m_list->columnCount();
+    const int width = qMax(40, (m_list->viewport()->width() - 20) / qMax(1, columns));
+    for (int c = 0; c < columns; ++c)
+        m_list->setColumnWidth(c, width);
 }
 
 void frmAP_ModSelectItem::FormRefresh()
@@ -93,9 +102,7 @@ void frmAP_ModSelectItem::FormRefresh()
         for (int c = 0; c < rs.fieldCount(); ++c)
             headers << rs.fieldName(c);
         m_list->setHeaderLabels(headers);
-        const int width = qMax(40, (m_list->viewport()->width() - 20) / qMax(1, rs.fieldCount()));
-        for (int c = 0; c < rs.fieldCount(); ++c)
-            m_list->setColumnWidth(c, width);
+        sizeColumns();
         QList<QTreeWidgetItem *> items;
         for (; !rs.eof(); rs.moveNext()) {
             ++m_recordCount;

@@ -39,6 +39,7 @@ protected:
 
 private:
     void createControls();
+    void sizeColumns();
     void headerClicked(int column);
     void itemClicked(QTreeWidgetItem *item);
     void confirm();

@@ -59,6 +59,15 @@ void frmAP_ModSelectRecord::showEvent(QShowEvent *event)
     if (!m_loaded)
         FormLoad();
     QDialog::showEvent(event);
+    sizeColumns(); // the grid has its final width only now
+}
+
+void frmAP_ModSelectRecord::sizeColumns()
+{
+    const int columns = qMax(1, m_grid->cols());
+    const int width = FlexGrid::pixelsToTwips(m_grid->viewport()->width()) / columns - 150;
+    for (int c = 0; c < m_grid->cols(); ++c)
+        m_grid->setColWidth(c, qMax(300, width));
 }
 
 void frmAP_ModSelectRecord::FormLoad()
@@ -80,10 +89,7 @@ void frmAP_ModSelectRecord::FormLoad()
         rs.close();
         modConn::CloseConnection();
     }
-    const int columns = qMax(1, m_grid->cols());
-    const int width = FlexGrid::pixelsToTwips(m_grid->viewport()->width()) / columns - 150;
-    for (int c = 0; c < m_grid->cols(); ++c)
-        m_grid->setColWidth(c, qMax(300, width));
+    sizeColumns();
     if (m_grid->rows() > m_grid->fixedRows())
         m_grid->selectRow(m_grid->fixedRows());
     takeRow(m_grid->fixedRows());

@@ -28,6 +28,7 @@ protected:
 
 private:
     void createControls();
+    void sizeColumns();
     void takeRow(int row);
     void confirm();
 

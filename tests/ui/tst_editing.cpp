@@ -55,6 +55,8 @@ private Q_SLOTS:
     void quantityCellByUnit_data();
     void quantityCellByUnit();
     void enterMovesOnAndSelects();
+    void enteredBoxSelectsFromTheStart_data();
+    void enteredBoxSelectsFromTheStart();
     void backspaceAndArrowsMoveBack();
     void rightAtEndMovesOn();
     void enterInEmptySupplierBoxOpensPicker();
@@ -145,6 +147,30 @@ void tst_Editing::enterMovesOnAndSelects()
     QCOMPARE(w.box("txtLast")->selectedText(), QStringLiteral("abc"));
     QTest::keyClick(w.box("txtLast"), Qt::Key_Return);
     QVERIFY(w.button->hasFocus()); // no next box: the next control
+}
+
+void tst_Editing::enteredBoxSelectsFromTheStart_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("enter") << int(Qt::Key_Return);
+    QTest::newRow("tab") << int(Qt::Key_Tab);
+}
+
+void tst_Editing::enteredBoxSelectsFromTheStart()
+{
+    QFETCH(int, key);
+    EditWindow w(modUI::KindName);
+    QLineEdit *last = w.box("txtLast");
+    last->setText(QStringLiteral("abc"));
+    QTest::keyClick(w.box("txtMiddle"), Qt::Key(key));
+    QVERIFY(last->hasFocus());
+    QCOMPARE(last->selectedText(), QStringLiteral("abc"));
+    QCOMPARE(last->cursorPosition(), 0);
+    QTest::keyClick(last, Qt::Key_Right); // the first Right only clears the selection
+    QVERIFY(last->hasFocus());
+    QVERIFY(!last->hasSelectedText());
+    QTest::keyClicks(last, QStringLiteral("d"));
+    QCOMPARE(last->text().size(), 4); // typed into the text, not over it
 }
 
 void tst_Editing::backspaceAndArrowsMoveBack()
