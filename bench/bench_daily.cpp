@@ -44,6 +44,8 @@ struct Figure
 {
     double program = 1e300;
     double engine = 0;
+    int reads = 0;  // statements re-run on the raw connection
+    int writes = 0; // statements the program alone ran
 };
 
 // Rows by action name, in the order first measured; one column per data set.
@@ -100,7 +102,7 @@ public:
 
 private:
     void measure(const QString &action, const std::function<double()> &run);
-    double engineMs(const QString &traceFile);
+    void replay(const QString &traceFile, Figure &figure);
     QWidget *open(const QString &menuItem, const QString &window, const QString &action);
     void close(QWidget *window, const QString &action);
     void documents(const QString &menuItem, const QString &window, const QString &kind);
@@ -133,21 +135,26 @@ void Day::measure(const QString &action, const std::function<double()> &run)
     SqlTrace::setPath(trace);
     run();
     SqlTrace::setPath(QString());
-    figure.engine = engineMs(trace);
+    replay(trace, figure);
 }
 
-double Day::engineMs(const QString &traceFile)
+void Day::replay(const QString &traceFile, Figure &figure)
 {
     QFile file(traceFile);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return 0;
+        return;
     double total = 0;
     QTextStream in(&file);
     while (!in.atEnd()) {
         const QStringList parts = in.readLine().split(QLatin1Char('\t'));
-        if (parts.size() < 3 || parts.at(1) != QLatin1String("SQLITE") ||
-            !parts.at(2).trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+        if (parts.size() < 3)
             continue;
+        const bool read = parts.at(2).trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+        if (parts.at(1) == QLatin1String("SQL") && !read)
+            ++figure.writes;
+        if (parts.at(1) != QLatin1String("SQLITE") || !read)
+            continue;
+        ++figure.reads;
         const QString sql = parts.at(2);
         double best = 1e300;
         for (int round = 0; round < Rounds; ++round) {
@@ -170,7 +177,7 @@ double Day::engineMs(const QString &traceFile)
         }
         total += best;
     }
-    return total;
+    figure.engine = total;
 }
 
 QWidget *Day::open(const QString &menuItem, const QString &window, const QString &action)
@@ -353,8 +360,8 @@ int main(int argc, char *argv[])
         std::printf("%-52s", qPrintable(action));
         for (const QString &label : labels) {
             const Figure f = s_figures[action][label];
-            std::printf(" | %8.1f %8.1f %8.2f    ", f.program, f.engine,
-                        f.engine > 0.05 ? f.program / f.engine : 0.0);
+            std::printf(" | %8.1f %8.1f %6.2f (%dr %dw)", f.program, f.engine,
+                        f.engine > 0.05 ? f.program / f.engine : 0.0, f.reads, f.writes);
         }
         std::printf("\n");
     }

@@ -59,7 +59,7 @@ void PagedListModel::reset(const QString &statement, const QString &textField,
     }
     Block first = read(m_statement.first(PageRows));
     const int count = first.size() < PageRows ? int(first.size())
-                                              : modDB::GetLong(m_statement.count());
+                                              : countBefore(QString());
     beginResetModel();
     m_count = count;
     store(0, std::move(first));
@@ -72,6 +72,13 @@ void PagedListModel::clear()
     m_blocks.clear();
     m_count = 0;
     endResetModel();
+}
+
+int PagedListModel::countBefore(const QString &key) const
+{
+    return modDB::GetLong(m_counter ? m_counter(key)
+                          : key.isNull() ? m_statement.count()
+                                         : m_statement.countBefore(key));
 }
 
 int PagedListModel::rowCount(const QModelIndex &parent) const
@@ -183,7 +190,7 @@ int PagedListModel::rowOfKey(const QString &key)
     const int loaded = loadedRowOf(key);
     if (loaded >= 0 || key.trimmed().isEmpty() || !m_statement.isValid())
         return loaded;
-    const int before = modDB::GetLong(m_statement.countBefore(key));
+    const int before = countBefore(key);
     store(before, read(m_statement.after(key, true, PageRows)));
     const Entry *found = entry(before);
     return found && found->key.compare(key, Qt::CaseInsensitive) == 0 ? before : -1;
@@ -216,6 +223,8 @@ void PagedListModel::refreshKey(const QString &key)
         beginRemoveRows({}, row, row);
         auto it = std::prev(m_blocks.upper_bound(row));
         it->second.remove(row - it->first);
+        if (it->second.isEmpty())
+            m_blocks.erase(it);
         shift(row + 1, -1);
         --m_count;
         endRemoveRows();
@@ -223,7 +232,7 @@ void PagedListModel::refreshKey(const QString &key)
     }
     if (!listed)
         return;
-    const int at = modDB::GetLong(m_statement.countBefore(key));
+    const int at = countBefore(key);
     beginInsertRows({}, at, at);
     auto it = m_blocks.upper_bound(at);
     if (it != m_blocks.begin() && std::prev(it)->first + int(std::prev(it)->second.size()) > at) {
@@ -231,19 +240,11 @@ void PagedListModel::refreshKey(const QString &key)
         auto inside = std::prev(it);
         inside->second.insert(at - inside->first, now.first());
         shift(at + 1, 1);
-        // The block itself starts before at and was not moved.
+        // The block itself starts at or before the row and stays where it is.
     } else {
         shift(at, 1);
         store(at, now);
     }
     ++m_count;
     endInsertRows();
-}
-
-int PagedListModel::rowsRead() const
-{
-    int rows = 0;
-    for (const auto &block : m_blocks)
-        rows += int(block.second.size());
-    return rows;
 }

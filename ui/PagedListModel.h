@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 #include <QVector>
 
+#include <functional>
 #include <map>
 
 // The rows of a paged statement as a list: one shown column, one bound (UserRole). It counts
@@ -20,6 +21,12 @@ public:
     // Lists the statement's rows afresh; textField is shown, keyField bound. Throws DbError.
     void reset(const QString &statement, const QString &textField, const QString &keyField);
     void clear();
+    // A cheaper statement counting the same rows, all (null key) or those before a key, for an
+    // owner that knows one; the statement's own rows are counted otherwise.
+    void setCounter(std::function<QString(const QString &key)> counter)
+    {
+        m_counter = std::move(counter);
+    }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -29,9 +36,6 @@ public:
     // Reads the row of a key again after a save or a nullification: its text changes, or it
     // comes into or goes out of the list. Throws DbError.
     void refreshKey(const QString &key);
-    // Rows read so far (for tests and benchmarks).
-    int rowsRead() const;
-
     static constexpr int PageRows = 200;
 
 private:
@@ -43,6 +47,7 @@ private:
     using Block = QVector<Entry>;
 
     QVector<Entry> read(const QString &sql) const;
+    int countBefore(const QString &key) const;
     int loadedRowOf(const QString &key) const;
     const Entry *entry(int row) const;
     void fetchAround(int row) const;
@@ -53,6 +58,7 @@ private:
     PagedStatement m_statement{QString()};
     QString m_textField;
     QString m_keyField;
+    std::function<QString(const QString &key)> m_counter;
     int m_count = 0;
     mutable std::map<int, Block> m_blocks; // first row → the rows read from it on
     mutable bool m_failed = false;

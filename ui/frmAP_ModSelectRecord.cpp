@@ -17,9 +17,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 #include <limits>
-#include <QVBoxLayout>
 
 namespace {
 
