@@ -101,7 +101,9 @@ public:
     void run();
 
 private:
-    void measure(const QString &action, const std::function<double()> &run);
+    void measure(const QString &action, const std::function<void()> &prepare,
+                 const std::function<double()> &act);
+    void measure(const QString &action, const std::function<double()> &act);
     void replay(const QString &traceFile, Figure &figure);
     QWidget *open(const QString &menuItem, const QString &window, const QString &action);
     void close(QWidget *window, const QString &action);
@@ -122,20 +124,30 @@ QAction *Day::button(QWidget *window, const char *key)
     return window->findChild<QAction *>(QLatin1String(key));
 }
 
-// Rounds untraced for the program's time (best of), then one traced for the statements.
-void Day::measure(const QString &action, const std::function<double()> &run)
+// Each round prepares (untimed), then acts (timed); best of the untraced rounds, then one
+// traced round gives the statements the action sent.
+void Day::measure(const QString &action, const std::function<void()> &prepare,
+                  const std::function<double()> &act)
 {
     if (!s_actions.contains(action))
         s_actions << action;
     Figure &figure = s_figures[action][m_label];
-    for (int round = 0; round < Rounds; ++round)
-        figure.program = qMin(figure.program, run());
+    for (int round = 0; round < Rounds; ++round) {
+        prepare();
+        figure.program = qMin(figure.program, act());
+    }
     QTemporaryDir dir;
     const QString trace = dir.filePath(QStringLiteral("trace.txt"));
+    prepare();
     SqlTrace::setPath(trace);
-    run();
+    act();
     SqlTrace::setPath(QString());
     replay(trace, figure);
+}
+
+void Day::measure(const QString &action, const std::function<double()> &act)
+{
+    measure(action, [] {}, act);
 }
 
 void Day::replay(const QString &traceFile, Figure &figure)
@@ -175,6 +187,8 @@ void Day::replay(const QString &traceFile, Figure &figure)
             sqlite3_finalize(stmt);
             best = qMin(best, timer.nsecsElapsed() / 1e6 + (sink < 0 ? 1 : 0));
         }
+        if (qEnvironmentVariableIsSet("BENCH_DAILY_STATEMENTS"))
+            std::printf("    %8.2f ms  %s\n", best, qPrintable(sql.left(160)));
         total += best;
     }
     figure.engine = total;
@@ -183,13 +197,17 @@ void Day::replay(const QString &traceFile, Figure &figure)
 QWidget *Day::open(const QString &menuItem, const QString &window, const QString &action)
 {
     QWidget *opened = nullptr;
-    measure(action, [&] {
-        if (opened)
-            close(opened, QString());
-        const double ms = timed([&] { m_main->openMenuItem(menuItem); });
-        opened = m_main->findChild<QWidget *>(window);
-        return ms;
-    });
+    measure(
+        action,
+        [&] {
+            if (opened)
+                close(opened, QString());
+        },
+        [&] {
+            const double ms = timed([&] { m_main->openMenuItem(menuItem); });
+            opened = m_main->findChild<QWidget *>(window);
+            return ms;
+        });
     return opened;
 }
 
@@ -197,6 +215,8 @@ void Day::close(QWidget *window, const QString &)
 {
     if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
         frame->close();
+    // The frame deletes itself later: now, so that the next opening makes a new window.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
 }
 
@@ -205,33 +225,50 @@ void Day::documents(const QString &menuItem, const QString &window, const QStrin
     QWidget *shown = open(menuItem, window, kind + QStringLiteral(": open the window"));
     auto *list = shown->findChild<QListView *>(QStringLiteral("lstMain"));
     int row = list->model()->rowCount() - 1;
-    measure(kind + QStringLiteral(": load the last document"), [&] {
+    auto select = [&](int at) {
         list->setCurrentIndex(QModelIndex());
-        return timed([&] {
-            list->scrollToBottom();
-            list->setCurrentIndex(list->model()->index(row, 0));
+        list->scrollTo(list->model()->index(at, 0));
+        list->setCurrentIndex(list->model()->index(at, 0));
+    };
+    measure(
+        kind + QStringLiteral(": load the last document"),
+        [&] {
+            list->setCurrentIndex(QModelIndex());
+            list->scrollToTop();
+        },
+        [&] {
+            return timed([&] {
+                list->scrollToBottom();
+                list->setCurrentIndex(list->model()->index(row, 0));
+            });
         });
-    });
-    measure(kind + QStringLiteral(": Modify + Save"), [&] {
-        return timed([&] {
-            key(shown, Qt::Key_F2);
-            key(shown, Qt::Key_S, Qt::ControlModifier);
+    measure(
+        kind + QStringLiteral(": Modify + Save"), [&] { select(row); },
+        [&] {
+            return timed([&] {
+                key(shown, Qt::Key_F2);
+                key(shown, Qt::Key_S, Qt::ControlModifier);
+            });
         });
-    });
-    measure(kind + QStringLiteral(": Find until the picker shows"),
-            [&] { return untilPicker([&] { button(shown, "Find")->trigger(); }); });
-    measure(kind + QStringLiteral(": nullify"), [&] {
-        list->setCurrentIndex(list->model()->index(--row, 0));
-        return timed([&] { button(shown, "Nullify")->trigger(); });
-    });
-    measure(kind + QStringLiteral(": close the window"), [&] {
-        const double ms = timed([&] { close(shown, QString()); });
-        m_main->openMenuItem(menuItem);
-        shown = m_main->findChild<QWidget *>(window);
-        list = shown->findChild<QListView *>(QStringLiteral("lstMain"));
-        return ms;
-    });
-    close(shown, QString());
+    measure(
+        kind + QStringLiteral(": Find until the picker shows"), [] {},
+        [&] { return untilPicker([&] { button(shown, "Find")->trigger(); }); });
+    // Each round nullifies another document still valid.
+    measure(
+        kind + QStringLiteral(": nullify"),
+        [&] {
+            do
+                select(--row);
+            while (list->currentIndex().data().toString().endsWith(QStringLiteral("（作廢）")));
+        },
+        [&] { return timed([&] { button(shown, "Nullify")->trigger(); }); });
+    measure(
+        kind + QStringLiteral(": close the window"),
+        [&] {
+            m_main->openMenuItem(menuItem);
+            shown = m_main->findChild<QWidget *>(window);
+        },
+        [&] { return timed([&] { close(shown, QString()); }); });
 }
 
 void Day::deliveryCustomerPicker()
