@@ -1,16 +1,19 @@
-// Opening the stock-in window on a busy database (verdalo-db generate) and moving through its
-// list: every document listed, the first one loaded, then the newest one loaded from the list.
+// Opening the delivery window, the heaviest (one delivery a customer order), through the main
+// window's menu on a busy database (verdalo-db generate), loading its newest document from the
+// list and closing it again.
 // bench_documentwindow FILE
+#include "app/frmAP_Main.h"
 #include "base/modMain.h"
 #include "data/StoredDateTime.h"
 #include "data/modConn.h"
-#include "documents/frmOR_InStock.h"
+#include "documents/DocumentWindow.h"
 #include "base/MsgBox.h"
 #include "units/ServerQuantityFunctions.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QListWidget>
+#include <QListView>
+#include <QMdiSubWindow>
 
 #include <cstdio>
 
@@ -29,21 +32,30 @@ int main(int argc, char *argv[])
     modMain::ConnectString = modMain::ComposeConnectString();
     modConn::ResetSharedConnection();
 
-    double open = 1e9, load = 1e9;
+    frmAP_Main main;
+    main.show();
+    double open = 1e9, load = 1e9, close = 1e9;
     int documents = 0;
     for (int round = 0; round < 3; ++round) {
-        frmOR_InStock window;
         QElapsedTimer timer;
         timer.start();
-        window.show();
+        main.openMenuItem(QStringLiteral("mnuOR_OutOrder"));
         open = qMin(open, timer.nsecsElapsed() / 1e6);
-        documents = window.orderCount();
-        auto *list = window.findChild<QListWidget *>(QStringLiteral("lstMain"));
+        auto *window = main.findChild<DocumentWindow *>(QStringLiteral("frmOR_OutOrder"));
+        documents = window->orderCount();
+        auto *list = window->findChild<QListView *>(QStringLiteral("lstMain"));
         timer.restart();
-        list->setCurrentRow(list->count() - 1);
+        list->scrollToBottom();
+        list->setCurrentIndex(list->model()->index(list->model()->rowCount() - 1, 0));
         load = qMin(load, timer.nsecsElapsed() / 1e6);
+        timer.restart();
+        qobject_cast<QMdiSubWindow *>(window->parentWidget())->close();
+        QApplication::processEvents();
+        close = qMin(close, timer.nsecsElapsed() / 1e6);
     }
-    std::printf("open the stock-in window on %d documents: %.1f ms (target <= 500)\n", documents, open);
-    std::printf("load a document from the list: %.1f ms (target <= 50)\n", load);
+    std::printf("open the delivery window on %d documents: %.1f ms (target <= 100)\n", documents,
+                open);
+    std::printf("load the last document from the list: %.1f ms (target <= 50)\n", load);
+    std::printf("close the window: %.1f ms (target <= 100)\n", close);
     return 0;
 }

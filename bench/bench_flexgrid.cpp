@@ -140,17 +140,25 @@ private:
     QVector<QString> m_cells;
 };
 
-template <class Run>
-double bestOf(Run run)
+// Each round first puts its input back (untimed), so that every round does the same work.
+template <class Prepare, class Run>
+double bestOf(Prepare prepare, Run run)
 {
     double best = 1e9;
     for (int round = 0; round < Rounds; ++round) {
+        prepare();
         QElapsedTimer timer;
         timer.start();
         run(round);
         best = qMin(best, timer.nsecsElapsed() / 1e6);
     }
     return best;
+}
+
+template <class Run>
+double bestOf(Run run)
+{
+    return bestOf([] {}, run);
 }
 
 qint64 heapInUse()
@@ -250,18 +258,25 @@ int main(int argc, char *argv[])
 
     auto number = [](const QString &text) { return text.toDouble(); };
     auto text = [](const QString &text) { return text; };
-    const double gridText = bestOf([&](int round) {
+    // Every round sorts the rows as the statement gave them, never rows sorted already.
+    Recordset unsorted;
+    unsorted.open(sql, connection);
+    auto refill = [&] {
+        grid.fillFromRecordset(unsorted);
+        plainModel.fill(unsorted);
+    };
+    const double gridText = bestOf(refill, [&](int round) {
         grid.sortRows(TextCol, round % 2 ? FlexGrid::SortStringDescending
                                          : FlexGrid::SortStringAscending);
     });
-    const double plainText = bestOf([&](int) { plainModel.sortBy(TextCol, text); });
-    const double gridNumber = bestOf([&](int round) {
+    const double plainText = bestOf(refill, [&](int) { plainModel.sortBy(TextCol, text); });
+    const double gridNumber = bestOf(refill, [&](int round) {
         grid.sortRows(NumberCol, round % 2 ? FlexGrid::SortNumericDescending
                                            : FlexGrid::SortNumericAscending);
     });
-    const double plainNumber = bestOf([&](int) { plainModel.sortBy(NumberCol, number); });
-    const double gridGeneric =
-        bestOf([&](int) { grid.sortRows(NumberCol, FlexGrid::SortGenericAscending); });
+    const double plainNumber = bestOf(refill, [&](int) { plainModel.sortBy(NumberCol, number); });
+    const double gridGeneric = bestOf(
+        refill, [&](int) { grid.sortRows(NumberCol, FlexGrid::SortGenericAscending); });
     std::printf("sort by text: FlexGrid %.1f ms (target <= 250), plain view %.1f ms, "
                 "ratio %.2f\n", gridText, plainText, gridText / plainText);
     std::printf("sort by number: FlexGrid %.1f ms (target <= 250), plain view %.1f ms, "

@@ -90,6 +90,19 @@ QVariant Recordset::cell(int row, int column) const
     }
 }
 
+bool Recordset::isDateTime(int index) const
+{
+    return index >= 0 && index < m_table.columnCount() &&
+           m_table.kinds.at(index) == ResultTable::ColumnKind::DateTime;
+}
+
+QVariant Recordset::storedValue(int index) const
+{
+    if (eof() || m_adding || m_changed.contains(index))
+        return value(index);
+    return m_table.cells.at(qsizetype(m_row) * m_table.columnCount() + index);
+}
+
 QVariant Recordset::value(int index) const
 {
     if (index < 0 || index >= m_table.columnCount())

@@ -33,6 +33,9 @@ public:
     int fieldIndex(const QString &name) const; // throws for a missing field
     QVariant value(int index) const;           // Null is an invalid QVariant
     QVariant value(const QString &name) const;
+    // Whether a field holds date-times, and the value as the engine gave it (stored text).
+    bool isDateTime(int index) const;
+    QVariant storedValue(int index) const;
 
     void addNew();
     void setValue(const QString &name, const QVariant &value);

@@ -45,6 +45,9 @@ void CreateSqliteDatabase(const QString &path)
         for (const QString &script : SqliteScripts())
             connection.executeScript(script);
         connection.commitTransaction();
+        // The planner's statistics, so that a new file's first statements already take the
+        // indexes made for them.
+        connection.executeScript(QStringLiteral("ANALYZE"));
         connection.close();
     } catch (...) {
         QFile::remove(path);

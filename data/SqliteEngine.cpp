@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -99,8 +100,9 @@ struct BoundFunction
 void callServerFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     const auto *bound = static_cast<const BoundFunction *>(sqlite3_user_data(context));
-    QVariantList args;
-    args.reserve(argc);
+    // Called once a row: the argument list keeps its storage from call to call.
+    thread_local QVariantList args;
+    args.clear();
     for (int i = 0; i < argc; ++i) {
         sqlite3_value *v = argv[i];
         switch (sqlite3_value_type(v)) {
@@ -119,8 +121,9 @@ void callServerFunction(sqlite3_context *context, int argc, sqlite3_value **argv
         } else if (result.metaType().id() == QMetaType::LongLong || result.metaType().id() == QMetaType::Int) {
             sqlite3_result_int64(context, result.toLongLong());
         } else {
-            const QByteArray text = result.toString().toUtf8();
-            sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            // Text goes back as UTF-16, the form the row's reader takes it in.
+            const QString text = result.toString();
+            sqlite3_result_text16(context, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
         }
     } catch (const std::exception &e) {
         sqlite3_result_error(context, e.what(), -1);
@@ -146,6 +149,43 @@ int compareServerText(void *, int leftLength, const void *left, int rightLength,
             return x - y;
     }
     return leftLength - rightLength;
+}
+
+bool isDigits(const unsigned char *text, int from, int count)
+{
+    for (int i = from; i < from + count; ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    return true;
+}
+
+int number(const unsigned char *text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i)
+        value = value * 10 + (text[i] - '0');
+    return value;
+}
+
+// FORMAT(date, 'yyyy/mm/dd') on a stored date, the lists' and reports' common case, is
+// rewritten byte by byte; every other call takes the registered function.
+void callFormat(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (argc == 2 && sqlite3_value_type(argv[0]) == SQLITE_TEXT &&
+        sqlite3_value_type(argv[1]) == SQLITE_TEXT && sqlite3_value_bytes(argv[1]) == 10 &&
+        sqlite3_strnicmp(reinterpret_cast<const char *>(sqlite3_value_text(argv[1])), "yyyy/mm/dd", 10) == 0) {
+        const unsigned char *text = sqlite3_value_text(argv[0]);
+        if (sqlite3_value_bytes(argv[0]) >= 10 && text[4] == '-' && text[7] == '-' &&
+            isDigits(text, 0, 4) && isDigits(text, 5, 2) && isDigits(text, 8, 2) &&
+            QDate::isValid(number(text, 0, 4), number(text, 5, 2), number(text, 8, 2))) {
+            char out[10];
+            std::memcpy(out, text, 10);
+            out[4] = out[7] = '/';
+            sqlite3_result_text(context, out, 10, SQLITE_TRANSIENT);
+            return;
+        }
+    }
+    callServerFunction(context, argc, argv);
 }
 
 } // namespace
@@ -192,6 +232,11 @@ void SqliteEngine::open(const ConnectInfo &info)
     if (!readOnly)
         sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(m_db, "NOCASE", SQLITE_UTF8, nullptr, compareServerText, nullptr);
+    // Years of documents: 64 MB of pages in the cache and the file mapped, so that lists and
+    // reports read memory rather than the disk after their first use.
+    sqlite3_exec(m_db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+    sqlite3_exec(m_db, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
+    m_readOnly = readOnly;
     loadFunctionContext();
     registerFunctions();
     loadTextColumns();
@@ -244,6 +289,9 @@ void SqliteEngine::close()
 {
     if (!QSqlDatabase::contains(m_name))
         return;
+    // Statistics the planner lacks are gathered as the connection ends, at little cost.
+    if (m_db && !m_readOnly)
+        sqlite3_exec(m_db, "PRAGMA optimize", nullptr, nullptr, nullptr);
     m_db = nullptr;
     QSqlDatabase::database(m_name, false).close();
     QSqlDatabase::removeDatabase(m_name);
@@ -370,8 +418,11 @@ void SqliteEngine::registerFunctions()
 {
     for (const ServerFunctions::Entry &entry : ServerFunctions::all())
         sqlite3_create_function_v2(
-            m_db, entry.name.toUtf8().constData(), entry.argumentCount, SQLITE_UTF8,
-            new BoundFunction{entry, &m_context}, callServerFunction, nullptr, nullptr,
+            m_db, entry.name.toUtf8().constData(), entry.argumentCount, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+            new BoundFunction{entry, &m_context},
+            entry.name.compare(QLatin1String("FORMAT"), Qt::CaseInsensitive) == 0 ? callFormat
+                                                                                  : callServerFunction,
+            nullptr, nullptr,
             [](void *p) { delete static_cast<BoundFunction *>(p); });
 }
 

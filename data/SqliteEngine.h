@@ -46,6 +46,7 @@ private:
 
     QString m_name;
     sqlite3 *m_db = nullptr;
+    bool m_readOnly = false;
     SqliteDialect m_dialect;
     ServerFunctions::Context m_context;
 };

@@ -24,31 +24,37 @@ int digits(const QString &text, int at, int count)
 QString toText(const QDateTime &value) { return value.toString(Format); }
 
 // Hand-read: grids read hundreds of thousands of these, and the general parser is slow.
-QDateTime parse(const QString &text)
+bool parseParts(const QString &text, QDate &date, QTime &time)
 {
     const qsizetype size = text.size();
     if (size != 10 && size != 19 && size != 23)
-        return {};
+        return false;
     if (text.at(4) != u'-' || text.at(7) != u'-')
-        return {};
+        return false;
     const int year = digits(text, 0, 4);
-    const QDate date(year, digits(text, 5, 2), digits(text, 8, 2));
+    date = QDate(year, digits(text, 5, 2), digits(text, 8, 2));
     if (year < 0 || !date.isValid())
-        return {};
+        return false;
+    time = QTime(0, 0);
     if (size == 10)
-        return QDateTime(date, QTime(0, 0));
+        return true;
     if ((text.at(10) != u' ' && text.at(10) != u'T') || text.at(13) != u':' || text.at(16) != u':')
-        return {};
+        return false;
     int msecs = 0;
     if (size == 23) {
         if (text.at(19) != u'.')
-            return {};
+            return false;
         msecs = digits(text, 20, 3);
     }
-    const QTime time(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2), msecs);
-    if (!time.isValid())
-        return {};
-    return QDateTime(date, time);
+    time = QTime(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2), msecs);
+    return time.isValid();
+}
+
+QDateTime parse(const QString &text)
+{
+    QDate date;
+    QTime time;
+    return parseParts(text, date, time) ? QDateTime(date, time) : QDateTime();
 }
 
 void UseFixedLocalZone()

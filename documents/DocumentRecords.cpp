@@ -12,13 +12,14 @@
 #include "ui/FlexGrid.h"
 #include "ui/FocusMoves.h"
 #include "base/MsgBox.h"
+#include "ui/PagedListModel.h"
 #include "ui/Pickers.h"
 #include "units/QuantityText.h"
 #include "units/modSystem_TORVO.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QScopedValueRollback>
 
 namespace {
@@ -102,31 +103,25 @@ void DocumentWindow::subFormListRefresh()
     Procedure proc = procedure("subFormListRefresh");
     proc.step([&] {
         m_lastSql = m_definition.listStatement;
-        if (!modConn::OpenConnection())
-            return;
-        Recordset rs;
-        rs.open(m_lastSql, modConn::SharedConnection());
-        const int listColumn = rs.fieldIndex(QStringLiteral("ListField"));
-        const int boundColumn = rs.fieldIndex(QStringLiteral("BoundColumn"));
         const QScopedValueRollback<bool> quiet(m_settingList, true);
-        m_list->clear();
-        m_listRows.clear();
-        QStringList texts;
-        texts.reserve(rs.recordCount());
-        for (int row = 0; !rs.eof(); rs.moveNext(), ++row) {
-            texts << modDB::NullToString(rs.value(listColumn));
-            m_listRows.insert(modDB::NullToString(rs.value(boundColumn)), row);
-        }
-        m_list->addItems(texts);
-        for (auto it = m_listRows.cbegin(); it != m_listRows.cend(); ++it)
-            m_list->item(it.value())->setData(Qt::UserRole, it.key());
-        lngOrderCount = rs.recordCount();
-        rs.close();
-        modConn::CloseConnection();
+        m_listModel->reset(m_lastSql, QStringLiteral("ListField"), QStringLiteral("BoundColumn"));
+        lngOrderCount = m_listModel->rowCount();
         if (lngOrderCount == 0) {
             subFormListEmpty();
             return;
         }
+        modUI::SetFocusControl(m_list);
+    });
+}
+
+void DocumentWindow::listEntryRefresh()
+{
+    Procedure proc = procedure("subFormListRefresh");
+    proc.step([&] {
+        m_lastSql = m_definition.listStatement;
+        const QScopedValueRollback<bool> quiet(m_settingList, true);
+        m_listModel->refreshKey(strOrderID);
+        lngOrderCount = m_listModel->rowCount();
         modUI::SetFocusControl(m_list);
     });
 }
@@ -358,7 +353,7 @@ void DocumentWindow::subFormSave()
         bolEditing = bolAddNew = false;
         bolNullified = false;
         subFormUserModeModify(false);
-        subFormListRefresh();
+        listEntryRefresh();
         // The window shows what was stored, not what was typed.
         FormLoadRecord(strOrderID);
     });
@@ -507,7 +502,7 @@ void DocumentWindow::subFormDelete()
             return;
         }
         const QString number = strOrderID;
-        subFormListRefresh();
+        listEntryRefresh();
         FormLoadRecord(number);
         setBoundValue(number);
         subFormCaptionRefresh();

@@ -9,6 +9,7 @@
 #include "ui/KeyFilters.h"
 #include "ui/KeyPreview.h"
 #include "ui/Panels.h"
+#include "ui/PagedListModel.h"
 #include "ui/Pickers.h"
 #include "ui/TextBoxBehaviour.h"
 
@@ -18,9 +19,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -29,17 +31,17 @@ namespace {
 constexpr int LabelWidth = 80;
 
 // Entering the list selects nothing by itself: a document loads when one is picked.
-class DocumentList : public QListWidget
+class DocumentList : public QListView
 {
 public:
-    using QListWidget::QListWidget;
+    using QListView::QListView;
 
 protected:
     void focusInEvent(QFocusEvent *event) override
     {
         const bool noneCurrent = !currentIndex().isValid();
         const QSignalBlocker blocker(this);
-        QListWidget::focusInEvent(event);
+        QListView::focusInEvent(event);
         if (noneCurrent)
             selectionModel()->clearCurrentIndex();
     }
@@ -137,8 +139,23 @@ void DocumentWindow::createControls()
     m_list->setObjectName(QStringLiteral("lstMain"));
     m_list->setUniformItemSizes(true);
     m_list->setFixedWidth(270);
-    connect(m_list, &QListWidget::currentRowChanged, this, [this] { listPicked(); });
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { listOpened(); });
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_listModel = new PagedListModel(objectName() + QStringLiteral(".subFormListRefresh"), m_list);
+    m_list->setModel(m_listModel);
+    // The list holds the documents with lines: counting them needs one probe a document, not
+    // the whole join the list's grouping reads.
+    m_listModel->setCounter([this](const QString &before) {
+        QString sql = QStringLiteral("SELECT COUNT(*) FROM [") + m_definition.headTable +
+                      QStringLiteral("] AS H WHERE EXISTS (SELECT * FROM [") +
+                      m_definition.detailTable +
+                      QStringLiteral("] AS D WHERE D.OrderID = H.OrderID)");
+        if (!before.isNull())
+            sql += QStringLiteral(" AND (H.OrderID < '") + sqlText(before) + QStringLiteral("')");
+        return sql;
+    });
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { listPicked(); });
+    connect(m_list, &QAbstractItemView::doubleClicked, this, [this] { listOpened(); });
     modUI::InstallKeyPreview(m_list, [this](QKeyEvent *event) { return listKey(event); });
     createLayout();
 }
@@ -416,15 +433,22 @@ void DocumentWindow::listOpened()
 
 QString DocumentWindow::boundValue() const
 {
-    const QListWidgetItem *item = m_list->currentItem();
-    return item ? item->data(Qt::UserRole).toString() : QString();
+    return m_list->currentIndex().data(Qt::UserRole).toString();
 }
 
 void DocumentWindow::setBoundValue(const QString &value)
 {
-    m_settingList = true;
-    m_list->setCurrentRow(m_listRows.value(value, -1));
-    m_settingList = false;
+    const QScopedValueRollback<bool> quiet(m_settingList, true);
+    // The entry may lie beyond the pages read so far: finding it reads its page.
+    procedure("subFormListRefresh").step([&] {
+        const int row = m_listModel->rowOfKey(value);
+        if (row < 0) {
+            m_list->selectionModel()->clearCurrentIndex();
+            return;
+        }
+        m_list->setCurrentIndex(m_listModel->index(row));
+        m_list->scrollTo(m_list->currentIndex());
+    });
 }
 
 void DocumentWindow::closeWindow()

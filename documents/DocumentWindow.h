@@ -15,7 +15,8 @@ class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
+class PagedListModel;
 class QPushButton;
 class QToolBar;
 class Recordset;
@@ -179,6 +180,8 @@ protected:
 
     void subFormUserModeModify(bool editing);
     void subFormListRefresh();
+    // After a save or a nullification: the one entry of strOrderID is read again.
+    void listEntryRefresh();
     void subFormLoadFirst();
     bool FormLoadRecord(const QString &orderID);
     void FlexRefreshSubTotal(const QString &sql, int rowIndex);
@@ -309,6 +312,6 @@ private:
     QLineEdit *m_amountEditor = nullptr;
     QLineEdit *m_quantityEditor = nullptr;
     QList<QLineEdit *> m_editors;
-    QListWidget *m_list = nullptr;
-    QHash<QString, int> m_listRows;
+    QListView *m_list = nullptr;
+    PagedListModel *m_listModel = nullptr;
 };

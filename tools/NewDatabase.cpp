@@ -18,6 +18,7 @@ void fillNewDatabase(const QString &path, const std::function<void(Connection &)
         Connection connection;
         connection.open(sqliteConnectString(path));
         fill(connection);
+        connection.executeScript(QStringLiteral("ANALYZE"));
         connection.close();
     } catch (...) {
         for (const char *suffix : {"", "-wal", "-shm", "-journal"})

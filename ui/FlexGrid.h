@@ -89,6 +89,8 @@ public:
     // The recordset's rows as a snapshot below one header row of field names; the grid keeps
     // its fixed rows and columns. Column widths are left as they were.
     void fillFromRecordset(Recordset &rs);
+    // Adds rows below the rows there are: texts row-major, every column.
+    void appendTexts(QVector<QString> &&texts);
     // Sorts the data rows (below the fixed rows) by a column with a sort setting.
     void sortRows(int col, int sortSetting);
     // Data rows in blocks of five alternating the window and tooltip background colours.

@@ -2,6 +2,7 @@
 #include "ui/FlexGrid.h"
 
 #include "data/Recordset.h"
+#include "data/StoredDateTime.h"
 #include "ui/FlexGridHeader.h"
 #include "ui/FlexGridModel.h"
 #include "ui/FlexGridSort.h"
@@ -18,10 +19,25 @@ void FlexGrid::fillFromRecordset(Recordset &rs)
     QVector<QString> texts(qsizetype(rows) * cols);
     for (int f = 0; f < fields && fixedRows > 0; ++f)
         texts[firstCol + f] = rs.fieldName(f);
+    QVector<bool> dateTimes(fields);
+    for (int f = 0; f < fields; ++f)
+        dateTimes[f] = rs.isDateTime(f);
     qsizetype at = qsizetype(fixedRows) * cols + firstCol;
+    QDate date;
+    QTime time;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext(), at += cols) {
-        for (int f = 0; f < fields; ++f)
+        for (int f = 0; f < fields; ++f) {
+            // Stored date-times are read straight into text, without a local date-time between.
+            if (dateTimes.at(f)) {
+                const QVariant stored = rs.storedValue(f);
+                if (stored.metaType().id() == QMetaType::QString &&
+                    StoredDateTime::parseParts(stored.toString(), date, time)) {
+                    texts[at + f] = dateTimeText(date, time);
+                    continue;
+                }
+            }
             texts[at + f] = flexCellText(rs.value(f));
+        }
     }
     for (rs.moveFirst(); rs.row() < wasAt && !rs.eof();)
         rs.moveNext();
@@ -33,6 +49,12 @@ void FlexGrid::fillFromRecordset(Recordset &rs)
     m_merge.resize(cols);
     applyShape();
     applyMerges();
+}
+
+void FlexGrid::appendTexts(QVector<QString> &&texts)
+{
+    m_model->appendRows(std::move(texts));
+    requestMerges();
 }
 
 void FlexGrid::sortRows(int col, int sortSetting)

@@ -109,6 +109,18 @@ void FlexGridModel::setFixedCols(int cols)
         Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1));
 }
 
+void FlexGridModel::appendRows(QVector<QString> &&texts)
+{
+    const int added = m_cols > 0 ? int(texts.size() / m_cols) : 0;
+    if (added == 0)
+        return;
+    beginInsertRows({}, m_rows, m_rows + added - 1);
+    m_texts.append(std::move(texts));
+    m_styleOfCell.resize(m_texts.size());
+    m_rows += added;
+    endInsertRows();
+}
+
 void FlexGridModel::relayout(int rows, int cols)
 {
     if (cols == m_cols) { // row-major: rows come and go at the end

@@ -59,6 +59,8 @@ public:
     // Replaces every cell: texts row-major, all styles cleared, one reset.
     void replaceAll(int rows, int cols, QVector<QString> &&texts);
     void clearAll();
+    // Adds whole rows at the end: texts row-major, as many columns as there are.
+    void appendRows(QVector<QString> &&texts);
     // Puts the data rows in a new order: order[i] = the data row that becomes data row i.
     void permuteDataRows(const QVector<int> &order);
     // The texts of one column from a row to the last.

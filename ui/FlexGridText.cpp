@@ -12,28 +12,6 @@ void putDigits(char *at, int value, int digits)
         at[i] = char('0' + value % 10);
 }
 
-// QDateTime::toString costs several times more than writing the digits.
-QString dateTimeText(const QDate &date, const QTime &time)
-{
-    int year = 0, month = 0, day = 0;
-    date.getDate(&year, &month, &day);
-    if (year < 1 || year > 9999)
-        return date.toString(QStringLiteral("yyyy/MM/dd"));
-    char text[19];
-    putDigits(text, year, 4);
-    text[4] = text[7] = '/';
-    putDigits(text + 5, month, 2);
-    putDigits(text + 8, day, 2);
-    if (!time.isValid() || time == QTime(0, 0))
-        return QString::fromLatin1(text, 10);
-    text[10] = ' ';
-    text[13] = text[16] = ':';
-    putDigits(text + 11, time.hour(), 2);
-    putDigits(text + 14, time.minute(), 2);
-    putDigits(text + 17, time.second(), 2);
-    return QString::fromLatin1(text, 19);
-}
-
 // Digits of an integer, then a point before the last decimals ones, trailing zeros dropped.
 QString decimalText(bool negative, quint64 digits, int decimals)
 {
@@ -86,6 +64,28 @@ QString numberText(double value)
 }
 
 } // namespace
+
+// QDateTime::toString costs several times more than writing the digits.
+QString dateTimeText(const QDate &date, const QTime &time)
+{
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999)
+        return date.toString(QStringLiteral("yyyy/MM/dd"));
+    char text[19];
+    putDigits(text, year, 4);
+    text[4] = text[7] = '/';
+    putDigits(text + 5, month, 2);
+    putDigits(text + 8, day, 2);
+    if (!time.isValid() || time == QTime(0, 0))
+        return QString::fromLatin1(text, 10);
+    text[10] = ' ';
+    text[13] = text[16] = ':';
+    putDigits(text + 11, time.hour(), 2);
+    putDigits(text + 14, time.minute(), 2);
+    putDigits(text + 17, time.second(), 2);
+    return QString::fromLatin1(text, 19);
+}
 
 QString flexCellText(const QVariant &value)
 {

@@ -4,16 +4,28 @@
 #include "base/Procedure.h"
 #include "base/modMain.h"
 #include "data/Connection.h"
+#include "data/PagedStatement.h"
 #include "data/Recordset.h"
+#include "data/modDB.h"
 #include "data/modConn.h"
 #include "ui/FlexGrid.h"
+#include "ui/FlexGridText.h"
 #include "ui/GridSort.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <limits>
+
+namespace {
+
+constexpr int PageRows = 200;
+
+} // namespace
 
 frmAP_ModSelectRecord::frmAP_ModSelectRecord(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
@@ -49,8 +61,18 @@ void frmAP_ModSelectRecord::createControls()
     connect(m_grid, &QAbstractItemView::doubleClicked, this, &frmAP_ModSelectRecord::confirm);
     connect(m_grid, &FlexGrid::mouseUp, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int row, int col) {
+                if (row < m_grid->fixedRows())
+                    fetchAll();
                 const QPoint at = m_grid->cellRect(row, col).center();
                 modUI::GridMouseUP(this, m_grid, button, shift, at.x(), at.y(), nullptr, 0);
+            });
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &frmAP_ModSelectRecord::fetchNearEnd);
+    // Keys move the current row without scrolling first: its reaching the last rows reads on.
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (!m_complete && current.row() >= m_grid->rows() - PageRows / 4)
+                    fetchMore(qMax(PageRows, m_grid->rows()));
             });
 }
 
@@ -82,9 +104,27 @@ void frmAP_ModSelectRecord::FormLoad()
                 + modMain::ExceptionLine(QStringLiteral("SelectCommandText："), m_sql);
         });
         proc.step([&] {
-            rs.open(m_sql, modConn::SharedConnection());
-            m_recordCount = rs.recordCount();
+            const PagedStatement paged(m_sql);
+            m_keyColumn = paged.keyColumn();
+            if (m_keyColumn >= 0) {
+                rs.open(paged.first(PageRows), modConn::SharedConnection());
+                // Pages follow a text key; a number compared with its text would not.
+                if (!rs.eof() && rs.value(m_keyColumn).metaType().id() != QMetaType::QString) {
+                    rs.close();
+                    m_keyColumn = -1;
+                }
+            }
+            if (m_keyColumn < 0) {
+                rs.open(m_sql, modConn::SharedConnection());
+                m_recordCount = rs.recordCount();
+                m_grid->fillFromRecordset(rs);
+                return;
+            }
+            m_complete = rs.recordCount() < PageRows;
+            m_recordCount = m_complete ? rs.recordCount() : modDB::GetLong(paged.count());
             m_grid->fillFromRecordset(rs);
+            if (rs.recordCount() > 0)
+                m_lastKey = m_grid->textMatrix(m_grid->rows() - 1, m_keyColumn);
         });
         rs.close();
         modConn::CloseConnection();
@@ -93,6 +133,70 @@ void frmAP_ModSelectRecord::FormLoad()
     if (m_grid->rows() > m_grid->fixedRows())
         m_grid->selectRow(m_grid->fixedRows());
     takeRow(m_grid->fixedRows());
+}
+
+void frmAP_ModSelectRecord::fetchMore(int count)
+{
+    if (m_complete || m_keyColumn < 0 || !modConn::OpenConnection())
+        return;
+    Procedure proc([this] {
+        return modMain::ExceptionHeader(QStringLiteral("frmAP_ModSelectRecord.Form_Load"))
+            + modMain::ExceptionLine(QStringLiteral("SelectCommandText："), m_sql);
+    });
+    proc.step([&] {
+        const int cols = m_grid->cols();
+        auto rowText = [cols](const QString *cells) {
+            return QStringList(cells, cells + cols).join(QChar(0x1f));
+        };
+        // A key need not be unique: the next page starts from the last key shown again, and
+        // the rows of that key already shown are left out of it.
+        QStringList shown;
+        for (int row = m_grid->rows() - 1;
+             row >= m_grid->fixedRows() && m_grid->textMatrix(row, m_keyColumn) == m_lastKey;
+             --row) {
+            QVector<QString> cells(cols);
+            for (int c = 0; c < cols; ++c)
+                cells[c] = m_grid->textMatrix(row, c);
+            shown << rowText(cells.constData());
+        }
+        for (int asked = count + int(shown.size());; asked = std::numeric_limits<int>::max() / 2) {
+            Recordset rs;
+            rs.open(PagedStatement(m_sql).after(m_lastKey, true, asked),
+                    modConn::SharedConnection());
+            m_complete = rs.recordCount() < asked;
+            QStringList skip = shown;
+            QVector<QString> texts;
+            QVector<QString> cells(cols);
+            for (; !rs.eof(); rs.moveNext()) {
+                for (int c = 0; c < cols; ++c)
+                    cells[c] = c < rs.fieldCount() ? flexCellText(rs.value(c)) : QString();
+                if (cells.at(m_keyColumn) == m_lastKey && skip.removeOne(rowText(cells.constData())))
+                    continue;
+                texts += cells;
+            }
+            if (!texts.isEmpty() || m_complete) {
+                if (!texts.isEmpty())
+                    m_lastKey = texts.at(texts.size() - cols + m_keyColumn);
+                m_grid->appendTexts(std::move(texts));
+                return;
+            }
+            // A whole page of the last key: the rest comes at once.
+        }
+    });
+    modConn::CloseConnection();
+}
+
+void frmAP_ModSelectRecord::fetchNearEnd()
+{
+    const QScrollBar *bar = m_grid->verticalScrollBar();
+    if (!m_complete && bar->value() >= bar->maximum() - bar->pageStep())
+        fetchMore(qMax(PageRows, m_grid->rows())); // pages grow with what is read
+}
+
+void frmAP_ModSelectRecord::fetchAll()
+{
+    if (!m_complete)
+        fetchMore(std::numeric_limits<int>::max() / 2);
 }
 
 void frmAP_ModSelectRecord::takeRow(int row)

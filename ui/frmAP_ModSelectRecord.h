@@ -31,6 +31,11 @@ private:
     void sizeColumns();
     void takeRow(int row);
     void confirm();
+    // Rows of a long list come a page at a time: the first at once, more as the user scrolls
+    // near the end, all before a sort.
+    void fetchMore(int count);
+    void fetchNearEnd();
+    void fetchAll();
 
     FlexGrid *m_grid;
     QPushButton *m_ok;
@@ -42,4 +47,7 @@ private:
     int m_recordCount = 0;
     bool m_selected = false;
     bool m_loaded = false;
+    QString m_lastKey;
+    int m_keyColumn = -1;
+    bool m_complete = true;
 };

@@ -4,12 +4,25 @@
 #include "tests/support/PickerAnswer.h"
 #include "ui/FlexGrid.h"
 
+#include <QListView>
+
 // Driving a document window: its grid, its boxes and a new document started from the picker.
 namespace DocumentTest {
 
 inline FlexGrid *grid(QWidget &window)
 {
     return window.findChild<FlexGrid *>(QStringLiteral("flxMain"));
+}
+
+inline QListView *documentList(QWidget &window)
+{
+    return window.findChild<QListView *>(QStringLiteral("lstMain"));
+}
+
+// The entry selected in the document list, as it reads.
+inline QString currentEntry(QWidget &window)
+{
+    return documentList(window)->currentIndex().data().toString();
 }
 
 inline QLineEdit *box(QWidget &window, const char *name)

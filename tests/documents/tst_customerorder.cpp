@@ -129,7 +129,7 @@ void tst_CustomerOrder::newOrder()
                 "FROM [OR_DetailCustomerOrder] WHERE OrderID = '") +
             number + "'"),
         QStringLiteral("1:P001:1:2.5:0:1 2:P003:10:35:0:2"));
-    QCOMPARE(list(window)->currentItem()->text(), number); // the number alone
+    QCOMPARE(currentEntry(window), number); // the number alone
     QVERIFY(window.windowTitle().endsWith(QStringLiteral("（瀏覽模式／共 2 張單據）")));
     QVERIFY(responders.reports.isEmpty());
 }

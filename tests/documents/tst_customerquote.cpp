@@ -78,9 +78,9 @@ void tst_CustomerQuote::newQuotation()
     QCOMPARE(window.windowTitle(), QStringLiteral("客戶報價單：") + window.orderID() +
                                        QStringLiteral("（瀏覽模式／共 1 張單據）"));
 
-    QListWidget *quotations = list(window); // loaded again: its line and one empty row
-    quotations->setCurrentRow(-1);
-    quotations->setCurrentRow(0);
+    QListView *quotations = documentList(window); // loaded again: its line and one empty row
+    quotations->setCurrentIndex(QModelIndex());
+    quotations->setCurrentIndex(quotations->model()->index(0, 0));
     QCOMPARE(grid(window)->rows(), 3);
     QCOMPARE(cells(window, 1, {0, 4}), (QStringList{"P001", "120"}));
     QVERIFY(responders.reports.isEmpty());

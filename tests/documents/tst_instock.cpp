@@ -369,7 +369,7 @@ void tst_InStock::saveModifyAndNullify()
         QVERIFY2(!button(window, key)->isEnabled(), key);
     press(window, Qt::Key_F2);
     QVERIFY(!window.isEditing());
-    QVERIFY(list(window)->currentItem()->text().endsWith(QStringLiteral("（作廢）")));
+    QVERIFY(currentEntry(window).endsWith(QStringLiteral("（作廢）")));
 
     PickerAnswer answer({QStringLiteral("K0")}); // Find loads the document picked
     button(window, "Find")->trigger();

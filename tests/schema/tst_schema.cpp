@@ -15,6 +15,7 @@ class tst_Schema : public QObject
 
 private Q_SLOTS:
     void bothEnginesHaveTheSameObjects();
+    void everyServerIndexHasAnEmbeddedOne();
     void seedRows();
     void stockView();
     void stockTotalsFollowEveryChange();
@@ -84,6 +85,18 @@ void readEmbedded(Columns &tables, Columns &views)
         for (int i = 0; i < info.rowCount(); ++i)
             target[name] << info.cells.at(i * info.columnCount() + 1).toString();
     }
+}
+
+// Index name → its table, as the server's scripts create them.
+QMap<QString, QString> serverIndexes()
+{
+    static const QRegularExpression create(QStringLiteral(R"(CREATE INDEX (\w+)\s+ON (\w+))"));
+    QMap<QString, QString> indexes;
+    for (auto m = create.globalMatch(serverScripts()); m.hasNext();) {
+        const QRegularExpressionMatch found = m.next();
+        indexes.insert(found.captured(1), found.captured(2));
+    }
+    return indexes;
 }
 
 QString scalar(const QString &sql) { return modDB::GetString(sql); }
@@ -179,6 +192,28 @@ void tst_Schema::bothEnginesHaveTheSameObjects()
     QCOMPARE(serverTables, embeddedTables);
     QVERIFY(serverViews.contains(QStringLiteral("VSM_ProductStock")));
     QCOMPARE(serverViews, embeddedViews);
+}
+
+void tst_Schema::everyServerIndexHasAnEmbeddedOne()
+{
+    // The embedded engine has no INCLUDE: its index of the same name may carry those columns
+    // in its key and its name.
+    TestDatabase db;
+    Connection c;
+    c.open(QStringLiteral("Data Source=") + db.path());
+    const ResultTable embedded = c.query(QStringLiteral(
+        "SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"));
+    const QMap<QString, QString> server = serverIndexes();
+    QVERIFY(server.contains(QStringLiteral("IX_OR_HeadCustomerOrder_Open")));
+    for (auto it = server.cbegin(); it != server.cend(); ++it) {
+        bool found = false;
+        for (int r = 0; r < embedded.rowCount() && !found; ++r) {
+            const QString name = embedded.cells.at(r * 2).toString();
+            found = embedded.cells.at(r * 2 + 1).toString() == it.value() &&
+                    (name == it.key() || name.startsWith(it.key() + QLatin1Char('_')));
+        }
+        QVERIFY2(found, qPrintable(it.key()));
+    }
 }
 
 void tst_Schema::seedRows()

@@ -18,11 +18,16 @@ bool choose(QWidget *picker, const QString &answer)
         return true;
     }
     if (auto *grid = picker->findChild<FlexGrid *>(QStringLiteral("flxMain"))) {
-        for (int row = grid->fixedRows(); row < grid->rows(); ++row)
-            if (grid->textMatrix(row, 0).trimmed() == answer) {
-                grid->setCurrentCell(row, 0);
-                return true;
-            }
+        // A long list shows its first rows; going to its last row reads more, as Ctrl+End does.
+        for (int searched = grid->fixedRows(); searched < grid->rows();) {
+            for (int row = searched; row < grid->rows(); ++row)
+                if (grid->textMatrix(row, 0).trimmed() == answer) {
+                    grid->setCurrentCell(row, 0);
+                    return true;
+                }
+            searched = grid->rows();
+            grid->setCurrentCell(grid->rows() - 1, 0);
+        }
     }
     return false;
 }

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 class tst_Pickers : public QObject
 {
     Q_OBJECT
@@ -25,6 +27,8 @@ private Q_SLOTS:
     void itemTextsAndHeaderOrder();
     void orderColumnNumbersTheClicks();
     void recordPickerCaption();
+    void longListReadsOnAsTheUserGoes_data();
+    void longListReadsOnAsTheUserGoes();
     void calendarPresetAndCloseBox();
 
 private:
@@ -144,6 +148,55 @@ void tst_Pickers::recordPickerCaption()
     QVERIFY(picker.Selected());
     QCOMPARE(picker.SelectValue(), QStringLiteral("A03"));
     QCOMPARE(picker.SelectName(), QStringLiteral("Cherries"));
+}
+
+void tst_Pickers::longListReadsOnAsTheUserGoes_data()
+{
+    QTest::addColumn<int>("perKey"); // rows that share one key
+    QTest::newRow("a key a row") << 1;
+    QTest::newRow("seven rows a key, pages end among them") << 7;
+    QTest::newRow("one key for more than a page") << 450;
+}
+
+void tst_Pickers::longListReadsOnAsTheUserGoes()
+{
+    QFETCH(int, perKey);
+    m_db->exec(QStringLiteral(
+                   "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 649) "
+                   "INSERT INTO BF_Product (ProductID, ProductName, Note) "
+                   "SELECT printf('L%04d', i), 'x', printf('N%04d', i / ") +
+               QString::number(perKey) + QStringLiteral(") FROM n;"));
+    const QString sql = QStringLiteral(
+        "SELECT Note AS 類, ProductID AS 代碼 FROM [BF_Product] WHERE Note LIKE 'N%' ORDER BY Note ");
+    frmAP_ModSelectRecord picker;
+    picker.setSelectCommandText(sql);
+    QStringList shown;
+    QString title;
+    int firstRead = 0;
+    whenShown([&](QWidget *w) {
+        auto *grid = w->findChild<FlexGrid *>(QStringLiteral("flxMain"));
+        title = w->windowTitle();
+        firstRead = grid->rows() - grid->fixedRows();
+        for (int before = -1; before != grid->rows();) {
+            before = grid->rows();
+            QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        }
+        for (int row = grid->fixedRows(); row < grid->rows(); ++row)
+            shown << grid->textMatrix(row, 0) + QLatin1Char('|') + grid->textMatrix(row, 1);
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    picker.exec();
+    QVERIFY(title.endsWith(QStringLiteral("（共 650 筆記錄）")));
+    QCOMPARE(firstRead, 200);
+    QStringList expected;
+    for (int i = 0; i < 650; ++i)
+        expected << QStringLiteral("N%1|L%2").arg(i / perKey, 4, 10, QLatin1Char('0')).arg(i, 4, 10, QLatin1Char('0'));
+    QStringList keys;
+    for (const QString &row : shown)
+        keys << row.section(QLatin1Char('|'), 0, 0);
+    QVERIFY(std::is_sorted(keys.begin(), keys.end())); // in the statement's order
+    shown.sort();
+    QCOMPARE(shown, expected); // every row once
 }
 
 void tst_Pickers::calendarPresetAndCloseBox()

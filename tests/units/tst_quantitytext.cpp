@@ -170,6 +170,15 @@ void tst_QuantityText::serverFunctions_data()
     QTest::newRow("grouped") << "SELECT dbo.FORMAT(1234567.5, '###,##0')" << "1,234,568";
     QTest::newRow("negative grouped") << "SELECT dbo.FORMAT(-1234.5, '###,##0')" << "-1,235";
     QTest::newRow("date") << "SELECT dbo.Format('2024/3/7', 'yyyy/mm/dd')" << "2024/03/07";
+    QTest::newRow("stored date-time")
+        << "SELECT dbo.FORMAT('2024-03-07 13:45:00', 'yyyy/mm/dd')" << "2024/03/07";
+    QTest::newRow("picture in capitals")
+        << "SELECT dbo.FORMAT('2024-12-31 00:00:00', 'YYYY/MM/DD')" << "2024/12/31";
+    QTest::newRow("no such day stays as stored")
+        << "SELECT dbo.FORMAT('2023-02-29 00:00:00', 'yyyy/mm/dd')" << "2023-02-29 00:00:00";
+    QTest::newRow("text that is no date stays") << "SELECT dbo.FORMAT('12345678901', 'yyyy/mm/dd')"
+                                                << "12345678901";
+    QTest::newRow("null date") << "SELECT ISNULL(dbo.FORMAT(NULL, 'yyyy/mm/dd'), 'null')" << "null";
 }
 
 void tst_QuantityText::serverFunctions()

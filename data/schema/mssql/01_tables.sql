@@ -328,6 +328,10 @@ CREATE INDEX IX_OR_HeadCustomerOrder_OrderDate ON OR_HeadCustomerOrder (OrderDat
 CREATE INDEX IX_OR_HeadCustomerOrder_OutOrderID ON OR_HeadCustomerOrder (OutOrderID);
 -- Open orders are few among many taken over; views of open orders start here.
 CREATE INDEX IX_OR_HeadCustomerOrder_IsCompleteOutOrder ON OR_HeadCustomerOrder (IsCompleteOutOrder);
+-- The open orders alone, by customer. A filtered index takes no OR: it keeps the active
+-- orders, and the two seeks on IsCompleteOutOrder (0, NULL) read only the open ones.
+CREATE INDEX IX_OR_HeadCustomerOrder_Open ON OR_HeadCustomerOrder (IsCompleteOutOrder, CustomerID)
+    INCLUDE (OrderID) WHERE Active = 1;
 CREATE INDEX IX_OR_HeadInStock_SupplierID_OrderDate ON OR_HeadInStock (SupplierID, OrderDate);
 CREATE INDEX IX_OR_HeadInStock_OrderDate ON OR_HeadInStock (OrderDate);
 CREATE INDEX IX_OR_HeadOutOrder_CustomerID_OrderDate ON OR_HeadOutOrder (CustomerID, OrderDate);

@@ -182,6 +182,8 @@ CREATE TABLE OR_HeadCustomerQuote (
 
 CREATE INDEX IX_OR_HeadCustomerQuote_CustomerID_OrderDate ON OR_HeadCustomerQuote (CustomerID, OrderDate);
 CREATE INDEX IX_OR_HeadCustomerQuote_OrderDate ON OR_HeadCustomerQuote (OrderDate);
+-- The document list groups by number and state and pages in that order.
+CREATE INDEX IX_OR_HeadCustomerQuote_OrderID_Active ON OR_HeadCustomerQuote (OrderID, Active);
 
 CREATE TABLE OR_DetailCustomerQuote (
     OrderID NVARCHAR(20) COLLATE NOCASE NOT NULL,
@@ -217,6 +219,12 @@ CREATE INDEX IX_OR_HeadCustomerOrder_OrderDate ON OR_HeadCustomerOrder (OrderDat
 CREATE INDEX IX_OR_HeadCustomerOrder_OutOrderID ON OR_HeadCustomerOrder (OutOrderID);
 -- Open orders are few among many taken over; views of open orders start here.
 CREATE INDEX IX_OR_HeadCustomerOrder_IsCompleteOutOrder ON OR_HeadCustomerOrder (IsCompleteOutOrder);
+-- The open orders alone, by customer: the delivery's customer picker and the open-order
+-- reports read these few rows instead of every order ever taken.
+CREATE INDEX IX_OR_HeadCustomerOrder_Open ON OR_HeadCustomerOrder (CustomerID, OrderID)
+    WHERE Active = 1 AND (IsCompleteOutOrder = 0 OR IsCompleteOutOrder IS NULL);
+-- The document list groups by number and state and pages in that order.
+CREATE INDEX IX_OR_HeadCustomerOrder_OrderID_Active ON OR_HeadCustomerOrder (OrderID, Active);
 
 CREATE TABLE OR_DetailCustomerOrder (
     OrderID NVARCHAR(20) COLLATE NOCASE NOT NULL,

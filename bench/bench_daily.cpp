@@ -1,0 +1,407 @@
+// A clerk's day through the windows, as the menu opens them, on copies of busy data sets
+// (verdalo-db generate FILE --years N): each action's time through the program, the time of
+// the same translated reading statements re-run on a raw connection with the server functions
+// (every row stepped), and their ratio. Writes (a save's INSERTs) count for the program only.
+// Usage: bench_daily FILE [FILE…]   e.g. bench_daily /tmp/busy1.db /tmp/busy5.db
+#include "app/frmAP_Main.h"
+#include "base/modMain.h"
+#include "data/modDB.h"
+#include "data/Engine.h"
+#include "data/SqlTrace.h"
+#include "data/SqliteEngine.h"
+#include "data/StoredDateTime.h"
+#include "data/modConn.h"
+#include "base/MsgBox.h"
+#include "units/ServerQuantityFunctions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QTableView>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace {
+
+constexpr int Rounds = 3;
+
+struct Figure
+{
+    double program = 1e300;
+    double engine = 0;
+    int reads = 0;  // statements re-run on the raw connection
+    int writes = 0; // statements the program alone ran
+};
+
+// Rows by action name, in the order first measured; one column per data set.
+QStringList s_actions;
+std::map<QString, std::map<QString, Figure>> s_figures;
+
+void key(QWidget *window, Qt::Key code, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *target = QApplication::focusWidget();
+    if (!target || !window->isAncestorOf(target))
+        target = window;
+    QKeyEvent press(QEvent::KeyPress, code, modifiers);
+    QKeyEvent release(QEvent::KeyRelease, code, modifiers);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+}
+
+// Runs start; the time until a modal picker shows, which is then closed.
+double untilPicker(const std::function<void()> &start)
+{
+    QElapsedTimer timer;
+    double shown = -1;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (shown < 0)
+            shown = timer.nsecsElapsed() / 1e6;
+        modal->close();
+    });
+    poll.start();
+    timer.start();
+    start();
+    poll.stop();
+    return shown < 0 ? timer.nsecsElapsed() / 1e6 : shown;
+}
+
+double timed(const std::function<void()> &run)
+{
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+class Day
+{
+public:
+    Day(const QString &label, const QString &path) : m_label(label), m_path(path) {}
+
+    void run();
+
+private:
+    void measure(const QString &action, const std::function<void()> &prepare,
+                 const std::function<double()> &act);
+    void measure(const QString &action, const std::function<double()> &act);
+    void replay(const QString &traceFile, Figure &figure);
+    QWidget *open(const QString &menuItem, const QString &window, const QString &action);
+    void close(QWidget *window, const QString &action);
+    void documents(const QString &menuItem, const QString &window, const QString &kind);
+    void deliveryCustomerPicker();
+    void reports();
+    QAction *button(QWidget *window, const char *key);
+
+    QString m_label;
+    QString m_path;
+    frmAP_Main *m_main = nullptr;
+    sqlite3 *m_raw = nullptr;
+    bool m_tracing = false;
+};
+
+QAction *Day::button(QWidget *window, const char *key)
+{
+    return window->findChild<QAction *>(QLatin1String(key));
+}
+
+// Each round prepares (untimed), then acts (timed); best of the untraced rounds, then one
+// traced round gives the statements the action sent.
+void Day::measure(const QString &action, const std::function<void()> &prepare,
+                  const std::function<double()> &act)
+{
+    if (!s_actions.contains(action))
+        s_actions << action;
+    Figure &figure = s_figures[action][m_label];
+    for (int round = 0; round < Rounds; ++round) {
+        prepare();
+        figure.program = qMin(figure.program, act());
+    }
+    QTemporaryDir dir;
+    const QString trace = dir.filePath(QStringLiteral("trace.txt"));
+    prepare();
+    SqlTrace::setPath(trace);
+    act();
+    SqlTrace::setPath(QString());
+    replay(trace, figure);
+}
+
+void Day::measure(const QString &action, const std::function<double()> &act)
+{
+    measure(action, [] {}, act);
+}
+
+void Day::replay(const QString &traceFile, Figure &figure)
+{
+    QFile file(traceFile);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    double total = 0;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QStringList parts = in.readLine().split(QLatin1Char('\t'));
+        if (parts.size() < 3)
+            continue;
+        const bool read = parts.at(2).trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+        if (parts.at(1) == QLatin1String("SQL") && !read)
+            ++figure.writes;
+        if (parts.at(1) != QLatin1String("SQLITE") || !read)
+            continue;
+        ++figure.reads;
+        const QString sql = parts.at(2);
+        double best = 1e300;
+        for (int round = 0; round < Rounds; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            sqlite3_stmt *stmt = nullptr;
+            if (sqlite3_prepare16_v2(m_raw, sql.utf16(), int(sql.size() * 2), &stmt, nullptr) !=
+                SQLITE_OK) {
+                std::fprintf(stderr, "does not prepare: %s\n  %s\n", sqlite3_errmsg(m_raw),
+                             qPrintable(sql));
+                std::exit(1);
+            }
+            const int columns = sqlite3_column_count(stmt);
+            qint64 sink = 0;
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                for (int c = 0; c < columns; ++c)
+                    sink += sqlite3_column_bytes16(stmt, c);
+            sqlite3_finalize(stmt);
+            best = qMin(best, timer.nsecsElapsed() / 1e6 + (sink < 0 ? 1 : 0));
+        }
+        if (qEnvironmentVariableIsSet("BENCH_DAILY_STATEMENTS"))
+            std::printf("    %8.2f ms  %s\n", best, qPrintable(sql.left(160)));
+        total += best;
+    }
+    figure.engine = total;
+}
+
+QWidget *Day::open(const QString &menuItem, const QString &window, const QString &action)
+{
+    QWidget *opened = nullptr;
+    measure(
+        action,
+        [&] {
+            if (opened)
+                close(opened, QString());
+        },
+        [&] {
+            const double ms = timed([&] { m_main->openMenuItem(menuItem); });
+            opened = m_main->findChild<QWidget *>(window);
+            return ms;
+        });
+    return opened;
+}
+
+void Day::close(QWidget *window, const QString &)
+{
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        frame->close();
+    // The frame deletes itself later: now, so that the next opening makes a new window.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+void Day::documents(const QString &menuItem, const QString &window, const QString &kind)
+{
+    QWidget *shown = open(menuItem, window, kind + QStringLiteral(": open the window"));
+    auto *list = shown->findChild<QListView *>(QStringLiteral("lstMain"));
+    int row = list->model()->rowCount() - 1;
+    auto select = [&](int at) {
+        list->setCurrentIndex(QModelIndex());
+        list->scrollTo(list->model()->index(at, 0));
+        list->setCurrentIndex(list->model()->index(at, 0));
+    };
+    measure(
+        kind + QStringLiteral(": load the last document"),
+        [&] {
+            list->setCurrentIndex(QModelIndex());
+            list->scrollToTop();
+        },
+        [&] {
+            return timed([&] {
+                list->scrollToBottom();
+                list->setCurrentIndex(list->model()->index(row, 0));
+            });
+        });
+    measure(
+        kind + QStringLiteral(": Modify + Save"), [&] { select(row); },
+        [&] {
+            return timed([&] {
+                key(shown, Qt::Key_F2);
+                key(shown, Qt::Key_S, Qt::ControlModifier);
+            });
+        });
+    measure(
+        kind + QStringLiteral(": Find until the picker shows"), [] {},
+        [&] { return untilPicker([&] { button(shown, "Find")->trigger(); }); });
+    // Each round nullifies another document still valid.
+    measure(
+        kind + QStringLiteral(": nullify"),
+        [&] {
+            do
+                select(--row);
+            while (list->currentIndex().data().toString().endsWith(QStringLiteral("（作廢）")));
+        },
+        [&] { return timed([&] { button(shown, "Nullify")->trigger(); }); });
+    measure(
+        kind + QStringLiteral(": close the window"),
+        [&] {
+            m_main->openMenuItem(menuItem);
+            shown = m_main->findChild<QWidget *>(window);
+        },
+        [&] { return timed([&] { close(shown, QString()); }); });
+}
+
+void Day::deliveryCustomerPicker()
+{
+    m_main->openMenuItem(QStringLiteral("mnuOR_OutOrder"));
+    QWidget *window = m_main->findChild<QWidget *>(QStringLiteral("frmOR_OutOrder"));
+    measure(QStringLiteral("delivery: new, customer picker with open orders"), [&] {
+        const double ms = untilPicker([&] { button(window, "AddNew")->trigger(); });
+        key(window, Qt::Key_Escape);
+        return ms;
+    });
+    close(window, QString());
+}
+
+void Day::reports()
+{
+    const QString supplier = QStringLiteral("S001");
+    const struct
+    {
+        const char *menu;
+        const char *window;
+        const char *action;
+    } supplierReports[] = {
+        {"mnuRP_SupplierInCustomerOrderi", "frmRP_SupplierInCustomerOrder",
+         "supplier's product order analysis, F5"},
+        {"mnuRP_CustomerOrderInSupplier", "frmRP_CustomerOrderInSupplier",
+         "customer order product detail, F5"},
+    };
+    for (const auto &report : supplierReports) {
+        m_main->openMenuItem(QLatin1String(report.menu));
+        QWidget *window = m_main->findChild<QWidget *>(QLatin1String(report.window));
+        if (auto *code = window->findChild<QLineEdit *>(QStringLiteral("txtSupplierID")))
+            code->setText(supplier);
+        measure(QLatin1String(report.action), [&] { return timed([&] { key(window, Qt::Key_F5); }); });
+        close(window, QString());
+    }
+
+    m_main->openMenuItem(QStringLiteral("mnuPB_CustomerOutOrder"));
+    QWidget *billing = m_main->findChild<QWidget *>(QStringLiteral("frmPB_CustomerOutOrder"));
+    auto *date1 = billing->findChild<QLineEdit *>(QStringLiteral("txtDate1"));
+    auto *date2 = billing->findChild<QLineEdit *>(QStringLiteral("txtDate2"));
+    billing->findChild<QRadioButton *>(QStringLiteral("ssoQueryDetail"))->setChecked(true);
+    const QString lastDay = modMain::GetNextDateText();
+    const QDate end = QDate::fromString(lastDay, QStringLiteral("yyyy/MM/dd"));
+    const struct
+    {
+        const char *action;
+        QDate from;
+    } periods[] = {
+        {"all customers' billing, one month, detail, F5", end.addMonths(-1).addDays(1)},
+        {"all customers' billing, a year, detail, F5", end.addYears(-1).addDays(1)},
+    };
+    for (const auto &period : periods) {
+        date1->setText(period.from.toString(QStringLiteral("yyyy/MM/dd")));
+        date2->setText(end.toString(QStringLiteral("yyyy/MM/dd")));
+        measure(QLatin1String(period.action), [&] { return timed([&] { key(billing, Qt::Key_F5); }); });
+    }
+    auto *grid = billing->findChild<QTableView *>(QStringLiteral("flxMain"));
+    std::printf("  (%s: the year's billing grid has %d rows)\n", qPrintable(m_label),
+                grid->model()->rowCount());
+    close(billing, QString());
+}
+
+void Day::run()
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("day.db"));
+    if (!QFile::copy(m_path, copy)) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(m_path));
+        std::exit(2);
+    }
+    modMain::ServerIP = copy;
+    modMain::ConnectString = modMain::ComposeConnectString();
+    modConn::ResetSharedConnection();
+    SqliteEngine raw;
+    raw.open(ConnectInfo::parse(modMain::ConnectString));
+    m_raw = raw.handle();
+
+    frmAP_Main main;
+    m_main = &main;
+    main.resize(1400, 900);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    QApplication::processEvents();
+
+    documents(QStringLiteral("mnuOR_CustomerOrder"), QStringLiteral("frmOR_CustomerOrder"),
+              QStringLiteral("orders"));
+    documents(QStringLiteral("mnuOR_OutOrder"), QStringLiteral("frmOR_OutOrder"),
+              QStringLiteral("deliveries"));
+    documents(QStringLiteral("mnuOR_InStock"), QStringLiteral("frmOR_InStock"),
+              QStringLiteral("stock-in"));
+    deliveryCustomerPicker();
+    reports();
+    main.close();
+    m_main = nullptr;
+    modConn::ResetSharedConnection();
+    raw.close();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    StoredDateTime::UseFixedLocalZone();
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_daily FILE [FILE...]  (verdalo-db generate FILE --years N)\n");
+        return 2;
+    }
+    modSystem_TORVO::RegisterServerFunctions();
+    modUI::SetMsgBoxResponder([](const modUI::MsgBoxRecord &) { return int(modUI::AnswerOK); });
+    modMain::SetFixedValues();
+    modMain::IdUserLogin = QStringLiteral("SUPERVISOR");
+    QStringList labels;
+    for (int i = 1; i < argc; ++i) {
+        const QString path = QString::fromLocal8Bit(argv[i]);
+        const QString label = QFileInfo(path).completeBaseName();
+        labels << label;
+        Day(label, path).run();
+    }
+    std::printf("\n%-52s", "action");
+    for (const QString &label : labels)
+        std::printf(" | %-28s", qPrintable(label + QStringLiteral(": program / engine / ratio")));
+    std::printf("\n");
+    for (const QString &action : s_actions) {
+        std::printf("%-52s", qPrintable(action));
+        for (const QString &label : labels) {
+            const Figure f = s_figures[action][label];
+            std::printf(" | %8.1f %8.1f %6.2f (%dr %dw)", f.program, f.engine,
+                        f.engine > 0.05 ? f.program / f.engine : 0.0, f.reads, f.writes);
+        }
+        std::printf("\n");
+    }
+    return 0;
+}

@@ -1,0 +1,178 @@
+#include "data/PagedStatement.h"
+
+#include "data/SqlText.h"
+
+#include <QStringList>
+
+namespace {
+
+// Where a keyword starts outside quotes, brackets and parentheses, or -1.
+qsizetype topLevel(const QString &sql, QLatin1String keyword, qsizetype from = 0)
+{
+    int depth = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
+            quote = c;
+        else if (c == QLatin1Char('['))
+            quote = QLatin1Char(']');
+        else if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        else if (depth == 0 && i >= from && (i == 0 || sql.at(i - 1).isSpace()) &&
+                 QStringView(sql).mid(i).startsWith(keyword, Qt::CaseInsensitive) &&
+                 (i + keyword.size() == sql.size() || sql.at(i + keyword.size()).isSpace()))
+            return i;
+    }
+    return -1;
+}
+
+QString between(const QString &sql, qsizetype start, qsizetype end)
+{
+    return sql.mid(start, (end < 0 ? sql.size() : end) - start).trimmed();
+}
+
+// The comma-separated terms of a list, commas inside quotes or parentheses kept.
+QStringList terms(const QString &list)
+{
+    QStringList out;
+    int depth = 0;
+    QChar quote;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= list.size(); ++i) {
+        const QChar c = i < list.size() ? list.at(i) : QLatin1Char(',');
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('[')) {
+            quote = QLatin1Char(']');
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (c == QLatin1Char(',') && depth == 0) {
+            out << list.mid(start, i - start).trimmed();
+            start = i + 1;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+PagedStatement::PagedStatement(const QString &statement) : m_statement(statement)
+{
+    const qsizetype select = topLevel(statement, QLatin1String("SELECT"));
+    const qsizetype from = topLevel(statement, QLatin1String("FROM"), select + 6);
+    const qsizetype order = topLevel(statement, QLatin1String("ORDER BY"), from);
+    if (select != 0 || from < 0 || order < 0)
+        return;
+    const QStringList orderTerms = terms(between(statement, order + 8, -1));
+    if (orderTerms.size() != 1 || orderTerms.first().contains(QLatin1Char(' ')))
+        return;
+    const qsizetype where = topLevel(statement, QLatin1String("WHERE"), from);
+    const qsizetype group = topLevel(statement, QLatin1String("GROUP BY"), from);
+    if (topLevel(statement, QLatin1String("HAVING"), from) >= 0 ||
+        topLevel(statement, QLatin1String("UNION"), from) >= 0 ||
+        QStringView(statement).mid(select + 6).trimmed().startsWith(QLatin1String("TOP "),
+                                                                     Qt::CaseInsensitive))
+        return;
+    const qsizetype fromEnd = where >= 0 ? where : group >= 0 ? group : order;
+    m_select = between(statement, select + 6, from);
+    m_from = between(statement, from, fromEnd);
+    if (where >= 0)
+        m_where = between(statement, where + 5, group >= 0 ? group : order);
+    if (group >= 0)
+        m_groupBy = between(statement, group, order);
+    m_key = orderTerms.first();
+    // Grouped by the key and more, pages follow all the grouping terms: the same order when the
+    // key is unique, and an index on them then serves both the grouping and the order.
+    const QStringList groupTerms = terms(m_groupBy.mid(8));
+    m_orderTerms = !m_groupBy.isEmpty() && groupTerms.first().compare(m_key, Qt::CaseInsensitive) == 0
+                       ? groupTerms
+                       : QStringList{m_key};
+}
+
+QString PagedStatement::condition(const char *comparison, const QString &key) const
+{
+    return m_key + QLatin1Char(' ') + QLatin1String(comparison) + QStringLiteral(" '") +
+           modDB::SqlText(key) + QLatin1Char('\'');
+}
+
+QString PagedStatement::compose(const QString &condition, bool descending, int top) const
+{
+    QString sql = QStringLiteral("SELECT ");
+    if (top > 0)
+        sql += QStringLiteral("TOP ") + QString::number(top) + QLatin1Char(' ');
+    sql += m_select + QLatin1Char(' ') + m_from + QLatin1Char(' ');
+    if (!m_where.isEmpty() && !condition.isEmpty())
+        sql += QStringLiteral("WHERE (") + m_where + QStringLiteral(") AND (") + condition +
+               QStringLiteral(") ");
+    else if (!m_where.isEmpty())
+        sql += QStringLiteral("WHERE ") + m_where + QLatin1Char(' ');
+    else if (!condition.isEmpty())
+        sql += QStringLiteral("WHERE (") + condition + QStringLiteral(") ");
+    if (!m_groupBy.isEmpty())
+        sql += m_groupBy + QLatin1Char(' ');
+    QStringList order = m_orderTerms;
+    if (descending)
+        for (QString &term : order)
+            term += QStringLiteral(" DESC");
+    return sql + QStringLiteral("ORDER BY ") + order.join(QStringLiteral(", ")) + QLatin1Char(' ');
+}
+
+int PagedStatement::keyColumn() const
+{
+    const QStringList columns = terms(m_select);
+    for (int column = 0; column < columns.size(); ++column)
+        if (columns.at(column).compare(m_key, Qt::CaseInsensitive) == 0 ||
+            columns.at(column).startsWith(m_key + QStringLiteral(" AS "), Qt::CaseInsensitive))
+            return column;
+    return -1;
+}
+
+QString PagedStatement::first(int count) const { return compose({}, false, count); }
+
+QString PagedStatement::last(int count) const { return compose({}, true, count); }
+
+QString PagedStatement::after(const QString &key, bool inclusive, int count) const
+{
+    return compose(condition(inclusive ? ">=" : ">", key), false, count);
+}
+
+QString PagedStatement::before(const QString &key, int count) const
+{
+    return compose(condition("<", key), true, count);
+}
+
+QString PagedStatement::row(const QString &key) const
+{
+    return compose(condition("=", key), false, 1);
+}
+
+QString PagedStatement::count() const { return countBefore({}); }
+
+QString PagedStatement::countBefore(const QString &key) const
+{
+    // Only the key is read: the counted rows need none of the shown columns worked out.
+    QString inner = QStringLiteral("SELECT ") + m_key + QStringLiteral(" AS PagedKey ") + m_from +
+                    QLatin1Char(' ');
+    const QString keyCondition = key.isNull() ? QString() : condition("<", key);
+    if (!m_where.isEmpty() && !keyCondition.isEmpty())
+        inner += QStringLiteral("WHERE (") + m_where + QStringLiteral(") AND (") + keyCondition +
+                 QStringLiteral(") ");
+    else if (!m_where.isEmpty() || !keyCondition.isEmpty())
+        inner += QStringLiteral("WHERE ") + m_where + keyCondition + QLatin1Char(' ');
+    if (!m_groupBy.isEmpty())
+        inner += m_groupBy + QLatin1Char(' ');
+    return QStringLiteral("SELECT COUNT(*) FROM (") + inner + QStringLiteral(") AS PagedRows");
+}

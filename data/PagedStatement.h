@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+// A statement that ends in "ORDER BY <key>", read a page at a time by its key: the same rows,
+// columns and order, so that a list of every document ever entered shows its first screen at
+// once. Its FROM, WHERE and GROUP BY parts are kept; pages add a condition on the key.
+class PagedStatement
+{
+public:
+    explicit PagedStatement(const QString &statement);
+
+    // Whether the statement ends in ORDER BY one key and can be paged.
+    bool isValid() const { return !m_key.isEmpty(); }
+    const QString &statement() const { return m_statement; }
+    const QString &key() const { return m_key; }
+    // Which column of the select list is the key itself, or -1.
+    int keyColumn() const;
+
+    QString first(int count) const;
+    QString last(int count) const;
+    // The rows after (or from, when inclusive) a key, in order.
+    QString after(const QString &key, bool inclusive, int count) const;
+    // The rows before a key, the nearest first.
+    QString before(const QString &key, int count) const;
+    // The row of one key.
+    QString row(const QString &key) const;
+    // How many rows the statement has; how many of them come before a key.
+    QString count() const;
+    QString countBefore(const QString &key) const;
+
+private:
+    QString compose(const QString &condition, bool descending, int top) const;
+    QString condition(const char *comparison, const QString &key) const;
+
+    QString m_statement;
+    QString m_select; // the select list
+    QString m_from;   // "FROM …" up to WHERE, GROUP BY or ORDER BY
+    QString m_where;  // the condition, without WHERE
+    QString m_groupBy;
+    QString m_key;
+    QStringList m_orderTerms;
+};

@@ -1,0 +1,120 @@
+// Pages of a statement ordered by a key: the same select list, FROM, WHERE and grouping, a
+// condition on the key, and an order an index on the grouping can serve.
+#include "data/PagedStatement.h"
+
+#include <QTest>
+
+class tst_PagedStatement : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pages_data();
+    void pages();
+    void notPaged_data();
+    void notPaged();
+    void keyColumn_data();
+    void keyColumn();
+};
+
+void tst_PagedStatement::pages_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("countBefore");
+
+    QTest::newRow("grouped list")
+        << "SELECT H.OrderID + '' + CASE H.Active WHEN 0 THEN '（作廢）' ELSE '' END AS ListField, "
+           "H.OrderID AS BoundColumn FROM [OR_HeadCustomerOrder] AS H INNER JOIN "
+           "[OR_DetailCustomerOrder] AS D ON H.OrderID = D.OrderID GROUP BY H.OrderID, H.Active "
+           "ORDER BY H.OrderID "
+        << "SELECT TOP 50 H.OrderID + '' + CASE H.Active WHEN 0 THEN '（作廢）' ELSE '' END AS "
+           "ListField, H.OrderID AS BoundColumn FROM [OR_HeadCustomerOrder] AS H INNER JOIN "
+           "[OR_DetailCustomerOrder] AS D ON H.OrderID = D.OrderID WHERE (H.OrderID > 'K1') "
+           "GROUP BY H.OrderID, H.Active ORDER BY H.OrderID, H.Active "
+        << "SELECT TOP 50 H.OrderID + '' + CASE H.Active WHEN 0 THEN '（作廢）' ELSE '' END AS "
+           "ListField, H.OrderID AS BoundColumn FROM [OR_HeadCustomerOrder] AS H INNER JOIN "
+           "[OR_DetailCustomerOrder] AS D ON H.OrderID = D.OrderID WHERE (H.OrderID < 'K1') "
+           "GROUP BY H.OrderID, H.Active ORDER BY H.OrderID DESC, H.Active DESC "
+        << "SELECT COUNT(*) FROM (SELECT H.OrderID AS PagedKey FROM [OR_HeadCustomerOrder] AS H "
+           "INNER JOIN [OR_DetailCustomerOrder] AS D ON H.OrderID = D.OrderID WHERE H.OrderID < "
+           "'K1' GROUP BY H.OrderID, H.Active ) AS PagedRows";
+    QTest::newRow("a condition of its own, an apostrophe in the key")
+        << "SELECT P.ProductID AS 產品編號, dbo.FORMAT(P.Price, '###,##0') AS 售價 "
+           "FROM [BF_Product] AS P WHERE (P.InActive <> 1) OR (P.InActive IS NULL) "
+           "ORDER BY P.ProductID"
+        << "SELECT TOP 50 P.ProductID AS 產品編號, dbo.FORMAT(P.Price, '###,##0') AS 售價 FROM "
+           "[BF_Product] AS P WHERE ((P.InActive <> 1) OR (P.InActive IS NULL)) AND "
+           "(P.ProductID > 'K1') ORDER BY P.ProductID "
+        << "SELECT TOP 50 P.ProductID AS 產品編號, dbo.FORMAT(P.Price, '###,##0') AS 售價 FROM "
+           "[BF_Product] AS P WHERE ((P.InActive <> 1) OR (P.InActive IS NULL)) AND "
+           "(P.ProductID < 'K1') ORDER BY P.ProductID DESC "
+        << "SELECT COUNT(*) FROM (SELECT P.ProductID AS PagedKey FROM [BF_Product] AS P WHERE "
+           "((P.InActive <> 1) OR (P.InActive IS NULL)) AND (P.ProductID < 'K1') ) AS PagedRows";
+    QTest::newRow("keywords inside quotes and brackets stay")
+        << "SELECT N.Note AS [ORDER BY], ' WHERE ' AS W FROM [T] AS N ORDER BY N.Note "
+        << "SELECT TOP 50 N.Note AS [ORDER BY], ' WHERE ' AS W FROM [T] AS N WHERE "
+           "(N.Note > 'K1') ORDER BY N.Note "
+        << "SELECT TOP 50 N.Note AS [ORDER BY], ' WHERE ' AS W FROM [T] AS N WHERE "
+           "(N.Note < 'K1') ORDER BY N.Note DESC "
+        << "SELECT COUNT(*) FROM (SELECT N.Note AS PagedKey FROM [T] AS N WHERE N.Note < 'K1' ) "
+           "AS PagedRows";
+}
+
+void tst_PagedStatement::pages()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, after);
+    QFETCH(QString, before);
+    QFETCH(QString, countBefore);
+    const PagedStatement paged(statement);
+    QVERIFY(paged.isValid());
+    QCOMPARE(paged.after(QStringLiteral("K1"), false, 50), after);
+    QCOMPARE(paged.before(QStringLiteral("K1"), 50), before);
+    QCOMPARE(paged.countBefore(QStringLiteral("K1")), countBefore);
+    QString inclusive = after;
+    inclusive.replace(QStringLiteral("> 'K1'"), QStringLiteral(">= 'K1'"));
+    QCOMPARE(paged.after(QStringLiteral("K1"), true, 50), inclusive);
+    QVERIFY(paged.after(QStringLiteral("K'1"), false, 50).contains(QStringLiteral("> 'K''1')")));
+}
+
+void tst_PagedStatement::notPaged_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::newRow("no order") << "SELECT A FROM [T] ";
+    QTest::newRow("two keys") << "SELECT A, B FROM [T] ORDER BY A, B ";
+    QTest::newRow("descending") << "SELECT A FROM [T] ORDER BY A DESC ";
+    QTest::newRow("already a top") << "SELECT TOP 10 A FROM [T] ORDER BY A ";
+    QTest::newRow("having") << "SELECT A FROM [T] GROUP BY A HAVING COUNT(*) > 1 ORDER BY A ";
+    QTest::newRow("union") << "SELECT A FROM [T] UNION SELECT A FROM [U] ORDER BY A ";
+}
+
+void tst_PagedStatement::notPaged()
+{
+    QFETCH(QString, statement);
+    QVERIFY(!PagedStatement(statement).isValid());
+}
+
+void tst_PagedStatement::keyColumn_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("column");
+    QTest::newRow("first, aliased") << "SELECT H.OrderID AS 單據代碼, H.Note FROM [T] AS H "
+                                       "ORDER BY H.OrderID " << 0;
+    QTest::newRow("after a call with commas")
+        << "SELECT dbo.FORMAT(H.OrderDate, 'yyyy/mm/dd') AS D, H.OrderID FROM [T] AS H "
+           "ORDER BY H.OrderID " << 1;
+    QTest::newRow("only inside an expression")
+        << "SELECT H.OrderID + 'x' AS L FROM [T] AS H ORDER BY H.OrderID " << -1;
+}
+
+void tst_PagedStatement::keyColumn()
+{
+    QFETCH(QString, statement);
+    QFETCH(int, column);
+    QCOMPARE(PagedStatement(statement).keyColumn(), column);
+}
+
+QTEST_MAIN(tst_PagedStatement)
+#include "tst_pagedstatement.moc"

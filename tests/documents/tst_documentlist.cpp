@@ -1,0 +1,185 @@
+// The document list of a window holding more documents than one page: every document listed in
+// number order with its designed text wherever the user looks, Find selecting one far down,
+// and a save or a nullification changing only its own entry.
+#include "base/modMain.h"
+#include "data/modDB.h"
+#include "documents/frmOR_CustomerOrder.h"
+#include "tests/documents/DocumentTest.h"
+#include "tests/support/Responders.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QScrollBar>
+
+using namespace DocumentTest;
+using namespace MasterDataTest;
+
+class tst_DocumentList : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup() { m_db.reset(); }
+    void everyDocumentListedInOrder_data();
+    void everyDocumentListedInOrder();
+    void findSelectsADocumentFarDown();
+    void saveChangesItsOwnEntry_data();
+    void saveChangesItsOwnEntry();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+namespace {
+
+// 620 orders G0002…G1240; every 50th has no lines and is not listed, every 7th is nullified.
+const char *Orders =
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 620) "
+    "INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, Active) "
+    "SELECT printf('G%04d', i * 2), '2026-11-01 00:00:00', 'C001', i % 7 <> 0 FROM n;"
+    "INSERT INTO OR_DetailCustomerOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty) "
+    "SELECT OrderID, 1, 'P001', 5, 3 FROM OR_HeadCustomerOrder "
+    "WHERE CAST(substr(OrderID, 2) AS INTEGER) % 100 <> 0;";
+
+// What the list must read, worked out apart from the window.
+QStringList expectedEntries()
+{
+    const QString all = modDB::GetString(QStringLiteral(
+        "SELECT GROUP_CONCAT(Entry, '|') FROM (SELECT H.OrderID || CASE H.Active WHEN 0 "
+        "THEN '（作廢）' ELSE '' END AS Entry FROM OR_HeadCustomerOrder AS H WHERE EXISTS "
+        "(SELECT 1 FROM OR_DetailCustomerOrder AS D WHERE D.OrderID = H.OrderID) "
+        "ORDER BY H.OrderID)"));
+    return all.split(QLatin1Char('|'));
+}
+
+QStringList entriesRead(QWidget &window, const QList<int> &order)
+{
+    QAbstractItemModel *model = documentList(window)->model();
+    QStringList entries(model->rowCount());
+    for (int row : order)
+        entries[row] = model->index(row, 0).data().toString();
+    return entries;
+}
+
+} // namespace
+
+void tst_DocumentList::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    m_db->exec(QStringLiteral(
+                   "INSERT INTO BF_Customer (CustomerID, CustomerName, MeasurementUnitID) VALUES "
+                   "('C001', '好市場', 5);"
+                   "INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID) VALUES "
+                   "('P001', '高麗菜', 5);") +
+               QLatin1String(Orders));
+    modMain::FixedLengthProductID = 4;
+    modMain::FixedLengthCustomerID = 4;
+    modMain::SystemDefaultUnitID = 5;
+    modMain::UnitSeparateString = QStringLiteral("/");
+    modMain::IdUserLogin = QStringLiteral("SUPERVISOR");
+}
+
+void tst_DocumentList::everyDocumentListedInOrder_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::newRow("front to back") << "forward";
+    QTest::newRow("back to front") << "backward";
+    QTest::newRow("middle, then the ends") << "middle";
+}
+
+void tst_DocumentList::everyDocumentListedInOrder()
+{
+    QFETCH(QString, order);
+    Responders responders;
+    frmOR_CustomerOrder window;
+    QVERIFY(showActive(window));
+    const QStringList expected = expectedEntries();
+    QCOMPARE(expected.size(), 608);
+    QCOMPARE(documentList(window)->model()->rowCount(), expected.size());
+    QVERIFY(window.windowTitle().endsWith(QStringLiteral("（瀏覽模式／共 608 張單據）")));
+    QCOMPARE(currentEntry(window), QStringLiteral("G0002"));
+
+    QList<int> rows;
+    for (int row = 0; row < expected.size(); ++row)
+        rows << row;
+    if (order == QLatin1String("backward"))
+        std::reverse(rows.begin(), rows.end());
+    if (order == QLatin1String("middle"))
+        std::rotate(rows.begin(), rows.begin() + 300, rows.end());
+    QCOMPARE(entriesRead(window, rows), expected);
+    QVERIFY(responders.reports.isEmpty());
+}
+
+void tst_DocumentList::findSelectsADocumentFarDown()
+{
+    Responders responders;
+    frmOR_CustomerOrder window;
+    QVERIFY(showActive(window));
+    {
+        PickerAnswer answer({QStringLiteral("G1166")});
+        button(window, "Find")->trigger();
+    }
+    QCOMPARE(window.orderID(), QStringLiteral("G1166"));
+    QCOMPARE(currentEntry(window), QStringLiteral("G1166"));
+    QCOMPARE(documentList(window)->currentIndex().row(), expectedEntries().indexOf("G1166"));
+    QCOMPARE(grid(window)->textMatrix(1, 0), QStringLiteral("P001"));
+    QVERIFY(responders.reports.isEmpty());
+}
+
+void tst_DocumentList::saveChangesItsOwnEntry_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("count");
+    QTest::newRow("unchanged save") << "save" << "G1166" << 608;
+    QTest::newRow("nullified") << "nullify" << "G1166（作廢）" << 608;
+    QTest::newRow("new document") << "add" << QString() << 609;
+}
+
+void tst_DocumentList::saveChangesItsOwnEntry()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, entry);
+    QFETCH(int, count);
+    Responders responders;
+    frmOR_CustomerOrder window;
+    QVERIFY(showActive(window));
+    {
+        PickerAnswer answer({QStringLiteral("G1166")});
+        button(window, "Find")->trigger();
+    }
+    // The last entries are shown before the change, so that a stale entry would be seen.
+    documentList(window)->scrollToBottom();
+    if (action == QLatin1String("save")) {
+        press(window, Qt::Key_F2);
+        press(window, Qt::Key_S, Qt::ControlModifier);
+    } else if (action == QLatin1String("nullify")) {
+        button(window, "Nullify")->trigger();
+    } else {
+        addNew(window, QStringLiteral("C001"));
+        keyOnGrid(window, 1, 0, Qt::Key_P);
+        QLineEdit *code = box(window, "txtBuffProductID");
+        QTest::keyClicks(code, QStringLiteral("001"));
+        QTest::keyClick(code, Qt::Key_Return);
+        QTest::keyClick(grid(window), Qt::Key_Return);
+        QLineEdit *quantity = box(window, "txtBuffQty");
+        QTest::keyClicks(quantity, QStringLiteral("2"));
+        QTest::keyClick(quantity, Qt::Key_Return);
+        press(window, Qt::Key_S, Qt::ControlModifier);
+        entry = window.orderID();
+    }
+    QVERIFY(!window.isEditing());
+    QCOMPARE(currentEntry(window), entry);
+    QCOMPARE(window.orderCount(), count);
+    const QStringList expected = expectedEntries();
+    QCOMPARE(expected.size(), count);
+    QCOMPARE(documentList(window)->currentIndex().row(), expected.indexOf(entry));
+    QList<int> rows;
+    for (int row = count - 1; row >= 0; --row)
+        rows << row;
+    QCOMPARE(entriesRead(window, rows), expected);
+    QVERIFY(responders.reports.isEmpty());
+}
+
+QTEST_MAIN(tst_DocumentList)
+#include "tst_documentlist.moc"
