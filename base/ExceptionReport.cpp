@@ -35,7 +35,8 @@ qint16 ReportException(const DbError *error, const QString &detail)
     // A busy or read-only database is no fault of the program: the user is told what to do,
     // and what the procedure was doing is left as it stands on screen.
     if (error && error->number() == DbError::DatabaseBusy) {
-        const int answer = modUI::MsgBox(error->description(), modUI::RetryCancel | modUI::Exclamation,
+        const int answer = modUI::MsgBox(error->description() + QLatin1String(CRLF) + QStringLiteral("資料庫：") + ServerIP,
+                                         modUI::RetryCancel | modUI::Exclamation,
                                          QStringLiteral("資料庫忙碌中"));
         return answer == modUI::AnswerRetry ? 4 : 3;
     }

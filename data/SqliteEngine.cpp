@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QUrl>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 
@@ -209,6 +210,13 @@ void SqliteEngine::open(const ConnectInfo &info)
         QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(s_busyTimeoutMs);
         if (readOnly)
             options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        // A read-only file in a folder nobody may write (a read-only share): read it as it
+        // stands, without the lock and journal files that could not be made there.
+        if (readOnly && !folderWritable(path)) {
+            db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
+                               + QStringLiteral("?immutable=1"));
+            options += QStringLiteral(";QSQLITE_OPEN_URI");
+        }
         db.setConnectOptions(options);
         if (!db.open()) {
             db = QSqlDatabase();
@@ -244,6 +252,12 @@ void SqliteEngine::open(const ConnectInfo &info)
 
 void SqliteEngine::setBusyTimeout(int milliseconds) { s_busyTimeoutMs = milliseconds; }
 
+bool SqliteEngine::folderWritable(const QString &path)
+{
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    return folder.isWritable() && (folder.permissions() & QFileDevice::WriteOwner);
+}
+
 bool SqliteEngine::checkFile(const QString &path)
 {
     const QFileInfo file(path);
@@ -259,8 +273,7 @@ bool SqliteEngine::checkFile(const QString &path)
         throw DbError(DbError::ServerUnreachable, QStringLiteral("沒有讀取資料庫檔案的權限：") + path, Source);
     // The write bits decide, also for an administrator whom the system would let write anyway.
     const bool fileWritable = file.isWritable() && (file.permissions() & QFileDevice::WriteOwner);
-    const QFileInfo folder(file.absolutePath());
-    if (fileWritable && !(folder.isWritable() && (folder.permissions() & QFileDevice::WriteOwner)))
+    if (fileWritable && !folderWritable(path))
         throw DbError(DbError::ServerUnreachable,
                       QStringLiteral("資料庫檔案所在的資料夾無法寫入：") + file.absolutePath(), Source);
     return !fileWritable;

@@ -37,6 +37,7 @@ public:
 private:
     // Refuses files that can't be a database; true when it may only be read.
     static bool checkFile(const QString &path);
+    static bool folderWritable(const QString &path);
     static QString openFailure(int code);
     sqlite3_stmt *prepare(const QString &translated);
     [[noreturn]] void fail(int code) const;

@@ -97,6 +97,21 @@ void QtyKeyPress(int &key, QLineEdit *box, qint16 unitID, QWidget *)
     key = 0;
 }
 
+QString FilterPastedCode(const QString &text, int kind)
+{
+    if (!isCodeKind(kind))
+        return text;
+    QString accepted;
+    for (QChar c : text) {
+        int key = c.unicode();
+        if (kind != KindPassword)
+            key = c.toUpper().unicode();
+        if (!isControl(key) && !refused(key, kind, false))
+            accepted += QChar(char16_t(key));
+    }
+    return accepted;
+}
+
 int LastKeyPressLength() { return lastLength; }
 
 } // namespace modUI

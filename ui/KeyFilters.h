@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
 
 class QLineEdit;
 class QWidget;
@@ -35,6 +35,9 @@ void TextBoxKeyPress(int &key, QLineEdit *box, int kind, QWidget *next = nullptr
                      bool allowSeparator = false);
 // Quantities by unit: a point for weighing units other than the catty, the separator for it.
 void QtyKeyPress(int &key, QLineEdit *box, qint16 unitID, QWidget *next = nullptr);
+// A pasted text as the box's kind would have let it be typed: codes in capitals, without the
+// characters the kind refuses. Other kinds keep the text as it is.
+QString FilterPastedCode(const QString &text, int kind);
 // The box's text length before the last key press in any box.
 int LastKeyPressLength();
 

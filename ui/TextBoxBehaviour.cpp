@@ -123,6 +123,16 @@ void AttachTextBox(QLineEdit *box, int kind, const TextBoxLinks &links, bool all
     if (!filter) {
         filter = new TextBoxFilter(box, kind, allowSeparator);
         box->installEventFilter(filter);
+        // Pasting goes past the key filter: a code box keeps only what could have been typed.
+        QObject::connect(box, &QLineEdit::textEdited, filter, [box, filter] {
+            const QString text = box->text();
+            const QString accepted = FilterPastedCode(text, filter->m_kind);
+            if (accepted == text)
+                return;
+            const int caret = int(FilterPastedCode(text.left(box->cursorPosition()), filter->m_kind).size());
+            box->setText(accepted);
+            box->setCursorPosition(caret);
+        });
     }
     filter->m_kind = kind;
     filter->m_allowSeparator = allowSeparator;

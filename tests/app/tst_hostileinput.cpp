@@ -130,6 +130,10 @@ void tst_HostileInput::pastedAndSaved()
     paste(box, text);
     const QString shown = box->text();
     QVERIFY2(modDB::CleanText(shown) == shown, "the box shows what no statement can store");
+    // Codes make document numbers: only what could be typed, whatever was pasted.
+    if (QByteArray(t.box).endsWith("ID"))
+        for (QChar c : shown)
+            QVERIFY2(!c.isSurrogate() && !QStringLiteral("'%[;").contains(c), qPrintable(shown));
     QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
     QVERIFY2(responders.reports.isEmpty(), qPrintable(responders.reports.value(0)));
 

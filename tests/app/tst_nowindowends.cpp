@@ -116,7 +116,7 @@ void tst_NoWindowEnds::everyWindowSurvives_data()
     QTest::addColumn<QString>("menuItem");
     const QStringList items = {
         "mnuBC_OrderItemNote", "mnuBC_MeasurementUnit", "mnuBC_ProductCategory", "mnuBF_SelfCompanyTitle",
-        "mnuBF_Supplier", "mnuBF_Customer", "mnuBF_Product",
+        "mnuBF_Supplier", "mnuBF_Customer", "mnuBF_Product", "mnuBF_ProductPriceList",
         "mnuOR_CustomerQuote", "mnuOR_CustomerOrder", "mnuOR_InStock", "mnuOR_OutOrder",
         "mnuOR_StockTaking", "mnuRP_StockCompany", "mnuRP_SupplierInCustomerOrderi",
         "mnuRP_CustomerOrderInSupplier", "mnuPB_SupplierInStock", "mnuPB_CustomerOutOrder",

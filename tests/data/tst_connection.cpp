@@ -31,6 +31,7 @@ private Q_SLOTS:
     void notADatabaseIsUnreachable();
     void badDatabaseFiles_data();
     void badDatabaseFiles();
+    void readOnlyFileReadsAndRefusesWrites_data();
     void readOnlyFileReadsAndRefusesWrites();
     void updatableRecordsetAddsAndUpdates();
     void hostileTextIsData_data();
@@ -236,11 +237,22 @@ void tst_Connection::badDatabaseFiles()
     QCOMPARE(QFileInfo(path).size(), sizeBefore);
 }
 
+void tst_Connection::readOnlyFileReadsAndRefusesWrites_data()
+{
+    QTest::addColumn<bool>("folderWritable");
+    QTest::newRow("in a writable folder") << true;
+    QTest::newRow("on a read-only share") << false;
+}
+
 void tst_Connection::readOnlyFileReadsAndRefusesWrites()
 {
+    QFETCH(bool, folderWritable);
     TestDatabase db;
     db.exec(QStringLiteral("INSERT INTO BF_Supplier (SupplierID) VALUES ('S001');"));
+    const QString folder = QFileInfo(db.path()).absolutePath();
     QFile::setPermissions(db.path(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    if (!folderWritable)
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     UseDatabasePath(db.path());
     Responders responders;
     QCOMPARE(supplierCount(), 1);
@@ -253,6 +265,10 @@ void tst_Connection::readOnlyFileReadsAndRefusesWrites()
     }
     QVERIFY(responders.boxes.isEmpty());
     QCOMPARE(supplierCount(), 1);
+    if (!folderWritable) // nothing made beside the file where nothing may be made
+        QVERIFY(!QFile::exists(db.path() + QStringLiteral("-shm")));
+    modConn::ResetSharedConnection();
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile::setPermissions(db.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
