@@ -84,11 +84,14 @@ bool frmBF_ProductPriceList::editorKey(QLineEdit *editor, QKeyEvent *event)
 {
     const int key = event->key();
     if (key == Qt::Key_Escape) {
+        const int row = intCurRow;
+        const int col = intCurCol;
         if (confirmLeave()) {
             closeWindow();
             return true;
         }
         closeEditor(editor, true);
+        m_grid->setCurrentCell(row, col); // the answered question must not move the caret
         return true;
     }
     if (isEnter(key)) {

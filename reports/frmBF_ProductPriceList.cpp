@@ -296,4 +296,5 @@ void frmBF_ProductPriceList::subConverExcel()
     settings.columnMask = ExportMask;
     modVBA_Excel::subConverExcel(m_grid, settings);
     modUI::SetWaitState(this, false);
+    modUI::SetFocusGrid(m_grid); // F5 and Esc work again without a click, also after a refusal
 }

@@ -472,6 +472,8 @@ void tst_ProductPriceList::escape()
         QVERIFY(grid(window)->hasFocus());
         QCOMPARE(grid(window)->textMatrix(2, 5), QString());
         QCOMPARE(grid(window)->textMatrix(1, 5), QStringLiteral("45"));
+        if (editorOpen) // the next digit goes where the clerk was
+            QCOMPARE(QPoint(grid(window)->row(), grid(window)->col()), QPoint(2, 5));
     }
 }
 
@@ -540,9 +542,10 @@ void tst_ProductPriceList::noActiveProduct()
     QCOMPARE(responders.boxes.first().prompt, QStringLiteral("無資料，無法列印！"));
     QCOMPARE(responders.boxes.first().title, QStringLiteral("列印"));
     QVERIFY(QDir(m_dir.filePath(QStringLiteral("exports"))).isEmpty());
+    QVERIFY(window.isAncestorOf(QApplication::focusWidget())); // F5 reaches the window again
 
     m_db->exec(QStringLiteral("UPDATE BF_Product SET InActive = 0;"));
-    press(window, Qt::Key_F5); // Save stays off while the window is open
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5); // Save stays off while the window is open
     QCOMPARE(window.recordCount(), 7);
     QVERIFY(!button(window, "Save")->isEnabled());
     QVERIFY(responders.reports.isEmpty());
