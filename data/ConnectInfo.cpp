@@ -12,7 +12,14 @@ const QLatin1String PasswordKey("Qfqgzxii");
 ConnectInfo ConnectInfo::parse(const QString &connectString)
 {
     ConnectInfo info;
-    const QStringList entries = connectString.split(QLatin1Char(';'));
+    // The data source stands last and is taken whole: a database file's path may hold a ';'.
+    QString rest = connectString;
+    const qsizetype source = connectString.indexOf(QLatin1String("Data Source="), 0, Qt::CaseInsensitive);
+    if (source >= 0 && (source == 0 || connectString.at(source - 1) == QLatin1Char(';'))) {
+        info.dataSource = connectString.mid(source + 12).trimmed();
+        rest = connectString.left(source);
+    }
+    const QStringList entries = rest.split(QLatin1Char(';'));
     for (const QString &entry : entries) {
         const int eq = entry.indexOf(QLatin1Char('='));
         if (eq < 0)

@@ -374,6 +374,8 @@ private:
             } else if (isBoundary(level, i)) {
                 finish(i);
                 start = i + 1;
+                if (isWord(level[i], "TOP")) // the count is no operand of the first column
+                    start = nextSignificant(level, i + 1) + 1;
             }
         }
         finish(level.size());

@@ -358,13 +358,14 @@ void DocumentWindow::subFormSave()
         FormLoadRecord(strOrderID);
     });
     proc.step([&] {
-        modUI::MsgBox(QStringLiteral("儲存成功"), modUI::Information, QStringLiteral("儲存"));
-    });
-    proc.step([&] {
         m_orderIdPanel->setText(strOrderID);
         setBoundValue(strOrderID);
         subFormCaptionRefresh();
         modUI::SetFocusControl(m_list);
+    });
+    // The caption behind the message already tells the stored document.
+    proc.step([&] {
+        modUI::MsgBox(QStringLiteral("儲存成功"), modUI::Information, QStringLiteral("儲存"));
     });
 }
 

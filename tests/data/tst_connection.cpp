@@ -29,6 +29,7 @@ private Q_SLOTS:
     void unreachableServer();
     void executeCommandWithServerDown();
     void notADatabaseIsUnreachable();
+    void semicolonInThePath();
     void badDatabaseFiles_data();
     void badDatabaseFiles();
     void readOnlyFileReadsAndRefusesWrites_data();
@@ -171,6 +172,18 @@ void tst_Connection::notADatabaseIsUnreachable()
     } catch (const DbError &e) {
         QCOMPARE(e.number(), DbError::ServerUnreachable);
     }
+}
+
+void tst_Connection::semicolonInThePath()
+{
+    TestDatabase good;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a;b,1.db"));
+    QVERIFY(QFile::copy(good.path(), path));
+    UseDatabasePath(path);
+    Responders responders;
+    QCOMPARE(supplierCount(), 0);
+    QVERIFY(responders.boxes.isEmpty());
 }
 
 void tst_Connection::badDatabaseFiles_data()

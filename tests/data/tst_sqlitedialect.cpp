@@ -32,6 +32,10 @@ void tst_SqliteDialect::translates_data()
     QTest::newRow("numbers stay added") << "SELECT Qty + 1 FROM t" << "SELECT Qty + 1 FROM t";
     QTest::newRow("text columns join") << "SELECT C.CustomerID + CustomerName FROM c AS C"
                                        << "SELECT C.CustomerID || CustomerName FROM c AS C";
+    // A page of a document list: the count after TOP is no part of the first column.
+    QTest::newRow("text join after top")
+        << "SELECT TOP 200 H.OrderID + CASE H.Active WHEN 0 THEN '（作廢）' ELSE '' END FROM c AS H"
+        << "SELECT H.OrderID || CASE H.Active WHEN 0 THEN '（作廢）' ELSE '' END FROM c AS H LIMIT 200";
     QTest::newRow("cast to varchar")
         << "SELECT '（' + CAST(ProductCategoryID AS VARCHAR(9)) + '）' + ProductCategoryName"
         << "SELECT '（' || CAST(ProductCategoryID AS TEXT) || '）' || ProductCategoryName";
@@ -69,7 +73,7 @@ void tst_SqliteDialect::translates()
     SqliteDialect dialect;
     dialect.setTextColumns({QStringLiteral("supplierid"), QStringLiteral("suppliername"),
                             QStringLiteral("customerid"), QStringLiteral("customername"),
-                            QStringLiteral("productcategoryname")});
+                            QStringLiteral("productcategoryname"), QStringLiteral("orderid")});
     QCOMPARE(dialect.translate(sql), expected);
 }
 
