@@ -240,6 +240,13 @@ void frmAP_BarcodePrint::cmdOK_Click()
                       QStringLiteral("條碼列印"));
         return;
     }
+    // A sheet that can't hold one row or column of labels would print blank.
+    const modPrint::LabelLayout &layout = sheet.layout;
+    if (layout.widthMm * layout.across > 210 || layout.heightMm * layout.down > 297) {
+        modUI::MsgBox(QStringLiteral("標籤的尺寸與每頁張數超出A4紙張（210 × 297 公厘），請重新設定"),
+                      modUI::Exclamation, QStringLiteral("條碼列印"));
+        return;
+    }
     modPrint::SaveLabelLayout(sheet.layout);
     modPrint::ShowPreview(sheet, this);
 }

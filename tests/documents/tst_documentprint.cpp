@@ -20,6 +20,7 @@
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -335,6 +336,14 @@ void tst_DocumentPrint::barcodeLabelsScan()
     scanned.sort();
     QCOMPARE(scanned, (QStringList{"P001", "P003"}));
     QCOMPARE(modPrint::GetLabelLayout().across, 2); // remembered on this computer
+
+    // Labels that don't fit on A4 are refused, not printed as a blank sheet nor remembered.
+    barcodes->findChild<QDoubleSpinBox *>(QStringLiteral("txtLabelWidth"))->setValue(99);
+    barcodes->findChild<QDoubleSpinBox *>(QStringLiteral("txtLabelHeight"))->setValue(99);
+    barcodes->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    QCOMPARE(m_previews.size(), 2);
+    QVERIFY(responders.boxes.last().prompt.contains(QStringLiteral("超出A4紙張")));
+    QCOMPARE(modPrint::GetLabelLayout().widthMm, 70.0);
     barcodes->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
 }
 
