@@ -98,7 +98,6 @@ void frmBF_ProductPriceList::createControls()
          {QStringLiteral("Print"), QStringLiteral("列印"), QString()},
          {QStringLiteral("Quit"), QStringLiteral("離開"), QStringLiteral("離開此表單（快速鍵：ESC）")}},
         [this](const QString &key) { toolBarClicked(key); });
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     QAction *print = modUI::ToolBarButton(m_toolBar, QStringLiteral("Print"));
     print->setVisible(false);
     print->setEnabled(false);

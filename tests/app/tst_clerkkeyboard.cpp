@@ -12,6 +12,7 @@
 #include "documents/frmOR_CustomerOrder.h"
 #include "masterdata/frmBF_Customer.h"
 #include "masterdata/frmBF_Product.h"
+#include "reports/frmBF_ProductPriceList.h"
 #include "masterdata/frmBF_Supplier.h"
 #include "tests/masterdata/MasterDataTest.h"
 #include "tests/support/ModalCloser.h"
@@ -289,9 +290,10 @@ void tst_ClerkKeyboard::everyToolbarButtonHasItsPicture()
     frmBF_Product product;
     frmBF_Supplier supplier;
     frmOR_CustomerOrder order;
+    frmBF_ProductPriceList prices;
     QHash<QString, QImage> pictures;
     for (QWidget *window : {static_cast<QWidget *>(&product), static_cast<QWidget *>(&supplier),
-                            static_cast<QWidget *>(&order)}) {
+                            static_cast<QWidget *>(&order), static_cast<QWidget *>(&prices)}) {
         auto *bar = window->findChild<QToolBar *>(QStringLiteral("tlbMain"));
         QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
         for (QAction *action : bar->actions()) {
