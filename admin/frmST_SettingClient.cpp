@@ -4,6 +4,7 @@
 #include "base/SettingsStore.h"
 #include "base/modMain.h"
 #include "base/MsgBox.h"
+#include "ui/Panels.h"
 #include "ui/TextBoxBehaviour.h"
 #include "ui/ToolBar.h"
 
@@ -62,8 +63,7 @@ void frmST_SettingClient::createControls()
                                      {{QStringLiteral("OK"), QStringLiteral("確定"), {}},
                                       {QStringLiteral("Quit"), QStringLiteral("離開"), {}}},
                                      [this](const QString &key) { toolBarClicked(key); });
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("sstSystem"));
+    m_tabs = modUI::CreateSettingTabs(this, QStringLiteral("sstSystem"));
     m_tabs->addTab(createSystemTab(), QStringLiteral("系統設定"));
     m_tabs->addTab(createInfoTab(), QStringLiteral("系統資訊"));
     m_tabs->addTab(createPrintTab(), QStringLiteral("列印設定"));

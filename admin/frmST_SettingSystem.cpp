@@ -65,8 +65,7 @@ frmST_SettingSystem::frmST_SettingSystem(QWidget *parent)
                                  else
                                      reject();
                              });
-    auto *tabs = new QTabWidget(this);
-    tabs->setObjectName(QStringLiteral("sstSystem"));
+    QTabWidget *tabs = modUI::CreateSettingTabs(this, QStringLiteral("sstSystem"));
     tabs->addTab(createSystemTab(), QStringLiteral("系統設定"));
     tabs->addTab(createCodeTab(), QStringLiteral("代碼設定"));
     tabs->addTab(createRoundingTab(), QStringLiteral("小數點取捨"));

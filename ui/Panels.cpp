@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 
 namespace modUI {
 namespace {
@@ -65,6 +67,18 @@ void SetTextColor(QLineEdit *box, const QColor &color)
     QPalette palette = box->palette();
     palette.setColor(QPalette::Text, color);
     box->setPalette(palette);
+}
+
+} // namespace modUI
+
+namespace modUI {
+
+QTabWidget *CreateSettingTabs(QWidget *parent, const QString &objectName)
+{
+    auto *tabs = new QTabWidget(parent);
+    tabs->setObjectName(objectName);
+    tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
+    return tabs;
 }
 
 } // namespace modUI

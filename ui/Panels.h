@@ -3,6 +3,7 @@
 class QColor;
 class QLabel;
 class QLineEdit;
+class QTabWidget;
 class QPushButton;
 class QString;
 class QWidget;
@@ -19,5 +20,8 @@ QLineEdit *CreateEntryBox(QWidget *parent, const QString &objectName, int maxLen
 QPushButton *CreatePickButton(QWidget *parent, const QString &objectName);
 // Code boxes show their text in blue.
 void SetTextColor(QLineEdit *box, const QColor &color);
+// The settings windows' page tabs: the tab bar takes no focus, so the window opens in its first
+// box and Enter walks the boxes without stopping on the tabs.
+QTabWidget *CreateSettingTabs(QWidget *parent, const QString &objectName);
 
 } // namespace modUI

@@ -5,6 +5,8 @@
 #include "data/modDB.h"
 #include "tests/masterdata/MasterDataTest.h"
 #include "tests/support/Responders.h"
+
+#include <QTabBar>
 #include "tests/support/TestDatabase.h"
 
 #include <QComboBox>
@@ -22,6 +24,7 @@ private Q_SLOTS:
     void lengthChecks_data();
     void lengthChecks();
     void noUnitChosen();
+    void enterWalksTheBoxes();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -121,6 +124,20 @@ void tst_SettingSystem::noUnitChosen()
     QCOMPARE(responders.boxes.at(1).prompt, QStringLiteral("儲存失敗"));
     QCOMPARE(stored(QStringLiteral("SELECT RoundLengthQty FROM SS_SystemSetting")),
              QStringLiteral("2"));
+}
+
+// The window opens in its first box and Enter walks the boxes, never stopping on the page tabs.
+void tst_SettingSystem::enterWalksTheBoxes()
+{
+    Responders responders;
+    frmST_SettingSystem window;
+    QVERIFY(showActive(window));
+    for (int i = 0; i < 6; ++i) {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus && window.isAncestorOf(focus));
+        QVERIFY2(!qobject_cast<QTabBar *>(focus), qPrintable(QString::number(i)));
+        QTest::keyClick(focus, Qt::Key_Return);
+    }
 }
 
 QTEST_MAIN(tst_SettingSystem)
