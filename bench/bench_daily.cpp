@@ -12,6 +12,7 @@
 #include "data/StoredDateTime.h"
 #include "data/modConn.h"
 #include "base/MsgBox.h"
+#include "ui/FlexGrid.h"
 #include "units/ServerQuantityFunctions.h"
 
 #include <QAction>
@@ -29,6 +30,7 @@
 #include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTest>
 #include <QTimer>
 
 #include <sqlite3.h>
@@ -84,6 +86,14 @@ double untilPicker(const std::function<void()> &start)
     start();
     poll.stop();
     return shown < 0 ? timer.nsecsElapsed() / 1e6 : shown;
+}
+
+// A left click on a grid's header cell, as the user sorts.
+void clickHeader(FlexGrid *grid, int col)
+{
+    const QPoint at = grid->cellRect(0, col).center();
+    QWidget *target = grid->childAt(at);
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(grid, at));
 }
 
 double timed(const std::function<void()> &run)
@@ -322,15 +332,47 @@ void Day::reports()
         {"all customers' billing, one month, detail, F5", end.addMonths(-1).addDays(1)},
         {"all customers' billing, a year, detail, F5", end.addYears(-1).addDays(1)},
     };
+    auto *grid = billing->findChild<FlexGrid *>(QStringLiteral("flxMain"));
     for (const auto &period : periods) {
         date1->setText(period.from.toString(QStringLiteral("yyyy/MM/dd")));
         date2->setText(end.toString(QStringLiteral("yyyy/MM/dd")));
         measure(QLatin1String(period.action), [&] { return timed([&] { key(billing, Qt::Key_F5); }); });
+        std::printf("  (%s: %s: %d rows)\n", qPrintable(m_label), period.action, grid->rows());
+        // Each round puts the lines back in document order, then sorts them by product name.
+        measure(QLatin1String(period.action) + QStringLiteral(": header sort by product"),
+                [&] { clickHeader(grid, 0); },
+                [&] { return timed([&] { clickHeader(grid, 2); }); });
     }
-    auto *grid = billing->findChild<QTableView *>(QStringLiteral("flxMain"));
-    std::printf("  (%s: the year's billing grid has %d rows)\n", qPrintable(m_label),
-                grid->model()->rowCount());
     close(billing, QString());
+
+    const QString customer = QStringLiteral("C001");
+    const struct
+    {
+        const char *menu;
+        const char *window;
+        const char *code;
+        const char *party;
+        const char *action;
+    } oneParty[] = {
+        {"mnuPB_CustomerOutOrder", "frmPB_CustomerOutOrder", "txtCustomerID", "C001",
+         "one customer's billing, one month, detail, F5"},
+        {"mnuPB_SupplierInStock", "frmPB_SupplierInStock", "txtSupplierID", "S001",
+         "one supplier's billing, one month, detail, F5"},
+        {"mnuPB_SupplierInStock", "frmPB_SupplierInStock", "txtSupplierID", "",
+         "all suppliers' billing, one month, detail, F5"},
+    };
+    for (const auto &report : oneParty) {
+        m_main->openMenuItem(QLatin1String(report.menu));
+        QWidget *window = m_main->findChild<QWidget *>(QLatin1String(report.window));
+        window->findChild<QLineEdit *>(QLatin1String(report.code))->setText(QLatin1String(report.party));
+        window->findChild<QRadioButton *>(QStringLiteral("ssoQueryDetail"))->setChecked(true);
+        window->findChild<QLineEdit *>(QStringLiteral("txtDate1"))
+            ->setText(end.addMonths(-1).addDays(1).toString(QStringLiteral("yyyy/MM/dd")));
+        window->findChild<QLineEdit *>(QStringLiteral("txtDate2"))
+            ->setText(end.toString(QStringLiteral("yyyy/MM/dd")));
+        measure(QLatin1String(report.action), [&] { return timed([&] { key(window, Qt::Key_F5); }); });
+        close(window, QString());
+    }
 }
 
 void Day::run()
@@ -355,13 +397,16 @@ void Day::run()
     QApplication::setActiveWindow(&main);
     QApplication::processEvents();
 
-    documents(QStringLiteral("mnuOR_CustomerOrder"), QStringLiteral("frmOR_CustomerOrder"),
-              QStringLiteral("orders"));
-    documents(QStringLiteral("mnuOR_OutOrder"), QStringLiteral("frmOR_OutOrder"),
-              QStringLiteral("deliveries"));
-    documents(QStringLiteral("mnuOR_InStock"), QStringLiteral("frmOR_InStock"),
-              QStringLiteral("stock-in"));
-    deliveryCustomerPicker();
+    // BENCH_DAILY_REPORTS_ONLY=1 skips the document windows.
+    if (!qEnvironmentVariableIsSet("BENCH_DAILY_REPORTS_ONLY")) {
+        documents(QStringLiteral("mnuOR_CustomerOrder"), QStringLiteral("frmOR_CustomerOrder"),
+                  QStringLiteral("orders"));
+        documents(QStringLiteral("mnuOR_OutOrder"), QStringLiteral("frmOR_OutOrder"),
+                  QStringLiteral("deliveries"));
+        documents(QStringLiteral("mnuOR_InStock"), QStringLiteral("frmOR_InStock"),
+                  QStringLiteral("stock-in"));
+        deliveryCustomerPicker();
+    }
     reports();
     main.close();
     m_main = nullptr;

@@ -3,6 +3,7 @@
 #include "base/ExceptionReport.h"
 #include "base/Procedure.h"
 #include "base/modMain.h"
+#include "data/Connection.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
 #include "data/modConn.h"
@@ -15,6 +16,7 @@
 #include "ui/Panels.h"
 #include "ui/Pickers.h"
 #include "ui/TextBoxBehaviour.h"
+#include "ui/WorkProgress.h"
 #include "units/QuantityText.h"
 #include "units/modSystem_TORVO.h"
 
@@ -29,6 +31,8 @@ namespace {
 
 constexpr int Columns = 9;
 constexpr int AmountCol = 8;
+// A run of this many lines shows its progress however fast it went so far.
+constexpr int ManyRows = 20000;
 
 const QString DateExpression = QStringLiteral(
     "CAST(YEAR(H.OrderDate) AS VARCHAR) + '/' + CAST(MONTH(H.OrderDate) AS VARCHAR) + "
@@ -241,6 +245,14 @@ void BillingWindow::fillEnd()
                          : modSystem_TORVO::GetPeriodEndDate(m_paymentType, m_date1->text()));
 }
 
+// Over every party and date the embedded engine would index Active on the fly and walk that
+// index once per product, for minutes; a unary plus keeps it scanning the documents once.
+QString BillingWindow::activeDocuments()
+{
+    return modConn::SharedConnection().isSqlite() ? QStringLiteral("(+H.Active = 1) ")
+                                                  : QStringLiteral("(H.Active = 1) ");
+}
+
 QString BillingWindow::fromAndWhere() const
 {
     const Definition &d = m_definition;
@@ -252,8 +264,8 @@ QString BillingWindow::fromAndWhere() const
                   QStringLiteral(") ON MU.MeasurementUnitID = D.MeasurementUnitID ") +
                   QStringLiteral(") ON ") + d.partyAlias + QLatin1Char('.') + d.partyColumn +
                   QStringLiteral(" = H.") + d.partyColumn + QStringLiteral(" ") +
-                  QStringLiteral(") ON P.ProductID = D.ProductID ") +
-                  QStringLiteral("WHERE (H.Active = 1) ");
+                  QStringLiteral(") ON P.ProductID = D.ProductID ") + QStringLiteral("WHERE ") +
+                  activeDocuments();
     if (!m_party.isEmpty())
         sql += QStringLiteral("AND (H.") + d.partyColumn + QStringLiteral(" = '") +
                modDB::SqlText(m_party) + QStringLiteral("') ");
@@ -311,10 +323,13 @@ void BillingWindow::subFormRefresh()
     const QString sql = mainStatement(detail);
     Procedure proc = queryProcedure("subFormRefresh", sql);
     proc.step([&] {
+        WorkProgress progress(this, QStringLiteral("讀取資料……"), 3);
         grid()->setRedraw(false);
         fillGrid(sql, Columns, 2); // the totals row stands between the headers and the records
+        progress.step(QStringLiteral("計算合計……"), m_recordCount >= ManyRows);
         if (m_recordCount > 0) {
             FlexRefreshSubTotal(totalsStatement(detail), 1, {AmountCol}, m_partyCatty);
+            progress.step(QStringLiteral("整理表格……"));
         } else {
             grid()->setFixedRows(1);
             grid()->setRows(1);

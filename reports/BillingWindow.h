@@ -53,6 +53,7 @@ private:
     QString lineAmount() const;
     QString mainStatement(bool detail) const;
     QString totalsStatement(bool detail) const;
+    static QString activeDocuments();
     QString fromAndWhere() const;
     void FlexInitial(bool detail);
     void convertCattyTael();

@@ -4,10 +4,13 @@
 #include "units/QuantityText.h"
 #include "units/modSystem_TORVO.h"
 
+#include "base/modMain.h"
+
 #include <QStringList>
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 #include <vector>
 
 namespace GridQuantities {
@@ -22,42 +25,40 @@ double quantityOf(const QString &text)
     return -std::numeric_limits<double>::infinity();
 }
 
+// Catties, the separator and taels, e.g. "12/8"; a name or a code is none.
+bool isCattyTael(const QString &text)
+{
+    const QString separator = modMain::UnitSeparateString.isEmpty()
+                                  ? QStringLiteral("/")
+                                  : modMain::UnitSeparateString.left(1);
+    const qsizetype at = text.indexOf(separator);
+    return at > 0 && QuantityText::parseNumber(QStringView(text).left(at)) &&
+           QuantityText::parseNumber(QStringView(text).mid(at + 1));
+}
+
 } // namespace
 
 bool holdsCattyTael(const FlexGrid *grid, int col)
 {
-    for (int row = grid->fixedRows(); row < grid->rows(); ++row) {
-        const QString text = grid->textMatrix(row, col);
-        if (!QuantityText::parseNumber(text) && modSystem_TORVO::ConvertCattyTaelToCatty(text))
+    for (int row = grid->fixedRows(); row < grid->rows(); ++row)
+        if (isCattyTael(grid->textMatrix(row, col)))
             return true;
-    }
     return false;
 }
 
 void sortByQuantity(FlexGrid *grid, int col, bool descending)
 {
     const int first = grid->fixedRows();
-    std::vector<QStringList> lines;
     std::vector<double> keys;
-    for (int row = first; row < grid->rows(); ++row) {
-        QStringList cells;
-        for (int c = 0; c < grid->cols(); ++c)
-            cells << grid->textMatrix(row, c);
-        keys.push_back(quantityOf(cells.at(col)));
-        lines.push_back(cells);
-    }
-    std::vector<size_t> order(lines.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return descending ? keys[a] > keys[b] : keys[a] < keys[b];
+    keys.reserve(size_t(qMax(0, grid->rows() - first)));
+    for (int row = first; row < grid->rows(); ++row)
+        keys.push_back(quantityOf(grid->textMatrix(row, col)));
+    QVector<int> order(qsizetype(keys.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return descending ? keys[size_t(a)] > keys[size_t(b)] : keys[size_t(a)] < keys[size_t(b)];
     });
-    const bool wasOn = grid->redraw();
-    grid->setRedraw(false);
-    for (size_t i = 0; i < order.size(); ++i)
-        for (int c = 0; c < grid->cols(); ++c)
-            grid->setTextMatrix(first + int(i), c, lines[order[i]].at(c));
-    grid->setRedraw(wasOn);
+    grid->orderRows(order);
 }
 
 } // namespace GridQuantities

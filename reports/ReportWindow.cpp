@@ -1,6 +1,7 @@
 #include "reports/ReportWindow.h"
 
 #include "base/ExceptionReport.h"
+#include "base/WaitPointer.h"
 #include "base/Procedure.h"
 #include "base/modMain.h"
 #include "data/Recordset.h"
@@ -89,6 +90,8 @@ void ReportWindow::headerClicked(Qt::MouseButton button, Qt::KeyboardModifiers m
 {
     if (row != 0 || !sortable(col))
         return;
+    const bool pointerSet = !modUI::IsHourglass();
+    modUI::SetHourglass(true); // a year of lines takes a moment
     const QPoint at = m_grid->cellRect(row, col).center();
     modUI::GridMouseUP(this, m_grid, button, modifiers, at.x(), at.y());
     if (GridQuantities::holdsCattyTael(m_grid, col))
@@ -96,6 +99,8 @@ void ReportWindow::headerClicked(Qt::MouseButton button, Qt::KeyboardModifiers m
             m_grid, col, m_grid->textMatrix(0, col).endsWith(QStringLiteral("▽")));
     m_grid->paintBandsOfFive();
     cellEntered(m_grid->row());
+    if (pointerSet)
+        modUI::SetHourglass(false);
 }
 
 void ReportWindow::subConverExcel()

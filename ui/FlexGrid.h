@@ -93,6 +93,8 @@ public:
     void appendTexts(QVector<QString> &&texts);
     // Sorts the data rows (below the fixed rows) by a column with a sort setting.
     void sortRows(int col, int sortSetting);
+    // Puts the data rows in the given order: data row i becomes the one that was order[i].
+    void orderRows(const QVector<int> &order);
     // Data rows in blocks of five alternating the window and tooltip background colours.
     void paintBandsOfFive();
     void clearAll();

@@ -62,7 +62,13 @@ void FlexGrid::sortRows(int col, int sortSetting)
     const int fixedRows = this->fixedRows();
     if (col < 0 || col >= cols() || rows() - fixedRows < 2)
         return;
-    const QVector<int> order = flexSortOrder(m_model->columnTexts(col, fixedRows), sortSetting);
+    orderRows(flexSortOrder(m_model->columnTexts(col, fixedRows), sortSetting));
+}
+
+void FlexGrid::orderRows(const QVector<int> &order)
+{
+    if (order.size() != rows() - fixedRows())
+        return;
     m_model->permuteDataRows(order);
     applyMerges();
 }

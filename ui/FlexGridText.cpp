@@ -37,6 +37,17 @@ QString decimalText(bool negative, quint64 digits, int decimals)
     return QString::fromLatin1(text, length);
 }
 
+// 1e-18 to 1e15 as the compiler rounds the literals; std::pow costs more than the rest of a cell.
+double powerOfTen(int exponent)
+{
+    static constexpr double Powers[] = {1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12,
+                                        1e-11, 1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,
+                                        1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,
+                                        1e3,   1e4,   1e5,   1e6,   1e7,   1e8,   1e9,
+                                        1e10,  1e11,  1e12,  1e13,  1e14,  1e15};
+    return Powers[exponent + 18];
+}
+
 // Values of up to six decimals written directly, the rest by the general conversion, which is
 // the dearest part of a fill.
 QString numberText(double value)
@@ -44,13 +55,11 @@ QString numberText(double value)
     const double magnitude = std::fabs(value);
     if (!(magnitude >= 1e-4 && magnitude < 1e15))
         return QString::number(value, 'g', 15);
-    int exponent = int(std::floor(std::log10(magnitude)));
-    if (std::pow(10.0, exponent) > magnitude) // log10 rounds up just below a power of ten
-        --exponent;
-    else if (std::pow(10.0, exponent + 1) <= magnitude)
+    int exponent = -4;
+    while (powerOfTen(exponent + 1) <= magnitude)
         ++exponent;
     // A quarter unit of the 15th significant digit: nearer than that, %.15g gives this decimal.
-    double tolerance = 0.25 * std::pow(10.0, exponent - 14);
+    double tolerance = 0.25 * powerOfTen(exponent - 14);
     double scale = 1;
     for (int decimals = 0; decimals <= 6; ++decimals, scale *= 10, tolerance *= 10) {
         const double scaled = magnitude * scale;

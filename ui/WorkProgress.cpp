@@ -1,0 +1,62 @@
+#include "ui/WorkProgress.h"
+
+#include "base/WaitPointer.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+
+namespace {
+
+// Work shorter than this goes by with the busy pointer alone.
+constexpr qint64 QuietMs = 300;
+
+void repaint()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
+
+WorkProgress::WorkProgress(QWidget *window, const QString &label, int steps)
+    : m_window(window), m_steps(steps), m_label(label)
+{
+    if (!modUI::IsHourglass()) {
+        modUI::SetHourglass(true);
+        m_pointerSet = true;
+    }
+    m_started.start();
+    repaint();
+}
+
+WorkProgress::~WorkProgress()
+{
+    delete m_dialog;
+    if (m_pointerSet)
+        modUI::SetHourglass(false);
+}
+
+void WorkProgress::step(const QString &label, bool longAhead)
+{
+    ++m_done;
+    m_label = label;
+    if (!m_dialog && (longAhead || m_started.elapsed() >= QuietMs))
+        show();
+    if (m_dialog) {
+        m_dialog->setLabelText(label);
+        m_dialog->setValue(qMin(m_done, m_steps - 1));
+    }
+    repaint();
+}
+
+void WorkProgress::show()
+{
+    m_dialog = new QProgressDialog(m_label, QString(), 0, m_steps, m_window);
+    m_dialog->setObjectName(QStringLiteral("prgWork"));
+    m_dialog->setWindowTitle(m_window->windowTitle());
+    m_dialog->setWindowModality(Qt::WindowModal);
+    m_dialog->setMinimumDuration(0);
+    m_dialog->setAutoReset(false);
+    m_dialog->setAutoClose(false);
+    m_dialog->setValue(m_done);
+    m_dialog->show();
+}
