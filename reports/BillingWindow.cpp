@@ -317,13 +317,21 @@ QString BillingWindow::totalsStatement(bool detail) const
     return select + fromAndWhere();
 }
 
+// Every party over more than a couple of months: tens of thousands of lines and more.
+bool BillingWindow::manyDocuments() const
+{
+    const QDate from = modSystem_TORVO::DateFromText(m_date1->text());
+    const QDate to = modSystem_TORVO::DateFromText(m_date2->text());
+    return m_party.isEmpty() && (!from.isValid() || !to.isValid() || from.daysTo(to) > 62);
+}
+
 void BillingWindow::subFormRefresh()
 {
     const bool detail = m_detail->isChecked();
     const QString sql = mainStatement(detail);
     Procedure proc = queryProcedure("subFormRefresh", sql);
     proc.step([&] {
-        WorkProgress progress(this, QStringLiteral("讀取資料……"), 3);
+        WorkProgress progress(this, QStringLiteral("讀取資料……"), 3, manyDocuments());
         grid()->setRedraw(false);
         fillGrid(sql, Columns, 2); // the totals row stands between the headers and the records
         progress.step(QStringLiteral("計算合計……"), m_recordCount >= ManyRows);

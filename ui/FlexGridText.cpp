@@ -55,6 +55,8 @@ QString numberText(double value)
     const double magnitude = std::fabs(value);
     if (!(magnitude >= 1e-4 && magnitude < 1e15))
         return QString::number(value, 'g', 15);
+    if (magnitude == std::trunc(magnitude)) // whole amounts and quantities, the common case
+        return decimalText(value < 0, quint64(magnitude), 0);
     int exponent = -4;
     while (powerOfTen(exponent + 1) <= magnitude)
         ++exponent;

@@ -2,7 +2,7 @@
 
 #include "base/WaitPointer.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QProgressDialog>
 
 namespace {
@@ -12,12 +12,12 @@ constexpr qint64 QuietMs = 300;
 
 void repaint()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace
 
-WorkProgress::WorkProgress(QWidget *window, const QString &label, int steps)
+WorkProgress::WorkProgress(QWidget *window, const QString &label, int steps, bool longAhead)
     : m_window(window), m_steps(steps), m_label(label)
 {
     if (!modUI::IsHourglass()) {
@@ -25,12 +25,21 @@ WorkProgress::WorkProgress(QWidget *window, const QString &label, int steps)
         m_pointerSet = true;
     }
     m_started.start();
-    repaint();
+    if (longAhead) {
+        show();
+        repaint();
+    }
 }
 
 WorkProgress::~WorkProgress()
 {
-    delete m_dialog;
+    if (m_dialog) {
+        delete m_dialog;
+        if (m_focus) {
+            m_focus->activateWindow();
+            m_focus->setFocus(Qt::OtherFocusReason);
+        }
+    }
     if (m_pointerSet)
         modUI::SetHourglass(false);
 }
@@ -41,15 +50,16 @@ void WorkProgress::step(const QString &label, bool longAhead)
     m_label = label;
     if (!m_dialog && (longAhead || m_started.elapsed() >= QuietMs))
         show();
-    if (m_dialog) {
-        m_dialog->setLabelText(label);
-        m_dialog->setValue(qMin(m_done, m_steps - 1));
-    }
+    if (!m_dialog)
+        return;
+    m_dialog->setLabelText(label);
+    m_dialog->setValue(qMin(m_done, m_steps - 1));
     repaint();
 }
 
 void WorkProgress::show()
 {
+    m_focus = QApplication::focusWidget();
     m_dialog = new QProgressDialog(m_label, QString(), 0, m_steps, m_window);
     m_dialog->setObjectName(QStringLiteral("prgWork"));
     m_dialog->setWindowTitle(m_window->windowTitle());

@@ -13,7 +13,8 @@ class QWidget;
 class WorkProgress
 {
 public:
-    WorkProgress(QWidget *window, const QString &label, int steps);
+    // A caller that knows the work is long has the dialog shown at once.
+    WorkProgress(QWidget *window, const QString &label, int steps, bool longAhead = false);
     ~WorkProgress();
     WorkProgress(const WorkProgress &) = delete;
     WorkProgress &operator=(const WorkProgress &) = delete;
@@ -27,6 +28,7 @@ private:
 
     QWidget *m_window;
     QPointer<QProgressDialog> m_dialog;
+    QPointer<QWidget> m_focus; // where the keys go again once the dialog is gone
     QElapsedTimer m_started;
     int m_done = 0;
     int m_steps;

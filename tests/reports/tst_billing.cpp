@@ -1,6 +1,8 @@
 // The billing queries: a customer's deliveries and a supplier's stock-ins of a period, per
 // document or per item, the grand total, the period from the payment type, the exports.
+#include "base/WaitPointer.h"
 #include "base/modMain.h"
+#include "data/Connection.h"
 #include "data/SqlTrace.h"
 #include "reports/frmPB_CustomerOutOrder.h"
 #include "reports/frmPB_SupplierInStock.h"
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QScrollBar>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -37,6 +40,11 @@ private Q_SLOTS:
     void clearedPartyClearsPaymentType();
     void detailFitsTheWindow();
     void payablesOfEverySupplier();
+    void longRunsShowProgress_data();
+    void longRunsShowProgress();
+    void everyDateReadsTheDocumentsOnce_data();
+    void everyDateReadsTheDocumentsOnce();
+    void quantitiesSortByWhatTheyWeigh();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -365,6 +373,176 @@ void tst_Billing::payablesOfEverySupplier()
     QCOMPARE(sheet.cell(QStringLiteral("A1")).value, QStringLiteral("供應商結帳查詢"));
     QCOMPARE(sheet.cell(QStringLiteral("A2")).value, QString());
     QCOMPARE(sheet.cell(QStringLiteral("A3")).value, QStringLiteral("供應商名稱："));
+}
+
+namespace {
+
+// What the user saw while a run went on: the progress dialogs shown and whether the pointer
+// was busy when the grid took its rows.
+class RunWatcher : public QObject
+{
+public:
+    explicit RunWatcher(FlexGrid *grid)
+    {
+        qApp->installEventFilter(this);
+        connect(grid->model(), &QAbstractItemModel::modelReset, this,
+                [this] { busyAtFill = modUI::IsHourglass(); });
+        connect(grid->model(), &QAbstractItemModel::layoutChanged, this,
+                [this] { busyAtSort = modUI::IsHourglass(); });
+    }
+
+    QStringList dialogs;
+    bool busyAtFill = false;
+    bool busyAtSort = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *dialog = qobject_cast<QProgressDialog *>(watched))
+                dialogs << dialog->labelText();
+        return false;
+    }
+};
+
+} // namespace
+
+// Every customer over more than a couple of months is long work: the dialog shows from the
+// start; a month or one customer goes by with the busy pointer alone.
+void tst_Billing::longRunsShowProgress_data()
+{
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("dialog");
+    QTest::addColumn<QStringList>("documents");
+    QTest::newRow("one customer, every date") << "C001" << "" << "" << false
+                                              << QStringList{"", "Q1", "Q2", "Q4"};
+    QTest::newRow("every customer, a month") << "" << "2026/12/01" << "2026/12/31" << false
+                                             << QStringList{"", "Q1", "Q2", "Q5"};
+    QTest::newRow("every customer, a year") << "" << "2026/01/01" << "2026/12/31" << true
+                                            << QStringList{"", "Q1", "Q2", "Q4", "Q5"};
+    QTest::newRow("every customer, every date") << "" << "2026/12/01" << "" << true
+                                                << QStringList{"", "Q1", "Q2", "Q4", "Q5"};
+}
+
+void tst_Billing::longRunsShowProgress()
+{
+    QFETCH(QString, customer);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, dialog);
+    QFETCH(QStringList, documents);
+    Responders responders;
+    frmPB_CustomerOutOrder window;
+    QVERIFY(showActive(window));
+    choose(window, "txtCustomerID", customer, from, to);
+    box(window, "txtDate2")->setText(to);
+    RunWatcher watcher(grid(window));
+    press(window, Qt::Key_F5);
+    QVERIFY(watcher.busyAtFill);
+    QCOMPARE(watcher.dialogs, dialog ? QStringList{QStringLiteral("讀取資料……")} : QStringList{});
+    QVERIFY(!modUI::IsHourglass());
+    QVERIFY(!window.findChild<QProgressDialog *>());
+    QTRY_VERIFY(window.isAncestorOf(QApplication::focusWidget())); // F5 and Esc answer again
+    QCOMPARE(column(window, 0), documents);
+}
+
+// The statistics of five busy years, where the planner used to index Active on the fly and
+// walk that index once per product: minutes for a bill over every date.
+void tst_Billing::everyDateReadsTheDocumentsOnce_data()
+{
+    QTest::addColumn<bool>("customers");
+    QTest::newRow("receivables") << true;
+    QTest::newRow("payables") << false;
+}
+
+void tst_Billing::everyDateReadsTheDocumentsOnce()
+{
+    QFETCH(bool, customers);
+    m_db->exec(QStringLiteral(
+        "ANALYZE; DELETE FROM sqlite_stat1; INSERT INTO sqlite_stat1 VALUES "
+        "('OR_DetailOutOrder', 'IX_OR_DetailOutOrder_ProductID_MeasurementUnitID_Qty_OrderID', "
+        "'1319968 2640 2640 9 1'), "
+        "('OR_DetailOutOrder', 'sqlite_autoindex_OR_DetailOutOrder_1', '1319968 8 1'), "
+        "('OR_HeadOutOrder', 'IX_OR_HeadOutOrder_OrderID_Active', '165159 1 1'), "
+        "('OR_HeadOutOrder', 'IX_OR_HeadOutOrder_OrderDate', '165159 106'), "
+        "('OR_HeadOutOrder', 'IX_OR_HeadOutOrder_CustomerID_OrderDate', '165159 826 2'), "
+        "('OR_HeadOutOrder', 'sqlite_autoindex_OR_HeadOutOrder_1', '165159 1'), "
+        "('OR_DetailInStock', 'IX_OR_DetailInStock_ProductID_MeasurementUnitID_Qty_OrderID', "
+        "'621677 1244 1244 15 1'), "
+        "('OR_DetailInStock', 'sqlite_autoindex_OR_DetailInStock_1', '621677 10 1'), "
+        "('OR_HeadInStock', 'IX_OR_HeadInStock_OrderID_Active', '62866 1 1'), "
+        "('OR_HeadInStock', 'IX_OR_HeadInStock_OrderDate', '62866 41'), "
+        "('OR_HeadInStock', 'IX_OR_HeadInStock_SupplierID_OrderDate', '62866 1572 1'), "
+        "('OR_HeadInStock', 'sqlite_autoindex_OR_HeadInStock_1', '62866 1'), "
+        "('BF_Product', 'sqlite_autoindex_BF_Product_1', '500 1'), "
+        "('BF_Customer', 'sqlite_autoindex_BF_Customer_1', '200 1'), "
+        "('BF_Supplier', 'sqlite_autoindex_BF_Supplier_1', '40 1'), "
+        "('BC_MeasurementUnit', NULL, '10');"));
+    const QString trace = m_exports.filePath(QLatin1String(QTest::currentDataTag()) + ".sql");
+    SqlTrace::setPath(trace);
+    Responders responders;
+    std::unique_ptr<QWidget> window;
+    if (customers)
+        window = std::make_unique<frmPB_CustomerOutOrder>();
+    else
+        window = std::make_unique<frmPB_SupplierInStock>();
+    QVERIFY(showActive(*window));
+    for (const char *mode : {"ssoQueryTotal", "ssoQueryDetail"}) {
+        window->findChild<QRadioButton *>(QLatin1String(mode))->setChecked(true);
+        press(*window, Qt::Key_F5);
+    }
+    SqlTrace::setPath({});
+    const QStringList lines = customers ? QStringList{"", "Q1", "Q1", "Q2", "Q4", "Q5"}
+                                        : QStringList{"", "K1"};
+    QCOMPARE(column(*window, 0), lines);
+    QFile file(trace);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    Connection connection;
+    connection.open(QStringLiteral("Data Source=") + m_db->path());
+    int statements = 0;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QStringList parts = line.split(QLatin1Char('\t'));
+        if (parts.size() < 3 || parts.at(1) != QLatin1String("SQL") ||
+            !parts.at(2).contains(QStringLiteral("] AS H INNER JOIN [")))
+            continue;
+        ++statements;
+        const ResultTable plan = connection.query(QStringLiteral("EXPLAIN QUERY PLAN ") + parts.at(2));
+        QStringList steps;
+        for (const QVariant &cell : plan.cells)
+            steps << cell.toString();
+        QVERIFY2(!steps.join(QLatin1Char(' ')).contains(QStringLiteral("AUTOMATIC")),
+                 qPrintable(steps.join(QLatin1Char(' '))));
+    }
+    QCOMPARE(statements, 4); // each mode's lines and its totals
+}
+
+// Catty/tael texts sort by the weight they stand for, names as names; the pointer is busy
+// while the rows move.
+void tst_Billing::quantitiesSortByWhatTheyWeigh()
+{
+    m_db->exec(QStringLiteral(
+        "INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty, "
+        "Price) VALUES ('Q2', 2, 'P001', 5, 12, 30);"));
+    Responders responders;
+    frmPB_CustomerOutOrder window;
+    QVERIFY(showActive(window));
+    choose(window, "txtCustomerID", QStringLiteral("C001"), QStringLiteral("2026/12/01"),
+           QStringLiteral("2026/12/31"));
+    window.findChild<QRadioButton *>(QStringLiteral("ssoQueryDetail"))->setChecked(true);
+    press(window, Qt::Key_F5);
+    QCOMPARE(column(window, 7), (QStringList{"", "5/8", "2", "1", "12"}));
+    RunWatcher watcher(grid(window));
+    Q_EMIT grid(window)->mouseUp(Qt::LeftButton, Qt::NoModifier, 0, 7);
+    QVERIFY(watcher.busyAtSort);
+    QVERIFY(!modUI::IsHourglass());
+    QCOMPARE(column(window, 7), (QStringList{"", "1", "2", "5/8", "12"}));
+    Q_EMIT grid(window)->mouseUp(Qt::LeftButton, Qt::NoModifier, 0, 7);
+    QCOMPARE(column(window, 7), (QStringList{"", "12", "5/8", "2", "1"}));
+    Q_EMIT grid(window)->mouseUp(Qt::LeftButton, Qt::NoModifier, 0, 2);
+    QCOMPARE(column(window, 2), (QStringList{"", "香蕉", "高麗菜", "高麗菜", "高麗菜"}));
+    QCOMPARE(column(window, 7), (QStringList{"", "2", "12", "5/8", "1"}));
 }
 
 QTEST_MAIN(tst_Billing)
