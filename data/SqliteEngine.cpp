@@ -39,7 +39,9 @@ ResultTable::ColumnKind kindOf(const char *declared)
     return ResultTable::ColumnKind::Plain;
 }
 
-QVariant columnValue(sqlite3_stmt *stmt, int column)
+// A text equal to the one above it in its column shares that one's characters: a document's
+// lines repeat its code and date, and a report of many lines allocates far less.
+QVariant columnValue(sqlite3_stmt *stmt, int column, QString *above = nullptr)
 {
     switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_INTEGER:
@@ -47,8 +49,14 @@ QVariant columnValue(sqlite3_stmt *stmt, int column)
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(stmt, column));
     case SQLITE_TEXT: {
-        const auto *text = static_cast<const char16_t *>(sqlite3_column_text16(stmt, column));
-        return QVariant(QString(reinterpret_cast<const QChar *>(text), sqlite3_column_bytes16(stmt, column) / 2));
+        const auto *text = static_cast<const QChar *>(sqlite3_column_text16(stmt, column));
+        const qsizetype length = sqlite3_column_bytes16(stmt, column) / 2;
+        if (!above)
+            return QVariant(QString(text, length));
+        if (above->size() != length ||
+            std::memcmp(above->constData(), text, size_t(length) * sizeof(QChar)) != 0)
+            *above = QString(text, length);
+        return QVariant(*above);
     }
     case SQLITE_BLOB: {
         const auto *data = static_cast<const char *>(sqlite3_column_blob(stmt, column));
@@ -384,10 +392,11 @@ ResultTable SqliteEngine::query(const QString &sql, const QVariantList &values)
         table.names << QString::fromUtf8(sqlite3_column_name(s.stmt, c));
         table.kinds << kindOf(sqlite3_column_decltype(s.stmt, c));
     }
+    QVector<QString> above(columns);
     int rc;
     while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW)
         for (int c = 0; c < columns; ++c)
-            table.cells.push_back(columnValue(s.stmt, c));
+            table.cells.push_back(columnValue(s.stmt, c, &above[c]));
     if (rc != SQLITE_DONE)
         fail(rc);
     return table;

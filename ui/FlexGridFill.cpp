@@ -114,22 +114,29 @@ void FlexGrid::applyMerges()
     m_mergesPending = false;
     clearSpans();
     const int first = fixedRows();
+    const int last = rows();
+    if (first >= last)
+        return;
+    static const QString beyond;
+    auto cell = [&](int r, int c) -> const QString & {
+        return r < last ? m_model->cellText(r, c) : beyond;
+    };
+    const bool grouped = m_mergeWithin >= 0 && m_mergeWithin < cols();
     for (int c = 0; c < cols(); ++c) {
         if (!m_merge.at(c))
             continue;
         int runStart = first;
-        QString runText = m_model->text(first, c);
-        for (int r = first + 1; r <= rows(); ++r) {
-            const QString text = r < rows() ? m_model->text(r, c) : QString();
-            const bool sameGroup = m_mergeWithin < 0 || c == m_mergeWithin ||
-                                   (r < rows() && m_model->text(r, m_mergeWithin) ==
-                                                      m_model->text(r - 1, m_mergeWithin));
-            if (r < rows() && text == runText && sameGroup)
+        const QString *runText = &cell(first, c);
+        for (int r = first + 1; r <= last; ++r) {
+            const QString &text = cell(r, c);
+            const bool sameGroup = !grouped || c == m_mergeWithin ||
+                                   (r < last && cell(r, m_mergeWithin) == cell(r - 1, m_mergeWithin));
+            if (r < last && text == *runText && sameGroup)
                 continue;
-            if (r - runStart > 1 && !runText.isEmpty()) // empty cells stay single
+            if (r - runStart > 1 && !runText->isEmpty()) // empty cells stay single
                 setSpan(runStart, c, r - runStart, 1);
             runStart = r;
-            runText = text;
+            runText = &text;
         }
     }
 }

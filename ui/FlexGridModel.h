@@ -43,6 +43,8 @@ public:
     bool contains(int row, int col) const;
 
     QString text(int row, int col) const;
+    // A cell's text without a copy; the cell must be inside the grid.
+    const QString &cellText(int row, int col) const { return m_texts.at(at(row, col)); }
     void setText(int row, int col, const QString &text);
     FlexCellStyle style(int row, int col) const;
     Qt::Alignment alignment(int row, int col) const;
