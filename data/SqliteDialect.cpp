@@ -435,10 +435,12 @@ private:
             out.push_back(level[i + 1]);
             return true;
         }
-        static const QHash<QString, QString> parts = {{QStringLiteral("YEAR"), QStringLiteral("%Y")}, {QStringLiteral("MONTH"), QStringLiteral("%m")}, {QStringLiteral("DAY"), QStringLiteral("%d")}};
+        // Date-times are stored as "yyyy-MM-dd HH:mm:ss": a part is read where it stands, which
+        // costs a fraction of strftime's parse on a report of many lines.
+        static const QHash<QString, QString> parts = {{QStringLiteral("YEAR"), QStringLiteral("1, 4")}, {QStringLiteral("MONTH"), QStringLiteral("6, 2")}, {QStringLiteral("DAY"), QStringLiteral("9, 2")}};
         if (parts.contains(name)) {
             out.push_back(raw(QStringLiteral("CAST")));
-            out.push_back(group({raw(QStringLiteral("strftime('%1',").arg(parts.value(name))), group(args), raw(QStringLiteral(") AS INTEGER"))}));
+            out.push_back(group({raw(QStringLiteral("substr(")), group(args), raw(QStringLiteral(", %1) AS INTEGER").arg(parts.value(name)))}));
             return true;
         }
         if (name != QLatin1String("CAST"))

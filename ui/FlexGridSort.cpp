@@ -55,6 +55,13 @@ bool less(const SortKey &a, const SortKey &b)
 
 bool flexTextToNumber(const QString &text, double *value)
 {
+    // Names and codes start with a letter: no number, and no conversion to find that out.
+    const auto start = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); });
+    if (start == text.cend() || !(start->isDigit() || *start == u'-' || *start == u'+' ||
+                                  *start == u'.' || *start == u',')) {
+        *value = 0.0;
+        return false;
+    }
     QString plain = text.trimmed();
     if (plain.contains(QLatin1Char(',')))
         plain.remove(QLatin1Char(','));

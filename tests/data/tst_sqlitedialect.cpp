@@ -47,7 +47,7 @@ void tst_SqliteDialect::translates_data()
     QTest::newRow("decimal cast") << "SELECT CAST(P.Price AS DECIMAL(10,2)) FROM p AS P"
                                   << "SELECT ROUND(CAST(P.Price AS REAL), 2) FROM p AS P";
     QTest::newRow("year") << "SELECT YEAR(H.OrderDate) FROM h AS H"
-                          << "SELECT CAST(strftime('%Y',(H.OrderDate)) AS INTEGER) FROM h AS H";
+                          << "SELECT CAST(substr((H.OrderDate), 1, 4) AS INTEGER) FROM h AS H";
     QTest::newRow("date literal") << "WHERE d BETWEEN '2024/1/5 00:00:00' AND '2024/01/31'"
                                   << "WHERE d BETWEEN '2024-01-05 00:00:00' AND '2024-01-31 00:00:00'";
     QTest::newRow("not a date") << "WHERE n = '2024/02/30' AND m = 'a''b'"
