@@ -1,5 +1,6 @@
 // Listing, loading, checking, saving, finding and nullifying the documents of a window.
 #include "documents/DocumentWindow.h"
+#include "documents/ListedDocuments.h"
 
 #include "base/ExceptionReport.h"
 #include "base/Procedure.h"
@@ -106,12 +107,27 @@ void DocumentWindow::subFormListRefresh()
         const QScopedValueRollback<bool> quiet(m_settingList, true);
         m_listModel->reset(m_lastSql, QStringLiteral("ListField"), QStringLiteral("BoundColumn"));
         lngOrderCount = m_listModel->rowCount();
+        m_listed->check();
         if (lngOrderCount == 0) {
             subFormListEmpty();
             return;
         }
         modUI::SetFocusControl(m_list);
     });
+}
+
+void DocumentWindow::relist()
+{
+    const QString current = boundValue();
+    procedure("subFormListRefresh").step([&] {
+        const QScopedValueRollback<bool> quiet(m_settingList, true);
+        m_listModel->reset(m_definition.listStatement, QStringLiteral("ListField"),
+                           QStringLiteral("BoundColumn"));
+        lngOrderCount = m_listModel->rowCount();
+    });
+    setBoundValue(current);
+    if (!bolEditing)
+        subFormCaptionRefresh();
 }
 
 void DocumentWindow::listEntryRefresh()

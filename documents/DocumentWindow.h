@@ -16,6 +16,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListView;
+class ListedDocuments;
 class PagedListModel;
 class QPushButton;
 class QToolBar;
@@ -182,6 +183,8 @@ protected:
     void subFormListRefresh();
     // After a save or a nullification: the one entry of strOrderID is read again.
     void listEntryRefresh();
+    // Lists again where the list stood, after its count proved to take in unlisted heads.
+    void relist();
     void subFormLoadFirst();
     bool FormLoadRecord(const QString &orderID);
     void FlexRefreshSubTotal(const QString &sql, int rowIndex);
@@ -314,4 +317,5 @@ private:
     QList<QLineEdit *> m_editors;
     QListView *m_list = nullptr;
     PagedListModel *m_listModel = nullptr;
+    ListedDocuments *m_listed = nullptr;
 };
