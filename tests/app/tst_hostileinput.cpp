@@ -3,6 +3,7 @@
 #include "base/modMain.h"
 #include "data/SqlText.h"
 #include "data/modDB.h"
+#include "tests/support/Paste.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
@@ -69,14 +70,6 @@ QMap<QString, int> counts()
     return result;
 }
 
-void paste(QLineEdit *box, const QString &text)
-{
-    box->setFocus();
-    box->selectAll();
-    QGuiApplication::clipboard()->setText(text);
-    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-}
-
 } // namespace
 
 void tst_HostileInput::pastedAndSaved_data()
@@ -127,7 +120,7 @@ void tst_HostileInput::pastedAndSaved()
         window->findChild<QLineEdit *>(QLatin1String(fill.first))->setText(fill.second);
     auto *box = window->findChild<QLineEdit *>(QLatin1String(t.box));
     QVERIFY(box);
-    paste(box, text);
+    PasteInto(box, text);
     const QString shown = box->text();
     QVERIFY2(modDB::CleanText(shown) == shown, "the box shows what no statement can store");
     // Codes make document numbers: only what could be typed, whatever was pasted.
