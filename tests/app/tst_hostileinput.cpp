@@ -3,6 +3,7 @@
 #include "base/modMain.h"
 #include "data/SqlText.h"
 #include "data/modDB.h"
+#include "tests/support/HostileTexts.h"
 #include "tests/support/Paste.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
@@ -76,25 +77,7 @@ void tst_HostileInput::pastedAndSaved_data()
 {
     QTest::addColumn<int>("target");
     QTest::addColumn<QString>("text");
-    const QList<QPair<const char *, QString>> texts = {
-        {"apostrophes", QStringLiteral("O'Brien's")},
-        {"drop table", QStringLiteral("'; DROP TABLE BF_Product;--")},
-        {"or true", QStringLiteral("x' OR '1'='1")},
-        {"percent", QStringLiteral("%")},
-        {"underscore", QStringLiteral("_")},
-        {"brackets", QStringLiteral("[ab]")},
-        {"astral", QStringLiteral("𠀋")},
-        {"astral cut by the length", QStringLiteral("abcdefghijklmno𠀋' OR 1=1 --")},
-        {"emoji", QStringLiteral("🥬🍎")},
-        {"10,000 characters", QString(10000, QLatin1Char('x'))},
-        {"whitespace only", QStringLiteral("   ")},
-        {"NUL", QStringLiteral("ab") + QChar(0) + QStringLiteral("cd'")},
-        {"CR LF", QStringLiteral("a\r\nb")},
-        {"tab", QStringLiteral("a\tb")},
-        {"combining marks", QStringLiteral("e\u0301\u0301")},
-        {"right-to-left override", QStringLiteral("\u202Eabc")},
-        {"full-width apostrophe", QStringLiteral("＇x＇")},
-    };
+    const QList<QPair<const char *, QString>> texts = HostileTexts();
     for (int t = 0; t < targets().size(); ++t)
         for (const auto &text : texts)
             QTest::addRow("%s %s: %s", targets().at(t).menuItem + 3, targets().at(t).box, text.first) << t << text.second;
