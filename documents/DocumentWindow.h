@@ -158,6 +158,8 @@ protected:
     // Lines: what a picked or typed product fills, which rows are saved and what they write.
     virtual void fillPickedProduct(int row, const QString &code, const QString &name) = 0;
     virtual void FlexFillProduct(const QString &code, int row) = 0;
+    // Another product typed over a line's product: what the line carried for the old one goes.
+    virtual void lineProductReplaced(int /*row*/) {}
     virtual bool lineQualifies(int row) const;
     // Rows the checks before saving look at.
     virtual bool lineChecked(int row) const;
@@ -288,6 +290,7 @@ private:
     void acceptEditor(QLineEdit *editor);
     void editorLeft(QLineEdit *editor);
     void acceptProductCode();
+    void setLineCode(int row, const QString &code);
     void acceptAmount();
     void acceptQuantity();
 
