@@ -364,3 +364,16 @@ void DocumentWindow::pickOrderDate()
     if (modUI::PickDateText(date))
         m_orderDate->setText(date);
 }
+
+QString DocumentWindow::printValue(const QString &sql)
+{
+    m_lastSql = sql;
+    return modDB::GetString(sql);
+}
+
+void DocumentWindow::printDocument(DocumentReports::Kind kind,
+                                   const DocumentReports::HeadValues &values)
+{
+    m_lastSql = DocumentReports::Command(kind);
+    DocumentReports::Print(kind, strOrderID, values, this);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/DocumentReports.h"
+
 #include "ui/ToolBar.h"
 
 #include <QHash>
@@ -173,6 +175,9 @@ protected:
 
     virtual bool FormSaveCheck();
     virtual void subFormPrint() {}
+    // A printed document's statements, each named by the exception report should it fail.
+    QString printValue(const QString &sql);
+    void printDocument(DocumentReports::Kind kind, const DocumentReports::HeadValues &values);
 
     // Shared checks: the party box, the date box, and the lines as the amount and quantity
     // columns ask.
