@@ -412,6 +412,12 @@ void frmOR_OutOrder::FlexFillProduct(const QString &code, int row)
         appendEmptyRow();
 }
 
+// A line typed over a copied one is entered by hand: the old product's ordered quantity goes.
+void frmOR_OutOrder::lineProductReplaced(int row)
+{
+    grid()->setTextMatrix(row, Ordered, QString());
+}
+
 std::optional<double> frmOR_OutOrder::deliveredQty(int row) const
 {
     const QString text = grid()->textMatrix(row, Qty);

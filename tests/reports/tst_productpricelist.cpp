@@ -7,6 +7,7 @@
 #include "reports/frmBF_ProductPriceList.h"
 #include "tests/reports/ReportTest.h"
 #include "tests/reports/WorkbookText.h"
+#include "tests/support/Paste.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void editing_data();
     void editing();
     void editorMovesDownAndStaysOnTheLastRow();
+    void pasteKeepsTheDigits();
     void leavingTheEditorWritesNothing();
     void updateTexts_data();
     void updateTexts();
@@ -249,6 +251,21 @@ void tst_ProductPriceList::editing()
     QVERIFY(!editor(window, "txtBuffPrice")->isVisible());
     QVERIFY(!editor(window, "txtBuffCost")->isVisible());
     QVERIFY(responders.boxes.isEmpty());
+}
+
+void tst_ProductPriceList::pasteKeepsTheDigits()
+{
+    Responders responders;
+    frmBF_ProductPriceList window;
+    QVERIFY(showActive(window));
+    edit(window, 1, 5, QStringLiteral("\r"));
+    PasteInto(editor(window, "txtBuffPrice"), QStringLiteral("4x2元"));
+    QCOMPARE(editor(window, "txtBuffPrice")->text(), QStringLiteral("42"));
+    keys(window, QStringLiteral("\r"));
+    QCOMPARE(grid(window)->textMatrix(1, 5), QStringLiteral("42"));
+    edit(window, 1, 5, QStringLiteral("\r"));
+    PasteInto(editor(window, "txtBuffPrice"), QStringLiteral("abc"));
+    QCOMPARE(editor(window, "txtBuffPrice")->text(), QString());
 }
 
 void tst_ProductPriceList::editorMovesDownAndStaysOnTheLastRow()
