@@ -208,7 +208,7 @@ void tst_Billing::supplierExport()
         QDir(m_exports.path()).entryList({QStringLiteral("供應商結帳查詢_*.xlsx")});
     QCOMPARE(files.size(), 1);
     const QString path = m_exports.filePath(files.first());
-    const QString strings = WorkbookPart(path, QStringLiteral("xl/sharedStrings.xml"));
+    const QString strings = WorkbookTexts(path);
     for (const char *text : {"綠野蔬果行", "供應商結帳查詢", "供應商名稱：西螺菜農",
                              "付款方式：月結", "單據日期：2026/12/01 ～ 2026/12/31"})
         QVERIFY2(strings.contains(QString::fromUtf8(text)), text);

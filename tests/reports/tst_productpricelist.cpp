@@ -580,7 +580,7 @@ void tst_ProductPriceList::exportsNineColumns()
     const QStringList files = exports.entryList({QStringLiteral("產品售價一覽_*.xlsx")});
     QCOMPARE(files.size(), 1);
     const QString path = exports.filePath(files.first());
-    const QString strings = WorkbookPart(path, QStringLiteral("xl/sharedStrings.xml"));
+    const QString strings = WorkbookTexts(path);
     for (const char *text : {"產品售價一覽", "產品代碼", "產品名稱", "單位名稱", "原始售價",
                              "儲存後售價", "原始成本", "儲存後成本", "供應商名稱", "產品類別",
                              "高麗菜", "西螺菜農"})
