@@ -1,11 +1,8 @@
 #include "documents/ListedDocuments.h"
 
 #include "base/DbError.h"
-#include "base/modMain.h"
 #include "data/SqlText.h"
 #include "data/modDB.h"
-
-#include <map>
 
 namespace {
 
@@ -21,18 +18,11 @@ ListedDocuments::ListedDocuments(const QString &headTable, const QString &detail
     connect(&m_timer, &QTimer::timeout, this, &ListedDocuments::checkSlice);
 }
 
-ListedDocuments::Known &ListedDocuments::known() const
-{
-    // What was found holds for the database as long as the program runs.
-    static std::map<QString, Known> found;
-    return found[modMain::ConnectString + QLatin1Char('\n') + m_head];
-}
-
 QString ListedDocuments::countStatement(const QString &before) const
 {
     QString sql = QStringLiteral("SELECT COUNT(*) FROM [") + m_head + QStringLiteral("] AS H");
     QStringList conditions;
-    if (known() == Known::SomeLackLines)
+    if (m_known == Known::SomeLackLines)
         conditions << QStringLiteral("EXISTS (SELECT * FROM [") + m_detail +
                           QStringLiteral("] AS D WHERE D.OrderID = H.OrderID)");
     if (!before.isNull())
@@ -45,7 +35,7 @@ QString ListedDocuments::countStatement(const QString &before) const
 
 void ListedDocuments::check()
 {
-    if (known() != Known::Nothing || m_timer.isActive())
+    if (m_known != Known::Nothing || m_timer.isActive())
         return;
     m_checkedTo.clear();
     m_timer.start();
@@ -61,7 +51,7 @@ void ListedDocuments::checkSlice()
             after + QStringLiteral("' ORDER BY OrderID) AS T"));
         if (last.isEmpty()) {
             m_timer.stop();
-            known() = Known::AllHaveLines;
+            m_known = Known::AllHaveLines;
             return;
         }
         const int lacking = modDB::GetLong(
@@ -71,7 +61,7 @@ void ListedDocuments::checkSlice()
             QStringLiteral("] AS D WHERE D.OrderID = H.OrderID)"));
         if (lacking > 0) {
             m_timer.stop();
-            known() = Known::SomeLackLines;
+            m_known = Known::SomeLackLines;
             Q_EMIT headsWithoutLinesFound();
             return;
         }

@@ -17,7 +17,7 @@ public:
 
     // The statement counting the listed documents, all (null key) or those before a key.
     QString countStatement(const QString &before) const;
-    // Starts looking for heads without lines, unless this database was looked through already.
+    // Starts looking for heads without lines, unless this list looked through them already.
     void check();
 
 Q_SIGNALS:
@@ -26,11 +26,11 @@ Q_SIGNALS:
 
 private:
     enum class Known { Nothing, AllHaveLines, SomeLackLines };
-    Known &known() const;
     void checkSlice();
 
     QString m_head;
     QString m_detail;
+    Known m_known = Known::Nothing;
     QString m_checkedTo; // the last head key looked at
     QTimer m_timer;
 };

@@ -5,6 +5,8 @@
 #include "ui/KeyFilters.h"
 
 #include <QInputMethodEvent>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -62,8 +64,22 @@ private:
         return accepted;
     }
 
+    // A paste is filtered before the box's maximum length cuts it, so no typeable character
+    // is lost behind ones the box refuses.
+    bool paste()
+    {
+        const QString text = QGuiApplication::clipboard()->text();
+        const QString accepted = FilterPastedText(text, m_kind, m_allowSeparator, m_unitID);
+        if (accepted == text || m_box->isReadOnly())
+            return false;
+        m_box->insert(accepted);
+        return true;
+    }
+
     bool keyPress(QKeyEvent *event)
     {
+        if (event->matches(QKeySequence::Paste))
+            return paste();
         const int key = event->key();
         if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
             return false;

@@ -259,10 +259,11 @@ void tst_ProductPriceList::pasteKeepsTheDigits()
     frmBF_ProductPriceList window;
     QVERIFY(showActive(window));
     edit(window, 1, 5, QStringLiteral("\r"));
-    PasteInto(editor(window, "txtBuffPrice"), QStringLiteral("4x2元"));
-    QCOMPARE(editor(window, "txtBuffPrice")->text(), QStringLiteral("42"));
+    // Longer than the editor takes: the refused characters go before the length counts.
+    PasteInto(editor(window, "txtBuffPrice"), QStringLiteral("NT$4.2元#7"));
+    QCOMPARE(editor(window, "txtBuffPrice")->text(), QStringLiteral("427"));
     keys(window, QStringLiteral("\r"));
-    QCOMPARE(grid(window)->textMatrix(1, 5), QStringLiteral("42"));
+    QCOMPARE(grid(window)->textMatrix(1, 5), QStringLiteral("427"));
     edit(window, 1, 5, QStringLiteral("\r"));
     PasteInto(editor(window, "txtBuffPrice"), QStringLiteral("abc"));
     QCOMPARE(editor(window, "txtBuffPrice")->text(), QString());
