@@ -7,3 +7,28 @@ bool IsHourglass();
 void SetHourglass(bool busy);
 
 } // namespace modUI
+
+namespace modUI {
+
+// The busy pointer for a scope, unless a caller higher up shows it already.
+class BusyPointer
+{
+public:
+    BusyPointer() : m_set(!IsHourglass())
+    {
+        if (m_set)
+            SetHourglass(true);
+    }
+    ~BusyPointer()
+    {
+        if (m_set)
+            SetHourglass(false);
+    }
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+
+private:
+    bool m_set;
+};
+
+} // namespace modUI

@@ -35,6 +35,8 @@
 
 #include <sqlite3.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -96,6 +98,33 @@ void clickHeader(FlexGrid *grid, int col)
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(grid, at));
 }
 
+// A figure of /proc/self/status in kB ("VmRSS", "VmHWM"); 0 where there is none.
+long statusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// Memory the process holds once freed blocks are handed back, in kB.
+long residentKb()
+{
+    malloc_trim(0);
+    return statusKb("VmRSS");
+}
+
+// Starts the peak (VmHWM) again from what the process holds now; false where it can't.
+bool resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
 double timed(const std::function<void()> &run)
 {
     QElapsedTimer timer;
@@ -121,6 +150,7 @@ private:
     void documents(const QString &menuItem, const QString &window, const QString &kind);
     void deliveryCustomerPicker();
     void reports();
+    void billingExport(QWidget *billing);
     QAction *button(QWidget *window, const char *key);
 
     QString m_label;
@@ -343,6 +373,7 @@ void Day::reports()
                 [&] { clickHeader(grid, 0); },
                 [&] { return timed([&] { clickHeader(grid, 2); }); });
     }
+    billingExport(billing);
     close(billing, QString());
 
     const QString customer = QStringLiteral("C001");
@@ -373,6 +404,33 @@ void Day::reports()
         measure(QLatin1String(report.action), [&] { return timed([&] { key(window, Qt::Key_F5); }); });
         close(window, QString());
     }
+}
+
+// The year's billing grid exported as the Export button does; beside the time, what the
+// grid itself holds and the most the export adds to it at its peak.
+void Day::billingExport(QWidget *billing)
+{
+    QTemporaryDir exports;
+    qputenv("VERDALO_EXPORT_DIR", exports.path().toUtf8());
+    qputenv("VERDALO_NO_OPEN", "1");
+    auto *grid = billing->findChild<FlexGrid *>(QStringLiteral("flxMain"));
+    const long filled = residentKb();
+    grid->setRows(grid->fixedRows());
+    const long gridKb = filled - residentKb();
+    key(billing, Qt::Key_F5);
+    long peakKb = -1;
+    measure(QStringLiteral("all customers' billing, a year, detail, export"), [&] {
+        const long before = residentKb();
+        const bool resettable = resetPeak();
+        const double ms = timed([&] { button(billing, "Export")->trigger(); });
+        if (resettable)
+            peakKb = qMax(peakKb, statusKb("VmHWM") - before);
+        return ms;
+    });
+    std::printf("  (%s: exporting %d grid rows: the grid holds %.0f MB, the export adds at most "
+                "%s MB at its peak)\n",
+                qPrintable(m_label), grid->rows(), gridKb / 1024.0,
+                peakKb < 0 ? "(unknown)" : qPrintable(QString::number(peakKb / 1024.0, 'f', 0)));
 }
 
 void Day::run()

@@ -1,6 +1,7 @@
 #include "data/SqliteEngine.h"
 
 #include "base/DbError.h"
+#include "data/BusyWait.h"
 #include "data/ServerFunctions.h"
 #include "data/SqlTrace.h"
 #include "data/StoredDateTime.h"
@@ -239,6 +240,7 @@ void SqliteEngine::open(const ConnectInfo &info)
         close();
         throw DbError(DbError::ServerUnreachable, QStringLiteral("SQLite 驅動程式無法使用"), Source);
     }
+    InstallBusyWait(m_db, &s_busyTimeoutMs);
     const int rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = openFailure(sqlite3_extended_errcode(m_db) & 0xff) + path;

@@ -172,7 +172,7 @@ void DocumentWindow::pickProductByName(int row)
         return;
     const LineColumns &c = m_definition.lines;
     m_grid->setTextMatrix(row, c.name, name);
-    m_grid->setTextMatrix(row, c.code, code);
+    setLineCode(row, code);
     m_grid->setTextMatrix(row, c.unitId, QString::number(intPartyUnitID));
     m_grid->setTextMatrix(row, c.unitName, strPartyUnitName);
     fillPickedProduct(row, code, name);
@@ -318,6 +318,14 @@ void DocumentWindow::closeEditor(QLineEdit *editor, bool focusGrid)
         modUI::SetFocusControl(m_grid);
 }
 
+void DocumentWindow::setLineCode(int row, const QString &code)
+{
+    const QString before = m_grid->textMatrix(row, m_definition.lines.code);
+    m_grid->setTextMatrix(row, m_definition.lines.code, code);
+    if (!before.isEmpty() && before.compare(code, Qt::CaseInsensitive) != 0)
+        lineProductReplaced(row);
+}
+
 void DocumentWindow::acceptProductCode()
 {
     const QString code = m_productEditor->text().trimmed();
@@ -327,7 +335,7 @@ void DocumentWindow::acceptProductCode()
     }
     const int row = intCurRow;
     closeEditor(m_productEditor, false);
-    m_grid->setTextMatrix(row, m_definition.lines.code, code);
+    setLineCode(row, code);
     FlexFillProduct(code, row);
     moveToCell(row, entryColumn());
 }

@@ -1,4 +1,5 @@
 #include "documents/DocumentWindow.h"
+#include "documents/ListedDocuments.h"
 
 #include "base/Procedure.h"
 #include "base/modMain.h"
@@ -142,17 +143,9 @@ void DocumentWindow::createControls()
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_listModel = new PagedListModel(objectName() + QStringLiteral(".subFormListRefresh"), m_list);
     m_list->setModel(m_listModel);
-    // The list holds the documents with lines: counting them needs one probe a document, not
-    // the whole join the list's grouping reads.
-    m_listModel->setCounter([this](const QString &before) {
-        QString sql = QStringLiteral("SELECT COUNT(*) FROM [") + m_definition.headTable +
-                      QStringLiteral("] AS H WHERE EXISTS (SELECT * FROM [") +
-                      m_definition.detailTable +
-                      QStringLiteral("] AS D WHERE D.OrderID = H.OrderID)");
-        if (!before.isNull())
-            sql += QStringLiteral(" AND (H.OrderID < '") + sqlText(before) + QStringLiteral("')");
-        return sql;
-    });
+    m_listed = new ListedDocuments(m_definition.headTable, m_definition.detailTable, this);
+    m_listModel->setCounter([this](const QString &before) { return m_listed->countStatement(before); });
+    connect(m_listed, &ListedDocuments::headsWithoutLinesFound, this, [this] { relist(); });
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { listPicked(); });
     connect(m_list, &QAbstractItemView::doubleClicked, this, [this] { listOpened(); });
@@ -370,4 +363,17 @@ void DocumentWindow::pickOrderDate()
     QString date;
     if (modUI::PickDateText(date))
         m_orderDate->setText(date);
+}
+
+QString DocumentWindow::printValue(const QString &sql)
+{
+    m_lastSql = sql;
+    return modDB::GetString(sql);
+}
+
+void DocumentWindow::printDocument(DocumentReports::Kind kind,
+                                   const DocumentReports::HeadValues &values)
+{
+    m_lastSql = DocumentReports::Command(kind);
+    DocumentReports::Print(kind, strOrderID, values, this);
 }

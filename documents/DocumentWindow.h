@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/DocumentReports.h"
+
 #include "ui/ToolBar.h"
 
 #include <QHash>
@@ -16,6 +18,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListView;
+class ListedDocuments;
 class PagedListModel;
 class QPushButton;
 class QToolBar;
@@ -157,6 +160,8 @@ protected:
     // Lines: what a picked or typed product fills, which rows are saved and what they write.
     virtual void fillPickedProduct(int row, const QString &code, const QString &name) = 0;
     virtual void FlexFillProduct(const QString &code, int row) = 0;
+    // Another product typed over a line's product: what the line carried for the old one goes.
+    virtual void lineProductReplaced(int /*row*/) {}
     virtual bool lineQualifies(int row) const;
     // Rows the checks before saving look at.
     virtual bool lineChecked(int row) const;
@@ -170,6 +175,9 @@ protected:
 
     virtual bool FormSaveCheck();
     virtual void subFormPrint() {}
+    // A printed document's statements, each named by the exception report should it fail.
+    QString printValue(const QString &sql);
+    void printDocument(DocumentReports::Kind kind, const DocumentReports::HeadValues &values);
 
     // Shared checks: the party box, the date box, and the lines as the amount and quantity
     // columns ask.
@@ -182,6 +190,8 @@ protected:
     void subFormListRefresh();
     // After a save or a nullification: the one entry of strOrderID is read again.
     void listEntryRefresh();
+    // Lists again where the list stood, after its count proved to take in unlisted heads.
+    void relist();
     void subFormLoadFirst();
     bool FormLoadRecord(const QString &orderID);
     void FlexRefreshSubTotal(const QString &sql, int rowIndex);
@@ -285,6 +295,7 @@ private:
     void acceptEditor(QLineEdit *editor);
     void editorLeft(QLineEdit *editor);
     void acceptProductCode();
+    void setLineCode(int row, const QString &code);
     void acceptAmount();
     void acceptQuantity();
 
@@ -314,4 +325,5 @@ private:
     QList<QLineEdit *> m_editors;
     QListView *m_list = nullptr;
     PagedListModel *m_listModel = nullptr;
+    ListedDocuments *m_listed = nullptr;
 };

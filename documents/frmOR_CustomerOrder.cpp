@@ -167,16 +167,15 @@ void frmOR_CustomerOrder::memberButton(const QString &key)
 
 void frmOR_CustomerOrder::subFormPrint()
 {
-    const QString company = modDB::GetString(
+    const QString company = printValue(
         QStringLiteral("SELECT SC.CompanyName FROM [BF_SelfCompanyTitle] AS SC "
                        "INNER JOIN [BF_Customer] AS S ")
         + QStringLiteral("ON SC.SelfCompanyID = S.SelfCompanyTitleID ")
         + QStringLiteral("WHERE (S.CustomerID = '") + sqlText(m_customer->text())
         + QStringLiteral("') "));
-    DocumentReports::Print(DocumentReports::Kind::CustomerOrder, strOrderID,
-                           {company, orderDateBox()->text(), m_customerName->text(),
-                            orderIdPanel()->text(), m_customer->text()},
-                           this);
+    printDocument(DocumentReports::Kind::CustomerOrder,
+                  {company, orderDateBox()->text(), m_customerName->text(),
+                   orderIdPanel()->text(), m_customer->text()});
 }
 
 QString frmOR_CustomerOrder::detailStatement(const QString &orderID) const

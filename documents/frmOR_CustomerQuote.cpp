@@ -234,6 +234,6 @@ void frmOR_CustomerQuote::subFormPrint()
 {
     const QString company =
         modDB_TORVO::GetPartnerSelfCompanyName(modDB_TORVO::Customer, m_customer->text());
-    DocumentReports::Print(DocumentReports::Kind::CustomerQuote, strOrderID,
-                           {company, orderDateBox()->text(), m_customerName->text(), {}, {}}, this);
+    printDocument(DocumentReports::Kind::CustomerQuote,
+                  {company, orderDateBox()->text(), m_customerName->text(), {}, {}});
 }

@@ -302,14 +302,13 @@ void frmOR_InStock::writeLine(Recordset &rs, int row, qint32) const
 
 void frmOR_InStock::subFormPrint()
 {
-    const QString company = modDB::GetString(
+    const QString company = printValue(
         QStringLiteral("SELECT SC.CompanyName FROM [BF_SelfCompanyTitle] AS SC "
                        "INNER JOIN [BF_Supplier] AS S ")
         + QStringLiteral("ON SC.SelfCompanyID = S.SelfCompanyTitleID ")
         + QStringLiteral("WHERE (S.SupplierID = '") + sqlText(m_supplier->text())
         + QStringLiteral("') "));
-    DocumentReports::Print(DocumentReports::Kind::InStock, strOrderID,
-                           {company, orderDateBox()->text(), m_supplierName->text(),
-                            orderIdPanel()->text(), m_supplier->text()},
-                           this);
+    printDocument(DocumentReports::Kind::InStock,
+                  {company, orderDateBox()->text(), m_supplierName->text(),
+                   orderIdPanel()->text(), m_supplier->text()});
 }

@@ -412,6 +412,12 @@ void frmOR_OutOrder::FlexFillProduct(const QString &code, int row)
         appendEmptyRow();
 }
 
+// A line typed over a copied one is entered by hand: the old product's ordered quantity goes.
+void frmOR_OutOrder::lineProductReplaced(int row)
+{
+    grid()->setTextMatrix(row, Ordered, QString());
+}
+
 std::optional<double> frmOR_OutOrder::deliveredQty(int row) const
 {
     const QString text = grid()->textMatrix(row, Qty);
@@ -480,12 +486,12 @@ void frmOR_OutOrder::nullifiedAlso(const QString &orderID)
 
 void frmOR_OutOrder::subFormPrint()
 {
-    const QString company = modDB::GetString(
+    const QString company = printValue(
         QStringLiteral("SELECT S.CompanyName FROM [BF_SelfCompanyTitle] AS S "
                        "INNER JOIN [BF_Customer] AS C ")
         + QStringLiteral("ON S.SelfCompanyID = C.SelfCompanyTitleID ")
         + QStringLiteral("WHERE (C.CustomerID = '") + sqlText(m_customer->text())
         + QStringLiteral("') "));
-    DocumentReports::Print(DocumentReports::Kind::OutOrder, strOrderID,
-                           {company, orderDateBox()->text(), m_customerName->text(), {}, {}}, this);
+    printDocument(DocumentReports::Kind::OutOrder,
+                  {company, orderDateBox()->text(), m_customerName->text(), {}, {}});
 }

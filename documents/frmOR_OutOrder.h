@@ -30,6 +30,7 @@ protected:
 
     void fillPickedProduct(int row, const QString &code, const QString &name) override;
     void FlexFillProduct(const QString &code, int row) override;
+    void lineProductReplaced(int row) override;
     bool lineChecked(int row) const override;
     void writeNewHead(Recordset &rs) const override;
     QString headSaved() override;

@@ -27,6 +27,8 @@ MasterDataWindow::Definition definition()
     const QString reason = QStringLiteral("此計量單位已使用於「%1」，不允許刪除");
     const struct { const char *table; const char *what; } users[] = {
         {"BF_Product", "產品主檔"},
+        {"BF_Customer", "客戶主檔"},
+        {"BF_Supplier", "廠商主檔"},
         {"OR_DetailCustomerQuote", "客戶報價單"},
         {"OR_DetailCustomerOrder", "客戶訂購單"},
         {"OR_DetailInStock", "廠商入庫單"},

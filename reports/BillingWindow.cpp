@@ -2,6 +2,7 @@
 
 #include "base/ExceptionReport.h"
 #include "base/Procedure.h"
+#include "base/WaitPointer.h"
 #include "base/modMain.h"
 #include "data/Connection.h"
 #include "data/Recordset.h"
@@ -15,11 +16,12 @@
 #include "ui/KeyFilters.h"
 #include "ui/Panels.h"
 #include "ui/Pickers.h"
+#include "ui/ProgressWindow.h"
 #include "ui/TextBoxBehaviour.h"
-#include "ui/WorkProgress.h"
 #include "units/QuantityText.h"
 #include "units/modSystem_TORVO.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,8 +33,6 @@ namespace {
 
 constexpr int Columns = 9;
 constexpr int AmountCol = 8;
-// A run of this many lines shows its progress however fast it went so far.
-constexpr int ManyRows = 20000;
 
 const QString DateExpression = QStringLiteral(
     "CAST(YEAR(H.OrderDate) AS VARCHAR) + '/' + CAST(MONTH(H.OrderDate) AS VARCHAR) + "
@@ -329,15 +329,21 @@ void BillingWindow::subFormRefresh()
 {
     const bool detail = m_detail->isChecked();
     const QString sql = mainStatement(detail);
+    const bool manyLines = manyDocuments();
+    QWidget *focused = QApplication::focusWidget();
     Procedure proc = queryProcedure("subFormRefresh", sql);
     proc.step([&] {
-        WorkProgress progress(this, QStringLiteral("讀取資料……"), 3, manyDocuments());
+        const modUI::BusyPointer busy;
+        ProgressWindow progress(windowTitle(), QStringLiteral("讀取資料……"), 3,
+                                manyLines ? 0 : ProgressWindow::WorthShowing);
         grid()->setRedraw(false);
         fillGrid(sql, Columns, 2); // the totals row stands between the headers and the records
-        progress.step(QStringLiteral("計算合計……"), m_recordCount >= ManyRows);
+        progress.setLabel(QStringLiteral("計算合計……"));
+        progress.advance(1);
         if (m_recordCount > 0) {
             FlexRefreshSubTotal(totalsStatement(detail), 1, {AmountCol}, m_partyCatty);
-            progress.step(QStringLiteral("整理表格……"));
+            progress.setLabel(QStringLiteral("整理表格……"));
+            progress.advance(2);
         } else {
             grid()->setFixedRows(1);
             grid()->setRows(1);
@@ -349,6 +355,8 @@ void BillingWindow::subFormRefresh()
         grid()->setRedraw(true);
         cellEntered(grid()->row());
     });
+    if (manyLines)
+        giveKeysBack(isAncestorOf(focused) ? focused : grid());
 }
 
 // The widths follow the mode; the document and its date show once for its lines.

@@ -90,8 +90,7 @@ void ReportWindow::headerClicked(Qt::MouseButton button, Qt::KeyboardModifiers m
 {
     if (row != 0 || !sortable(col))
         return;
-    const bool pointerSet = !modUI::IsHourglass();
-    modUI::SetHourglass(true); // a year of lines takes a moment
+    const modUI::BusyPointer busy; // a year of lines takes a moment
     const QPoint at = m_grid->cellRect(row, col).center();
     modUI::GridMouseUP(this, m_grid, button, modifiers, at.x(), at.y());
     if (GridQuantities::holdsCattyTael(m_grid, col))
@@ -99,8 +98,6 @@ void ReportWindow::headerClicked(Qt::MouseButton button, Qt::KeyboardModifiers m
             m_grid, col, m_grid->textMatrix(0, col).endsWith(QStringLiteral("▽")));
     m_grid->paintBandsOfFive();
     cellEntered(m_grid->row());
-    if (pointerSet)
-        modUI::SetHourglass(false);
 }
 
 void ReportWindow::subConverExcel()
@@ -111,12 +108,18 @@ void ReportWindow::subConverExcel()
     modUI::SetWaitState(this, true);
     modVBA_Excel::subConverExcel(m_grid, exportSettings());
     modUI::SetWaitState(this, false);
-    // Disabling the window took the focus away; F5 and Esc answer again without a click.
+    giveKeysBack(focused); // disabling the window took the focus away
+}
+
+// F5 and Esc answer again without a click.
+void ReportWindow::giveKeysBack(QWidget *focused)
+{
     if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
         if (frame->mdiArea())
             frame->mdiArea()->setActiveSubWindow(frame);
     activateWindow();
-    focused->setFocus(Qt::OtherFocusReason);
+    if (focused)
+        focused->setFocus(Qt::OtherFocusReason);
 }
 
 void ReportWindow::toolBarClicked(const QString &key)

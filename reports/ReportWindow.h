@@ -64,6 +64,8 @@ protected:
     // "export name：code - name（共 n 筆紀錄）" for a row.
     void showRowCaption(int row, int codeCol, int nameCol);
 
+    // After a window of its own (progress, a message) the keys go to focused in this one again.
+    void giveKeysBack(QWidget *focused);
     void showEvent(QShowEvent *event) override;
     FlexGrid *grid() const { return m_grid; }
     QString exportName() const { return m_exportName; }

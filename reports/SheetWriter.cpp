@@ -5,7 +5,10 @@
 
 #include <xlsxwriter.h>
 
-#include <QRegularExpression>
+#include <QFileInfo>
+
+#include <charconv>
+#include <optional>
 
 namespace {
 
@@ -49,27 +52,71 @@ struct Figure
     int decimals = 0;
 };
 
-std::optional<Figure> figure(const QString &text)
+// The form -?(d{1,3}(,ddd)+|d+)(.d+)? read by hand: it is tried on every exported cell.
+std::optional<Figure> figure(QStringView text)
 {
-    static const QRegularExpression form(
-        QStringLiteral(R"(^-?(\d{1,3}(,\d{3})+|\d+)(\.\d+)?$)"));
-    const QString plain = text.trimmed();
-    if (!form.match(plain).hasMatch())
+    text = text.trimmed();
+    char digits[64];
+    qsizetype used = 0;
+    qsizetype at = 0;
+    auto take = [&](QChar c) {
+        if (used < qsizetype(sizeof digits))
+            digits[used] = char(c.unicode());
+        ++used;
+    };
+    auto isDigit = [&](qsizetype i) {
+        return i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9');
+    };
+    if (at < text.size() && text.at(at) == QLatin1Char('-'))
+        take(text.at(at++));
+    qsizetype run = 0;
+    for (; isDigit(at); ++at, ++run)
+        take(text.at(at));
+    if (run == 0)
         return std::nullopt;
-    const std::optional<double> value = QuantityText::parseNumber(QString(plain).remove(QLatin1Char(',')));
-    if (!value)
+    Figure f;
+    while (at < text.size() && text.at(at) == QLatin1Char(',')) {
+        if ((!f.grouped && run > 3) || !isDigit(at + 1) || !isDigit(at + 2) || !isDigit(at + 3) ||
+            isDigit(at + 4))
+            return std::nullopt;
+        f.grouped = true;
+        for (int i = 1; i <= 3; ++i)
+            take(text.at(at + i));
+        at += 4;
+    }
+    if (at < text.size() && text.at(at) == QLatin1Char('.')) {
+        take(text.at(at++));
+        for (; isDigit(at); ++at, ++f.decimals)
+            take(text.at(at));
+        if (f.decimals == 0)
+            return std::nullopt;
+    }
+    if (at != text.size())
         return std::nullopt;
-    const qsizetype point = plain.indexOf(QLatin1Char('.'));
-    return Figure{*value, plain.contains(QLatin1Char(',')),
-                  point < 0 ? 0 : int(plain.size() - point - 1)};
+    if (used > qsizetype(sizeof digits)) { // too long for the buffer: rare, read it slowly
+        const std::optional<double> value =
+            QuantityText::parseNumber(text.toString().remove(QLatin1Char(',')));
+        if (!value)
+            return std::nullopt;
+        f.value = *value;
+        return f;
+    }
+    const std::from_chars_result read = std::from_chars(digits, digits + used, f.value);
+    if (read.ec != std::errc())
+        return std::nullopt;
+    return f;
 }
 
 } // namespace
 
 SheetWriter::SheetWriter(const QString &path, const modVBA_Excel::ExportSettings &settings)
-    : m_settings(settings)
+    : m_settings(settings), m_rowFileFolder(utf8(QFileInfo(path).absolutePath()))
 {
-    m_workbook = workbook_new(utf8(path).constData());
+    // Constant memory: each row goes to a file beside the workbook once the next one starts.
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = m_rowFileFolder.data();
+    m_workbook = workbook_new_opt(utf8(path).constData(), &options);
     if (m_workbook)
         m_sheet = workbook_add_worksheet(m_workbook, utf8(sheetName(settings.name)).constData());
 }
@@ -80,18 +127,22 @@ SheetWriter::~SheetWriter()
         workbook_close(m_workbook);
 }
 
-// Outer edges medium, inner lines thin; header cells bold, centred on grey.
-lxw_format *SheetWriter::format(const CellStyle &s)
+int SheetWriter::CellStyle::bits() const
 {
-    const QString key = QStringLiteral("%1%2%3%4%5%6|%7")
-                            .arg(s.top)
-                            .arg(s.bottom)
-                            .arg(s.left)
-                            .arg(s.right)
-                            .arg(s.header)
-                            .arg(s.alignRight)
-                            .arg(s.numberFormat);
-    if (lxw_format *known = m_formats.value(key))
+    return int(top) | int(bottom) << 1 | int(left) << 2 | int(right) << 3 | int(header) << 4 |
+           int(alignRight) << 5;
+}
+
+// Outer edges medium, inner lines thin; header cells bold, centred on grey.
+lxw_format *SheetWriter::format(Column &column, const CellStyle &s)
+{
+    lxw_format *&known = column.formats[size_t(s.bits())];
+    if (known)
+        return known;
+    const QString numberFormat = s.top ? QString() : column.numberFormat; // row 7: headers
+    const QString key = QString::number(s.bits()) + QLatin1Char('|') + numberFormat;
+    known = m_formats.value(key);
+    if (known)
         return known;
     lxw_format *f = workbook_add_format(m_workbook);
     format_set_font_name(f, BodyFont);
@@ -100,8 +151,8 @@ lxw_format *SheetWriter::format(const CellStyle &s)
     format_set_bottom(f, s.bottom ? LXW_BORDER_MEDIUM : LXW_BORDER_THIN);
     format_set_left(f, s.left ? LXW_BORDER_MEDIUM : LXW_BORDER_THIN);
     format_set_right(f, s.right ? LXW_BORDER_MEDIUM : LXW_BORDER_THIN);
-    if (!s.numberFormat.isEmpty())
-        format_set_num_format(f, utf8(s.numberFormat).constData());
+    if (!numberFormat.isEmpty())
+        format_set_num_format(f, utf8(numberFormat).constData());
     if (s.alignRight)
         format_set_align(f, LXW_ALIGN_RIGHT);
     if (s.header) {
@@ -113,6 +164,7 @@ lxw_format *SheetWriter::format(const CellStyle &s)
         format_set_bg_color(f, 0xC0C0C0);
     }
     m_formats.insert(key, f);
+    known = f;
     return f;
 }
 
@@ -128,103 +180,120 @@ lxw_format *SheetWriter::plainFormat(const char *font, double size, bool centred
     return f;
 }
 
-// Codes and names are text; so are quantity columns holding catty/tael text, which they do
-// whenever the catty is the default unit.
-QString SheetWriter::columnFormat(int col, const std::vector<QStringList> &rows) const
+// Each column's number format and width, in one reading of the block. Codes and names are
+// text; so are quantity columns holding catty/tael text, which they do whenever the catty is
+// the default unit. Figures take the grid's grouping and decimals.
+void SheetWriter::layOutColumns(const SheetBlock &block)
 {
-    const QString text = QStringLiteral("@");
-    const bool quantity = m_settings.numberColumns.contains(col);
-    if (m_settings.textColumns.contains(col) ||
-        (quantity && (modMain::DefaultUnitIsCatty || m_settings.numbersAsText)))
-        return text;
-    bool any = false;
-    bool grouped = false;
-    int decimals = 0;
-    for (size_t r = 1; r < rows.size(); ++r) { // below the header row
-        const QString cell = rows.at(r).value(col);
-        const std::optional<Figure> f = figure(cell);
-        if (!f && quantity && !cell.trimmed().isEmpty())
-            return text;
-        if (f) {
-            any = true;
-            grouped = grouped || f->grouped;
-            decimals = qMax(decimals, f->decimals);
+    struct Reading
+    {
+        bool text = false, any = false, grouped = false;
+        int decimals = 0;
+    };
+    std::vector<Reading> readings(size_t(block.columns));
+    m_columns.assign(size_t(block.columns), Column());
+    for (int c = 0; c < block.columns; ++c) {
+        m_columns[size_t(c)].quantity = m_settings.numberColumns.contains(c);
+        readings[size_t(c)].text = m_settings.textColumns.contains(c) ||
+                                   (m_columns[size_t(c)].quantity &&
+                                    (modMain::DefaultUnitIsCatty || m_settings.numbersAsText));
+    }
+    for (int r = 0; r < block.rows; ++r) {
+        for (int c = 0; c < block.columns; ++c) {
+            const QString cell = block.text(r, c);
+            Column &column = m_columns[size_t(c)];
+            column.width = qMax(column.width, textWidth(cell) + 2);
+            Reading &reading = readings[size_t(c)];
+            if (r == 0 || reading.text) // below the header row
+                continue;
+            const std::optional<Figure> f = figure(cell);
+            if (!f && column.quantity && !cell.trimmed().isEmpty())
+                reading.text = true;
+            else if (f) {
+                reading.any = true;
+                reading.grouped = reading.grouped || f->grouped;
+                reading.decimals = qMax(reading.decimals, f->decimals);
+            }
         }
     }
-    if (!any)
-        return {};
-    QString code = grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
-    if (decimals > 0)
-        code += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
-    return code;
-}
-
-void SheetWriter::writeBlock(const std::vector<QStringList> &rows, int headerRows)
-{
-    if (!m_sheet || rows.empty())
-        return;
-    m_columns = int(rows.front().size());
-    m_headerRows = headerRows;
-    const int lastRow = int(rows.size()) - 1;
-    for (int c = 0; c < m_columns; ++c) {
-        const QString numberFormat = columnFormat(c, rows);
-        for (int r = 0; r <= lastRow; ++r) {
-            const QString text = rows.at(size_t(r)).value(c);
-            const std::optional<Figure> number =
-                r > 0 && numberFormat != QLatin1String("@") ? figure(text) : std::nullopt;
-            CellStyle style;
-            style.top = r == 0;
-            style.bottom = r == lastRow;
-            style.left = c == 0;
-            style.right = c == m_columns - 1;
-            style.header = r < headerRows;
-            // Totals in a second header row line up with the figures below them.
-            style.alignRight = r > 0 && (m_settings.numberColumns.contains(c) ||
-                                         (style.header && number.has_value()));
-            if (r > 0)
-                style.numberFormat = numberFormat;
-            lxw_format *f = format(style);
-            if (text.isEmpty())
-                worksheet_write_blank(m_sheet, FirstRow + r, lxw_col_t(c), f);
-            else if (number)
-                worksheet_write_number(m_sheet, FirstRow + r, lxw_col_t(c), number->value, f);
-            else
-                worksheet_write_string(m_sheet, FirstRow + r, lxw_col_t(c), utf8(text).constData(),
-                                       f);
+    for (int c = 0; c < block.columns; ++c) {
+        Column &column = m_columns[size_t(c)];
+        const Reading &reading = readings[size_t(c)];
+        if (reading.text)
+            column.numberFormat = QStringLiteral("@");
+        else if (reading.any) {
+            column.numberFormat = reading.grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
+            if (reading.decimals > 0)
+                column.numberFormat +=
+                    QLatin1Char('.') + QString(reading.decimals, QLatin1Char('0'));
         }
-    }
-    fitColumns(rows);
-}
-
-void SheetWriter::fitColumns(const std::vector<QStringList> &rows)
-{
-    m_widths.clear();
-    for (int c = 0; c < m_columns; ++c) {
-        double width = 4;
-        for (const QStringList &cells : rows)
-            width = qMax(width, textWidth(cells.value(c)) + 2);
         if (m_settings.columnWidths.value(c) > 0)
-            width = m_settings.columnWidths.at(c);
-        m_widths << width;
-        worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c), width, nullptr);
+            column.width = m_settings.columnWidths.at(c);
+        worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c), column.width, nullptr);
+    }
+}
+
+void SheetWriter::write(const SheetBlock &block, const std::function<void(int)> &progress)
+{
+    if (!m_sheet || block.rows == 0 || block.columns == 0)
+        return;
+    m_headerRows = block.headerRows;
+    layOutColumns(block);
+    writeTitles();
+    constexpr int RowsBetweenProgress = 4096;
+    for (int r = 0; r < block.rows; ++r) {
+        writeRow(block, r);
+        if (progress && (r + 1) % RowsBetweenProgress == 0)
+            progress(r + 1);
+    }
+    if (progress)
+        progress(block.rows);
+    setPageLayout();
+}
+
+void SheetWriter::writeRow(const SheetBlock &block, int r)
+{
+    const int lastRow = block.rows - 1;
+    const int lastCol = block.columns - 1;
+    for (int c = 0; c <= lastCol; ++c) {
+        Column &column = m_columns[size_t(c)];
+        const QString text = block.text(r, c);
+        const bool figures =
+            r > 0 && !column.numberFormat.isEmpty() && column.numberFormat != QLatin1String("@");
+        const std::optional<Figure> number = figures ? figure(text) : std::nullopt;
+        CellStyle style;
+        style.top = r == 0;
+        style.bottom = r == lastRow;
+        style.left = c == 0;
+        style.right = c == lastCol;
+        style.header = r < block.headerRows;
+        // Totals in a second header row line up with the figures below them.
+        style.alignRight = r > 0 && (column.quantity || (style.header && number.has_value()));
+        lxw_format *f = format(column, style);
+        const lxw_row_t row = lxw_row_t(FirstRow + r);
+        if (text.isEmpty())
+            worksheet_write_blank(m_sheet, row, lxw_col_t(c), f);
+        else if (number)
+            worksheet_write_number(m_sheet, row, lxw_col_t(c), number->value, f);
+        else
+            worksheet_write_string(m_sheet, row, lxw_col_t(c), utf8(text).constData(), f);
     }
 }
 
 // Row 1 the title, row 2 the first caption line unless it repeats the title, rows 3 to 5 the
-// others in the sheet's font.
+// others in the sheet's font; written first, as the rows go to the file in order.
 void SheetWriter::writeTitles()
 {
-    if (!m_sheet || m_columns == 0)
-        return;
+    const int columns = int(m_columns.size());
     const QString title = m_settings.title.isEmpty() ? m_settings.name : m_settings.title;
     const QString second = m_settings.captionLines.value(0);
     const QString texts[2] = {title, second == title ? QString() : second};
     for (int row = 0; row < 2; ++row) {
         lxw_format *f = plainFormat(TitleFont, TitleSizes[row], true);
         worksheet_set_row(m_sheet, lxw_row_t(row), TitleSizes[row] * 1.5, nullptr);
-        if (m_columns > 1)
+        if (columns > 1)
             worksheet_merge_range(m_sheet, lxw_row_t(row), 0, lxw_row_t(row),
-                                  lxw_col_t(m_columns - 1), utf8(texts[row]).constData(), f);
+                                  lxw_col_t(columns - 1), utf8(texts[row]).constData(), f);
         else
             worksheet_write_string(m_sheet, lxw_row_t(row), 0, utf8(texts[row]).constData(), f);
     }
@@ -236,9 +305,9 @@ void SheetWriter::writeTitles()
 
 int SheetWriter::printedWidth() const
 {
-    double points = 0;
-    for (double width : m_widths)
-        points += int(width * 7 + 5) * 0.75; // the spreadsheet's pixels for a width, as points
+    double points = 0; // the spreadsheet's pixels for each width, as points
+    for (const Column &column : m_columns)
+        points += int(column.width * 7 + 5) * 0.75;
     return int(points);
 }
 
@@ -246,8 +315,6 @@ int SheetWriter::printedWidth() const
 // the headers repeated on every page.
 void SheetWriter::setPageLayout()
 {
-    if (!m_sheet)
-        return;
     const modVBA_Excel::PageLayout layout = modVBA_Excel::PageLayoutFor(printedWidth());
     worksheet_set_paper(m_sheet, A4Paper);
     worksheet_set_margins(m_sheet, 0.4, 0.4, 0.6, 0.7); // inches
@@ -273,5 +340,7 @@ int SheetWriter::close()
         return LXW_ERROR_MEMORY_MALLOC_FAILED;
     const lxw_error error = workbook_close(m_workbook);
     m_workbook = nullptr;
+    if (error == LXW_NO_ERROR && !m_sheet) // the sheet's row file could not be made
+        return LXW_ERROR_CREATING_TMPFILE;
     return int(error);
 }

@@ -2,19 +2,32 @@
 
 #include "reports/modVBA_Excel.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
-#include <QStringList>
 
+#include <array>
+#include <functional>
 #include <vector>
 
 struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
 
-// One worksheet of a new workbook holding an exported grid: the block from A7 with its borders
-// and header styling, the merged title rows, the caption lines and the print layout. Figures
-// are written as numbers, quantities in catty/tael text, codes and names as text.
+// The cells to export: how many rows and columns, how many rows are headers and each cell's
+// text, read twice (once to lay the columns out, once to write them).
+struct SheetBlock
+{
+    int rows = 0;
+    int columns = 0;
+    int headerRows = 0;
+    std::function<QString(int row, int col)> text;
+};
+
+// One worksheet of a new workbook holding an exported grid: the merged title rows, the caption
+// lines, the block from A7 with its borders and header styling, and the print layout. Figures
+// are written as numbers, quantities in catty/tael text, codes and names as text. Rows go to
+// the file as they are written, so a big grid costs no more memory than a small one.
 class SheetWriter
 {
 public:
@@ -23,12 +36,10 @@ public:
     SheetWriter(const SheetWriter &) = delete;
     SheetWriter &operator=(const SheetWriter &) = delete;
 
-    // The exported cells, row by row, and how many rows of the block are header rows.
-    void writeBlock(const std::vector<QStringList> &rows, int headerRows);
-    void writeTitles();
+    // Writes the whole sheet; progress(rows of the block written) is called now and then.
+    void write(const SheetBlock &block, const std::function<void(int)> &progress = {});
     // Printed width of the exported columns, in points.
     int printedWidth() const;
-    void setPageLayout();
     // Closes the file; LXW_NO_ERROR (0) when it was written, otherwise the library's error.
     int close();
 
@@ -38,20 +49,27 @@ private:
         bool top = false, bottom = false, left = false, right = false; // medium outer edges
         bool header = false;
         bool alignRight = false;
-        QString numberFormat; // empty: general
+        int bits() const;
     };
-    lxw_format *format(const CellStyle &style);
+    struct Column
+    {
+        QString numberFormat; // "@" text, empty general, otherwise the grid's figures
+        bool quantity = false;
+        double width = 4;                       // characters
+        std::array<lxw_format *, 64> formats{}; // by CellStyle::bits()
+    };
+    lxw_format *format(Column &column, const CellStyle &style);
     lxw_format *plainFormat(const char *font, double size, bool centred);
-    // The number format of a sheet column: "@" for text, otherwise the grid's grouping and
-    // decimals; empty for a column of words.
-    QString columnFormat(int col, const std::vector<QStringList> &rows) const;
-    void fitColumns(const std::vector<QStringList> &rows);
+    void layOutColumns(const SheetBlock &block);
+    void writeTitles();
+    void writeRow(const SheetBlock &block, int row);
+    void setPageLayout();
 
     modVBA_Excel::ExportSettings m_settings;
+    QByteArray m_rowFileFolder;
     lxw_workbook *m_workbook = nullptr;
     lxw_worksheet *m_sheet = nullptr;
     QHash<QString, lxw_format *> m_formats;
-    QList<double> m_widths; // characters, per exported column
-    int m_columns = 0;
+    std::vector<Column> m_columns;
     int m_headerRows = 0;
 };

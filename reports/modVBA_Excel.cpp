@@ -1,8 +1,9 @@
 #include "reports/modVBA_Excel.h"
 
+#include "base/MsgBox.h"
 #include "reports/SheetWriter.h"
 #include "ui/FlexGrid.h"
-#include "base/MsgBox.h"
+#include "ui/ProgressWindow.h"
 
 #include <xlsxwriter.h>
 
@@ -13,7 +14,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include <vector>
+#include <algorithm>
 
 namespace modVBA_Excel {
 namespace {
@@ -55,27 +56,40 @@ QString failureDescription(int error, const QString &folder)
     }
 }
 
-// The grid's rows in the exported columns, up to the first row whose successor is blank in
-// all of them.
-std::vector<QStringList> exportedRows(FlexGrid *grid, qint32 mask)
+// The grid's rows and columns that go out: the columns of the mask, the rows up to the first
+// whose successor is blank in all of them. Headers lose the sort mark.
+SheetBlock exportedBlock(FlexGrid *grid, qint32 mask)
 {
-    std::vector<QStringList> rows;
-    for (int r = 0; r < grid->rows(); ++r) {
-        QStringList cells;
-        bool nextHasText = false;
-        for (int c = 0; c < grid->cols(); ++c) {
-            if (!exported(mask, c))
-                continue;
-            cells << (r < grid->fixedRows() ? withoutSortMark(grid->textMatrix(r, c))
-                                            : grid->textMatrix(r, c));
-            nextHasText =
-                nextHasText || (r + 1 < grid->rows() && !grid->textMatrix(r + 1, c).isEmpty());
-        }
-        rows.push_back(cells);
+    QList<int> columns;
+    for (int c = 0; c < grid->cols(); ++c)
+        if (exported(mask, c))
+            columns << c;
+    int rows = 0;
+    while (rows < grid->rows()) {
+        ++rows;
+        const bool nextHasText =
+            rows < grid->rows() && std::any_of(columns.begin(), columns.end(), [&](int c) {
+                return !grid->textMatrix(rows, c).isEmpty();
+            });
         if (!nextHasText)
             break;
     }
-    return rows;
+    const int fixedRows = grid->fixedRows();
+    return {rows, int(columns.size()), fixedRows, [grid, columns, fixedRows](int row, int col) {
+                const QString text = grid->textMatrix(row, columns.at(col));
+                return row < fixedRows ? withoutSortMark(text) : text;
+            }};
+}
+
+// The sheet written with a progress window for a big grid, which keeps repainting while the
+// file is packed; the library's error, 0 when none.
+int writeWorkbook(const QString &path, const SheetBlock &block, const ExportSettings &settings)
+{
+    ProgressWindow progress(QStringLiteral("列印"), QStringLiteral("Excel轉檔中…"), block.rows);
+    SheetWriter sheet(path, settings);
+    sheet.write(block, [&progress](int rows) { progress.advance(rows); });
+    progress.setLabel(QStringLiteral("活頁簿存檔中…"));
+    return progress.runAside([&sheet] { return sheet.close(); }); // packing the file: a while
 }
 
 } // namespace
@@ -127,11 +141,7 @@ QString subConverExcel(FlexGrid *grid, const ExportSettings &settings)
         return {};
     const QString folder = ExportFolder();
     const QString path = newWorkbookPath(folder, settings.name);
-    SheetWriter sheet(path, settings);
-    sheet.writeBlock(exportedRows(grid, settings.columnMask), grid->fixedRows());
-    sheet.writeTitles();
-    sheet.setPageLayout();
-    const int error = sheet.close();
+    const int error = writeWorkbook(path, exportedBlock(grid, settings.columnMask), settings);
     if (error != LXW_NO_ERROR) {
         modUI::MsgBox(failureDescription(error, folder) + QLatin1Char('\n') +
                           QStringLiteral("modExcel.GridToSheet"),

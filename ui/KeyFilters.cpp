@@ -112,6 +112,27 @@ QString FilterPastedCode(const QString &text, int kind)
     return accepted;
 }
 
+QString FilterPastedText(const QString &text, int kind, bool allowSeparator, qint16 unitID)
+{
+    if (isCodeKind(kind))
+        return FilterPastedCode(text, kind);
+    if (unitID <= 0 && !(kind >= 40 && kind <= 49))
+        return text;
+    const int lengthBefore = lastLength;
+    QString accepted;
+    for (QChar c : text) {
+        int key = c.unicode();
+        if (unitID > 0)
+            QtyKeyPress(key, nullptr, unitID);
+        else
+            TextBoxKeyPress(key, nullptr, kind, nullptr, allowSeparator);
+        if (key > 0 && !isControl(key))
+            accepted += QChar(char16_t(key));
+    }
+    lastLength = lengthBefore;
+    return accepted;
+}
+
 int LastKeyPressLength() { return lastLength; }
 
 } // namespace modUI

@@ -5,6 +5,8 @@
 #include "ui/KeyFilters.h"
 
 #include <QInputMethodEvent>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -25,6 +27,7 @@ public:
     int m_kind;
     qint16 m_unitID = 0;
     bool m_allowSeparator;
+    QString m_shown; // the text before the edit being handled
     QPointer<QLineEdit> m_previous, m_next;
     QPointer<QWidget> m_nextControl;
     QPointer<FlexGrid> m_nextGrid;
@@ -61,8 +64,22 @@ private:
         return accepted;
     }
 
+    // A paste is filtered before the box's maximum length cuts it, so no typeable character
+    // is lost behind ones the box refuses.
+    bool paste()
+    {
+        const QString text = QGuiApplication::clipboard()->text();
+        const QString accepted = FilterPastedText(text, m_kind, m_allowSeparator, m_unitID);
+        if (accepted == text || m_box->isReadOnly())
+            return false;
+        m_box->insert(accepted);
+        return true;
+    }
+
     bool keyPress(QKeyEvent *event)
     {
+        if (event->matches(QKeySequence::Paste))
+            return paste();
         const int key = event->key();
         if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
             return false;
@@ -123,15 +140,27 @@ void AttachTextBox(QLineEdit *box, int kind, const TextBoxLinks &links, bool all
     if (!filter) {
         filter = new TextBoxFilter(box, kind, allowSeparator);
         box->installEventFilter(filter);
-        // Pasting goes past the key filter: a code box keeps only what could have been typed.
+        // Pasting goes past the key filter: the inserted part keeps only what could have been
+        // typed, while a stored value shown in the box stays whole.
+        filter->m_shown = box->text();
+        QObject::connect(box, &QLineEdit::textChanged, filter, [box, filter] { filter->m_shown = box->text(); });
         QObject::connect(box, &QLineEdit::textEdited, filter, [box, filter] {
+            const QString before = filter->m_shown;
             const QString text = box->text();
-            const QString accepted = FilterPastedCode(text, filter->m_kind);
-            if (accepted == text)
+            qsizetype head = 0;
+            while (head < before.size() && head < text.size() && before.at(head) == text.at(head))
+                ++head;
+            qsizetype tail = 0;
+            while (tail < before.size() - head && tail < text.size() - head &&
+                   before.at(before.size() - 1 - tail) == text.at(text.size() - 1 - tail))
+                ++tail;
+            const QString inserted = text.mid(head, text.size() - head - tail);
+            const QString accepted =
+                FilterPastedText(inserted, filter->m_kind, filter->m_allowSeparator, filter->m_unitID);
+            if (accepted == inserted)
                 return;
-            const int caret = int(FilterPastedCode(text.left(box->cursorPosition()), filter->m_kind).size());
-            box->setText(accepted);
-            box->setCursorPosition(caret);
+            box->setText(text.left(head) + accepted + text.right(tail));
+            box->setCursorPosition(int(head + accepted.size()));
         });
     }
     filter->m_kind = kind;

@@ -3,6 +3,8 @@
 #include "base/modMain.h"
 #include "data/SqlText.h"
 #include "data/modDB.h"
+#include "tests/support/HostileTexts.h"
+#include "tests/support/Paste.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
@@ -69,39 +71,13 @@ QMap<QString, int> counts()
     return result;
 }
 
-void paste(QLineEdit *box, const QString &text)
-{
-    box->setFocus();
-    box->selectAll();
-    QGuiApplication::clipboard()->setText(text);
-    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-}
-
 } // namespace
 
 void tst_HostileInput::pastedAndSaved_data()
 {
     QTest::addColumn<int>("target");
     QTest::addColumn<QString>("text");
-    const QList<QPair<const char *, QString>> texts = {
-        {"apostrophes", QStringLiteral("O'Brien's")},
-        {"drop table", QStringLiteral("'; DROP TABLE BF_Product;--")},
-        {"or true", QStringLiteral("x' OR '1'='1")},
-        {"percent", QStringLiteral("%")},
-        {"underscore", QStringLiteral("_")},
-        {"brackets", QStringLiteral("[ab]")},
-        {"astral", QStringLiteral("𠀋")},
-        {"astral cut by the length", QStringLiteral("abcdefghijklmno𠀋' OR 1=1 --")},
-        {"emoji", QStringLiteral("🥬🍎")},
-        {"10,000 characters", QString(10000, QLatin1Char('x'))},
-        {"whitespace only", QStringLiteral("   ")},
-        {"NUL", QStringLiteral("ab") + QChar(0) + QStringLiteral("cd'")},
-        {"CR LF", QStringLiteral("a\r\nb")},
-        {"tab", QStringLiteral("a\tb")},
-        {"combining marks", QStringLiteral("e\u0301\u0301")},
-        {"right-to-left override", QStringLiteral("\u202Eabc")},
-        {"full-width apostrophe", QStringLiteral("＇x＇")},
-    };
+    const QList<QPair<const char *, QString>> texts = HostileTexts();
     for (int t = 0; t < targets().size(); ++t)
         for (const auto &text : texts)
             QTest::addRow("%s %s: %s", targets().at(t).menuItem + 3, targets().at(t).box, text.first) << t << text.second;
@@ -127,7 +103,7 @@ void tst_HostileInput::pastedAndSaved()
         window->findChild<QLineEdit *>(QLatin1String(fill.first))->setText(fill.second);
     auto *box = window->findChild<QLineEdit *>(QLatin1String(t.box));
     QVERIFY(box);
-    paste(box, text);
+    PasteInto(box, text);
     const QString shown = box->text();
     QVERIFY2(modDB::CleanText(shown) == shown, "the box shows what no statement can store");
     // Codes make document numbers: only what could be typed, whatever was pasted.

@@ -8,6 +8,7 @@
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void everyWindowSurvives_data();
     void everyWindowSurvives();
     void busySaveKeepsTheEdit();
+    void retryAfterBusyShowsTheSavedRecord();
 };
 
 namespace {
@@ -200,6 +202,41 @@ void tst_NoWindowEnds::busySaveKeepsTheEdit()
     QTest::keyClick(name, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [BC_ProductCategory] WHERE ProductCategoryName = '葉菜類'")), 1);
     SqliteEngine::setBusyTimeout(5000);
+}
+
+// Retry once the other workstation is done: the record is stored once and shown as stored.
+void tst_NoWindowEnds::retryAfterBusyShowsTheSavedRecord()
+{
+    TestDatabase db;
+    db.exec(QStringLiteral("INSERT INTO BC_OrderItemNote (OrderItemNote, SortOrder) VALUES ('新鮮', 1);"));
+    modMain::IdUserLogin = QStringLiteral("SUPERVISOR");
+    SqliteEngine::setBusyTimeout(50);
+    Responders responders;
+    std::unique_ptr<Connection> holder;
+    QStringList titles;
+    modUI::SetMsgBoxResponder([&](const modUI::MsgBoxRecord &box) {
+        titles << box.title;
+        if (box.title != QStringLiteral("資料庫忙碌中"))
+            return int(modUI::AnswerOK);
+        holder.reset(); // the other workstation is done
+        return int(modUI::AnswerRetry);
+    });
+    frmAP_Main frame;
+    frame.show();
+    triggerQueued(frame.menuBar()->findChild<QAction *>(QStringLiteral("mnuBC_OrderItemNote")));
+    QWidget *window = frame.workspace()->activeSubWindow()->widget();
+    QTest::keyClick(window, Qt::Key_Insert);
+    auto *note = window->findChild<QLineEdit *>(QStringLiteral("txtOrderItemNote"));
+    QTest::keyClicks(note, QStringLiteral("X"));
+    breakDatabase(db.path(), QStringLiteral("locked"), holder);
+    QTest::keyClick(note, Qt::Key_S, Qt::ControlModifier);
+    modUI::SetMsgBoxResponder({});
+    SqliteEngine::setBusyTimeout(5000);
+    QCOMPARE(titles.first(), QStringLiteral("資料庫忙碌中"));
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [BC_OrderItemNote] WHERE OrderItemNote = 'X'")), 1);
+    QCOMPARE(window->windowTitle(), QStringLiteral("單據品項備註：2 - X（瀏覽模式）"));
+    QCOMPARE(window->findChild<QLabel *>(QStringLiteral("sspOrderItemNoteID"))->text(), QStringLiteral("2"));
+    QVERIFY(responders.reports.isEmpty());
 }
 
 int main(int argc, char *argv[])

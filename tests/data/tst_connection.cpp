@@ -6,6 +6,7 @@
 #include "data/SqliteEngine.h"
 #include "data/modConn.h"
 #include "data/modDB.h"
+#include "base/WaitPointer.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
@@ -34,6 +35,7 @@ private Q_SLOTS:
     void badDatabaseFiles();
     void readOnlyFileReadsAndRefusesWrites_data();
     void readOnlyFileReadsAndRefusesWrites();
+    void waitForAWriterShowsTheBusyPointer();
     void updatableRecordsetAddsAndUpdates();
     void hostileTextIsData_data();
     void hostileTextIsData();
@@ -283,6 +285,32 @@ void tst_Connection::readOnlyFileReadsAndRefusesWrites()
     modConn::ResetSharedConnection();
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile::setPermissions(db.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void tst_Connection::waitForAWriterShowsTheBusyPointer()
+{
+    TestDatabase db;
+    SqliteEngine::setBusyTimeout(100);
+    Connection writer;
+    writer.open(QStringLiteral("Data Source=") + db.path());
+    writer.beginTransaction();
+    writer.execute(QStringLiteral("INSERT INTO BF_Supplier (SupplierID) VALUES ('S001')"));
+    Connection waiting;
+    waiting.open(QStringLiteral("Data Source=") + db.path());
+    QCoreApplication::processEvents();
+    QVERIFY(!modUI::IsHourglass());
+    int number = 0;
+    try {
+        waiting.execute(QStringLiteral("INSERT INTO BF_Supplier (SupplierID) VALUES ('S002')"));
+    } catch (const DbError &error) {
+        number = error.number();
+    }
+    SqliteEngine::setBusyTimeout(5000);
+    QCOMPARE(number, int(DbError::DatabaseBusy));
+    QVERIFY(modUI::IsHourglass()); // shown while the statement waited
+    QCoreApplication::processEvents();
+    QVERIFY(!modUI::IsHourglass()); // and gone once events are taken again
+    writer.rollbackTransaction();
 }
 
 void tst_Connection::updatableRecordsetAddsAndUpdates()

@@ -1,9 +1,13 @@
 // The customer order window: the customer chosen once from the picker, units taken from the
 // customer for weighed products, the quantity editor by unit, arrow wrapping and the save.
 #include "base/modMain.h"
+#include "data/SqlText.h"
 #include "data/modDB.h"
 #include "documents/frmOR_CustomerOrder.h"
 #include "tests/documents/DocumentTest.h"
+#include "ui/TextGuard.h"
+#include "tests/support/HostileTexts.h"
+#include "tests/support/Paste.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
@@ -17,10 +21,13 @@ class tst_CustomerOrder : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { modUI::GuardTextBoxes(QCoreApplication::instance()); }
     void init();
     void cleanup() { m_db.reset(); }
     void noCustomerChosenKeepsTheOrderShown();
     void newOrder();
+    void hostileHeadText_data();
+    void hostileHeadText();
     void arrowsWrapRoundTheRow();
     void saveChecks_data();
     void saveChecks();
@@ -66,6 +73,52 @@ void tst_CustomerOrder::init()
     modMain::SystemDefaultUnitID = 5;
     modMain::UnitSeparateString = QStringLiteral("/");
     modMain::IdUserLogin = QStringLiteral("SUPERVISOR");
+}
+
+void tst_CustomerOrder::hostileHeadText_data()
+{
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<QString>("text");
+    for (const char *name : {"txtNote", "txtOrderDate"})
+        for (const auto &text : HostileTexts())
+            QTest::addRow("%s: %s", name, text.first) << QString::fromLatin1(name) << text.second;
+}
+
+// Pasted into the head of a new order: stored as the box shows it, or refused with a message.
+void tst_CustomerOrder::hostileHeadText()
+{
+    QFETCH(QString, boxName);
+    QFETCH(QString, text);
+    Responders responders;
+    frmOR_CustomerOrder window;
+    QVERIFY(showActive(window));
+    addNew(window, QStringLiteral("C002"));
+    typeLine(window, 1, QStringLiteral("P001"), Qt::Key_3);
+    QLineEdit *head = box(window, qPrintable(boxName));
+    PasteInto(head, text);
+    const QString shown = head->text();
+    QVERIFY2(modDB::CleanText(shown) == shown, "the box shows what no statement can store");
+    const int before = modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [OR_HeadCustomerOrder]"));
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY2(responders.reports.isEmpty(), qPrintable(responders.reports.value(0)));
+    const int added = modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [OR_HeadCustomerOrder]")) - before;
+    if (added == 0) {
+        QVERIFY(!responders.boxes.isEmpty());
+        QVERIFY(window.isEditing());
+        return;
+    }
+    QCOMPARE(added, 1);
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
+    const QString where = QStringLiteral(" FROM [OR_HeadCustomerOrder] WHERE OrderID = '") + window.orderID() + "'";
+    if (boxName == QLatin1String("txtNote")) {
+        const QString stored = modDB::GetString(QStringLiteral("SELECT Note") + where);
+        QVERIFY2(stored == shown || stored == shown.trimmed(), qPrintable(shown + " / " + stored));
+    } else {
+        QVERIFY(modDB::GetDate(QStringLiteral("SELECT OrderDate") + where).isValid());
+    }
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [OR_DetailCustomerOrder] WHERE OrderID = '") +
+                            window.orderID() + "'"),
+             1);
 }
 
 void tst_CustomerOrder::noCustomerChosenKeepsTheOrderShown()

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void everyDocumentListedInOrder_data();
     void everyDocumentListedInOrder();
     void findSelectsADocumentFarDown();
+    void headWithoutLinesAddedMeanwhile();
     void saveChangesItsOwnEntry_data();
     void saveChangesItsOwnEntry();
 
@@ -123,6 +124,29 @@ void tst_DocumentList::findSelectsADocumentFarDown()
     QCOMPARE(currentEntry(window), QStringLiteral("G1166"));
     QCOMPARE(documentList(window)->currentIndex().row(), expectedEntries().indexOf("G1166"));
     QCOMPARE(grid(window)->textMatrix(1, 0), QStringLiteral("P001"));
+    QVERIFY(responders.reports.isEmpty());
+}
+
+// Another program adds a head without lines while the program runs: the next window leaves it out.
+void tst_DocumentList::headWithoutLinesAddedMeanwhile()
+{
+    m_db->exec(QStringLiteral("DELETE FROM OR_HeadCustomerOrder WHERE NOT EXISTS (SELECT 1 FROM "
+                              "OR_DetailCustomerOrder AS D WHERE D.OrderID = OR_HeadCustomerOrder.OrderID);"));
+    Responders responders;
+    {
+        frmOR_CustomerOrder window;
+        QVERIFY(showActive(window));
+        QTest::qWait(50); // the look for heads without lines is over
+        QCOMPARE(window.orderCount(), 608);
+    }
+    m_db->exec(QStringLiteral("INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, Active) "
+                              "VALUES ('G0001', '2026-11-01 00:00:00', 'C001', 1);"));
+    frmOR_CustomerOrder window;
+    QVERIFY(showActive(window));
+    QTRY_COMPARE(window.orderCount(), 608);
+    QVERIFY(window.windowTitle().endsWith(QStringLiteral("（瀏覽模式／共 608 張單據）")));
+    QCOMPARE(documentList(window)->model()->rowCount(), 608);
+    QCOMPARE(documentList(window)->model()->index(0, 0).data().toString(), QStringLiteral("G0002"));
     QVERIFY(responders.reports.isEmpty());
 }
 

@@ -266,6 +266,9 @@ void tst_DocumentPrint::failureIsReportedAsTheToolbars()
     QCOMPARE(responders.reports.size(), 1);
     QVERIFY2(responders.reports.first().contains(w->objectName() + ".tlbMain_ButtonClick"),
              qPrintable(responders.reports.first()));
+    // The report names the statement that failed, not the last one the window ran before.
+    QVERIFY2(responders.reports.first().contains(QStringLiteral("FROM ") + view + " WHERE"),
+             qPrintable(responders.reports.first()));
 }
 
 void tst_DocumentPrint::previewSavesPdf()

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void nothingToDeliverIsRefused();
     void anotherCustomerDropsTheCopy();
     void anotherOrderNumberCopiesThatOrder();
+    void productTypedOverACopiedLine();
     void emptiedOrderBoxIsRefused();
     void orderChangedMeanwhileStoresNothing_data();
     void orderChangedMeanwhileStoresNothing();
@@ -317,6 +318,32 @@ void tst_OutOrder::anotherOrderNumberCopiesThatOrder()
     QCOMPARE(modDB::GetString(QStringLiteral("SELECT GROUP_CONCAT(ProductID || ':' || Qty) "
                                              "FROM [OR_DetailOutOrder]")),
              QStringLiteral("P001:1"));
+}
+
+// A product typed over a copied line makes it a line entered by hand, without an ordered quantity.
+void tst_OutOrder::productTypedOverACopiedLine()
+{
+    Responders responders;
+    frmOR_OutOrder window;
+    QVERIFY(showActive(window));
+    PickerAnswer answer({QStringLiteral("C001")});
+    press(window, Qt::Key_N, Qt::ControlModifier);
+    FlexGrid *flex = grid(window);
+    flex->setCurrentCell(3, 0);
+    QTest::keyClick(flex, Qt::Key_P);
+    QLineEdit *code = box(window, "txtBuffProductID");
+    QVERIFY(code->isVisible());
+    code->selectAll();
+    QTest::keyClicks(code, QStringLiteral("P001"));
+    QTest::keyClick(code, Qt::Key_Return);
+    QCOMPARE(cells(window, 3, {0, 2, 5, 7}), (QStringList{"P001", "台斤", "", "2"}));
+    QCOMPARE(cells(window, 2, {0, 5}), (QStringList{"P001", "12/8"})); // the untouched line keeps it
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
+    QCOMPARE(modDB::GetString(QStringLiteral(
+                 "SELECT GROUP_CONCAT(ItemNo || ':' || ProductID || ':' || Qty || ':' || "
+                 "IFNULL(CurrentOrdQty, '-'), ' ') FROM [OR_DetailOutOrder]")),
+             QStringLiteral("1:P001:12.5:12.5 2:P001:2:-"));
 }
 
 void tst_OutOrder::emptiedOrderBoxIsRefused()

@@ -201,6 +201,12 @@ void tst_BasicCodes::usedCodesStay_data()
         << "INSERT INTO OR_HeadOutOrder (OrderID, Active) VALUES ('O1', 0);"
            "INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty) VALUES ('O1', 1, 'P9', 10, 2);"
         << "此計量單位已使用於「客戶送貨單」，不允許刪除";
+    QTest::newRow("default unit of a customer") << "frmBC_MeasurementUnit"
+        << "INSERT INTO BF_Customer (CustomerID, CustomerName, MeasurementUnitID) VALUES ('C001', '好市場', 10);"
+        << "此計量單位已使用於「客戶主檔」，不允許刪除";
+    QTest::newRow("default unit of a supplier") << "frmBC_MeasurementUnit"
+        << "INSERT INTO BF_Supplier (SupplierID, SupplierName, MeasurementUnitID) VALUES ('S001', '綠野', 10);"
+        << "此計量單位已使用於「廠商主檔」，不允許刪除";
     QTest::newRow("note of a stock-in line") << "frmBC_OrderItemNote"
         << "INSERT INTO OR_DetailInStock (OrderID, ItemNo, ProductID, OrderItemNoteID) VALUES ('I1', 1, 'P9', 1);"
         << "此筆品項備註已使用於單據明細，不允許刪除";

@@ -3,6 +3,7 @@
 #include "data/modDB.h"
 #include "masterdata/frmBF_Product.h"
 #include "tests/masterdata/MasterDataTest.h"
+#include "tests/support/Paste.h"
 #include "tests/support/PickerAnswer.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void pricesKeptWhole_data();
     void pricesKeptWhole();
     void priceTypingLimit();
+    void pastedPriceKeepsTheDigits();
     void existingCodeRefused();
     void supplierPickerOnlyWhileEditing();
     void closingWhileEditingDropsTheInput();
@@ -264,6 +266,26 @@ void tst_Product::priceTypingLimit()
     QCOMPARE(price->text(), QStringLiteral("987654"));
     press(window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(modDB::GetLong(QStringLiteral("SELECT Price FROM [BF_Product] WHERE ProductID = 'P001'")), 987654);
+}
+
+// A paste keeps the digits that could have been typed; a stored value shown whole stays whole
+// while the user types at its end.
+void tst_Product::pastedPriceKeepsTheDigits()
+{
+    m_db->exec(QStringLiteral("UPDATE BF_Product SET Price = 12.5 WHERE ProductID = 'P001';"));
+    Responders responders;
+    frmBF_Product window;
+    QVERIFY(showActive(window));
+    press(window, Qt::Key_F2);
+    auto *price = window.findChild<QLineEdit *>(QStringLiteral("txtPrice"));
+    price->setFocus();
+    price->setCursorPosition(int(price->text().size()));
+    type(window, QStringLiteral("9"));
+    QCOMPARE(price->text(), QStringLiteral("12.59"));
+    PasteInto(price, QStringLiteral("7a5b"));
+    QCOMPARE(price->text(), QStringLiteral("75"));
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT Price FROM [BF_Product] WHERE ProductID = 'P001'")), 75);
 }
 
 void tst_Product::existingCodeRefused()

@@ -36,6 +36,15 @@ public:
     }
 
     SheetCell cell(const QString &ref) const { return m_cells.value(ref); }
+    // Every text of the sheet, one a line, whether kept in the shared table or in the cell.
+    QString texts() const
+    {
+        QStringList texts;
+        for (const SheetCell &cell : m_cells)
+            if (!cell.number && !cell.value.isEmpty())
+                texts << cell.value;
+        return texts.join(QLatin1Char('\n'));
+    }
     // The numbers of a column from one row to another.
     double sum(QChar column, int firstRow, int lastRow) const
     {
@@ -103,6 +112,8 @@ private:
             } else if (reader.isStartElement() && reader.name() == QLatin1String("v")) {
                 const QString v = reader.readElementText();
                 current.value = type == QLatin1String("s") ? m_strings.value(v.toInt()) : v;
+            } else if (reader.isStartElement() && reader.name() == QLatin1String("t")) {
+                current.value += reader.readElementText(); // <is><t>…</t></is>, maybe in runs
             } else if (reader.isEndElement() && reader.name() == QLatin1String("c")) {
                 if (current.value.isEmpty())
                     current.number = false;
@@ -115,3 +126,9 @@ private:
     QList<QPair<QString, QString>> m_styles; // number format and font of each cell style
     QHash<QString, SheetCell> m_cells;
 };
+
+// The texts of a written workbook's first sheet, one a line.
+inline QString WorkbookTexts(const QString &path)
+{
+    return WorkbookCells(path).texts();
+}

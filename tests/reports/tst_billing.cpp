@@ -216,7 +216,7 @@ void tst_Billing::supplierExport()
         QDir(m_exports.path()).entryList({QStringLiteral("供應商結帳查詢_*.xlsx")});
     QCOMPARE(files.size(), 1);
     const QString path = m_exports.filePath(files.first());
-    const QString strings = WorkbookPart(path, QStringLiteral("xl/sharedStrings.xml"));
+    const QString strings = WorkbookTexts(path);
     for (const char *text : {"綠野蔬果行", "供應商結帳查詢", "供應商名稱：西螺菜農",
                              "付款方式：月結", "單據日期：2026/12/01 ～ 2026/12/31"})
         QVERIFY2(strings.contains(QString::fromUtf8(text)), text);
@@ -443,7 +443,8 @@ void tst_Billing::longRunsShowProgress()
     QVERIFY(watcher.busyAtFill);
     QCOMPARE(watcher.dialogs, dialog ? QStringList{QStringLiteral("讀取資料……")} : QStringList{});
     QVERIFY(!modUI::IsHourglass());
-    QVERIFY(!window.findChild<QProgressDialog *>());
+    for (QWidget *shown : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<QProgressDialog *>(shown));
     QTRY_VERIFY(window.isAncestorOf(QApplication::focusWidget())); // F5 and Esc answer again
     QCOMPARE(column(window, 0), documents);
 }

@@ -4,10 +4,14 @@
 #include "tests/reports/WorkbookText.h"
 #include "tests/support/Responders.h"
 #include "ui/FlexGrid.h"
+#include "ui/ProgressWindow.h"
 
-#include <QTemporaryDir>
+#include <QApplication>
+#include <QProgressDialog>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 class tst_ExcelExport : public QObject
 {
@@ -26,6 +30,8 @@ private Q_SLOTS:
     void titleOnce();
     void unwritableFolder();
     void exportsOfOneSecond();
+    void bigGrid_data();
+    void bigGrid();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -116,7 +122,7 @@ void tst_ExcelExport::rowsColumnsAndLayout()
     QCOMPARE(responders.boxes.last().prompt,
              QStringLiteral("Excel轉檔列印結束\n活頁簿已存於：") + QDir::toNativeSeparators(path));
 
-    const QString strings = WorkbookPart(path, QStringLiteral("xl/sharedStrings.xml"));
+    const QString strings = WorkbookTexts(path);
     const QString sheet = WorkbookPart(path, QStringLiteral("xl/worksheets/sheet1.xml"));
     const QString book = WorkbookPart(path, QStringLiteral("xl/workbook.xml"));
     QVERIFY(book.contains(QStringLiteral("name=\"公司庫存表\"")));
@@ -260,6 +266,76 @@ void tst_ExcelExport::exportsOfOneSecond()
     QVERIFY(!first.isEmpty() && !second.isEmpty());
     QVERIFY(first != second);
     QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("*.xlsx")}).size(), 2);
+}
+
+void tst_ExcelExport::bigGrid_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("progress");
+    QTest::newRow("quick") << ProgressWindow::WorthShowing - 1 << false;
+    QTest::newRow("worth a progress window") << ProgressWindow::WorthShowing << true;
+}
+
+// A big grid goes out row by row, its texts inside the cells, while a progress window that
+// repaints advances to the last row; the window is gone when the user is told it is done.
+void tst_ExcelExport::bigGrid()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, progress);
+    Responders responders;
+    modMain::DefaultUnitIsCatty = true;
+    FlexGrid grid;
+    grid.setCols(3);
+    grid.setRows(rows);
+    grid.setFixedRows(2);
+    for (int c = 0; c < 3; ++c)
+        grid.setTextMatrix(0, c, QStringList{"產品名稱", "庫存量", "庫存成本"}.at(c));
+    qint64 total = 0;
+    for (int r = 2; r < rows; ++r) {
+        total += r * 10;
+        grid.setTextMatrix(r, 0, QStringLiteral("產品%1").arg(r));
+        grid.setTextMatrix(r, 1, QStringLiteral("%1/8").arg(r % 16));
+        grid.setTextMatrix(r, 2, QLocale(QLocale::English).toString(r * 10));
+    }
+    grid.setTextMatrix(1, 2, QLocale(QLocale::English).toString(total));
+    QList<int> shown;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QProgressDialog *>(window);
+                dialog && dialog->isVisible() && dialog->maximum() > 0) // not yet packing
+                shown << dialog->value();
+    });
+    poll.start();
+    const QString path = modVBA_Excel::subConverExcel(
+        &grid, {QStringLiteral("公司庫存表"), 0, {1}, {}, false, {}, {}, {}});
+    poll.stop();
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(responders.boxes.size(), 1);
+    QCOMPARE(!shown.isEmpty(), progress);
+    if (progress) {
+        QVERIFY(std::is_sorted(shown.begin(), shown.end()));
+        QVERIFY(shown.first() < rows);
+        QCOMPARE(shown.last(), rows);
+    }
+    for (QWidget *window : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<QProgressDialog *>(window) || !window->isVisible());
+
+    QVERIFY(WorkbookPart(path, QStringLiteral("xl/sharedStrings.xml")).isEmpty());
+    const WorkbookCells cells(path);
+    const QString last = QString::number(6 + rows);
+    QCOMPARE(cells.cell(QStringLiteral("A1")).value, QStringLiteral("公司庫存表"));
+    QCOMPARE(cells.cell(QStringLiteral("B7")).value, QStringLiteral("庫存量"));
+    QCOMPARE(cells.cell(QStringLiteral("A") + last).value, QStringLiteral("產品%1").arg(rows - 1));
+    QCOMPARE(cells.cell(QStringLiteral("B") + last).value,
+             QStringLiteral("%1/8").arg((rows - 1) % 16));
+    const SheetCell amount = cells.cell(QStringLiteral("C") + last);
+    QVERIFY(amount.number);
+    QCOMPARE(amount.value.toInt(), (rows - 1) * 10);
+    QCOMPARE(amount.format, QStringLiteral("#,##0"));
+    QCOMPARE(cells.cell(QStringLiteral("C8")).value.toLongLong(), total);
+    QVERIFY(cells.cell(QStringLiteral("A") + QString::number(7 + rows)).value.isEmpty());
 }
 
 QTEST_MAIN(tst_ExcelExport)

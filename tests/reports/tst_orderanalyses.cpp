@@ -92,7 +92,7 @@ void tst_OrderAnalyses::supplierProducts()
     button(window, "Export")->trigger();
     const QStringList files = QDir(m_exports.path()).entryList({QStringLiteral("*.xlsx")});
     QCOMPARE(files.size(), 1);
-    QVERIFY(WorkbookPart(m_exports.filePath(files.first()), QStringLiteral("xl/sharedStrings.xml"))
+    QVERIFY(WorkbookTexts(m_exports.filePath(files.first()))
                 .contains(QStringLiteral("供應商名稱：西螺菜農")));
     QVERIFY(responders.reports.isEmpty());
 }

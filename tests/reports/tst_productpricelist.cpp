@@ -7,6 +7,7 @@
 #include "reports/frmBF_ProductPriceList.h"
 #include "tests/reports/ReportTest.h"
 #include "tests/reports/WorkbookText.h"
+#include "tests/support/Paste.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void editing_data();
     void editing();
     void editorMovesDownAndStaysOnTheLastRow();
+    void pasteKeepsTheDigits();
     void leavingTheEditorWritesNothing();
     void updateTexts_data();
     void updateTexts();
@@ -249,6 +251,22 @@ void tst_ProductPriceList::editing()
     QVERIFY(!editor(window, "txtBuffPrice")->isVisible());
     QVERIFY(!editor(window, "txtBuffCost")->isVisible());
     QVERIFY(responders.boxes.isEmpty());
+}
+
+void tst_ProductPriceList::pasteKeepsTheDigits()
+{
+    Responders responders;
+    frmBF_ProductPriceList window;
+    QVERIFY(showActive(window));
+    edit(window, 1, 5, QStringLiteral("\r"));
+    // Longer than the editor takes: the refused characters go before the length counts.
+    PasteInto(editor(window, "txtBuffPrice"), QStringLiteral("NT$4.2元#7"));
+    QCOMPARE(editor(window, "txtBuffPrice")->text(), QStringLiteral("427"));
+    keys(window, QStringLiteral("\r"));
+    QCOMPARE(grid(window)->textMatrix(1, 5), QStringLiteral("427"));
+    edit(window, 1, 5, QStringLiteral("\r"));
+    PasteInto(editor(window, "txtBuffPrice"), QStringLiteral("abc"));
+    QCOMPARE(editor(window, "txtBuffPrice")->text(), QString());
 }
 
 void tst_ProductPriceList::editorMovesDownAndStaysOnTheLastRow()
@@ -563,7 +581,7 @@ void tst_ProductPriceList::exportsNineColumns()
     const QStringList files = exports.entryList({QStringLiteral("產品售價一覽_*.xlsx")});
     QCOMPARE(files.size(), 1);
     const QString path = exports.filePath(files.first());
-    const QString strings = WorkbookPart(path, QStringLiteral("xl/sharedStrings.xml"));
+    const QString strings = WorkbookTexts(path);
     for (const char *text : {"產品售價一覽", "產品代碼", "產品名稱", "單位名稱", "原始售價",
                              "儲存後售價", "原始成本", "儲存後成本", "供應商名稱", "產品類別",
                              "高麗菜", "西螺菜農"})

@@ -97,8 +97,7 @@ void tst_StockCompany::export_()
     const QStringList files =
         QDir(m_exports.path()).entryList({QStringLiteral("公司庫存表_*.xlsx")});
     QCOMPARE(files.size(), 1);
-    const QString strings =
-        WorkbookPart(m_exports.filePath(files.first()), QStringLiteral("xl/sharedStrings.xml"));
+    const QString strings = WorkbookTexts(m_exports.filePath(files.first()));
     for (const char *text : {"產品名稱", "單位名稱", "庫存成本", "產品類別", "12/8"})
         QVERIFY2(strings.contains(QString::fromUtf8(text)), text);
     const SheetCell total = WorkbookCells(m_exports.filePath(files.first())).cell("F8");

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QProgressDialog;
+
+// How far long work has come, in a small window of its own that repaints as the work
+// advances. Work of fewer steps than worthShowing finishes too soon to need one.
+class ProgressWindow
+{
+public:
+    static constexpr int WorthShowing = 10000;
+
+    ProgressWindow(const QString &title, const QString &label, int steps,
+                   int worthShowing = WorthShowing);
+    ~ProgressWindow();
+    ProgressWindow(const ProgressWindow &) = delete;
+    ProgressWindow &operator=(const ProgressWindow &) = delete;
+
+    void advance(int stepsDone);
+    void setLabel(const QString &label);
+    // Runs work that can't tell how far it has come on a thread of its own, the bar moving to
+    // and fro meanwhile; work must not touch widgets. Its result.
+    int runAside(const std::function<int()> &work);
+
+private:
+    std::unique_ptr<QProgressDialog> m_dialog;
+};
