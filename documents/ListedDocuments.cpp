@@ -1,12 +1,28 @@
 #include "documents/ListedDocuments.h"
 
 #include "base/DbError.h"
+#include "base/modMain.h"
 #include "data/SqlText.h"
 #include "data/modDB.h"
+
+#include <map>
 
 namespace {
 
 constexpr int SliceHeads = 10000;
+
+// How far the heads of a table were found to have lines, for as long as the program runs.
+struct Looked
+{
+    QString upTo;  // every head up to this key has lines
+    int heads = 0; // how many heads there were up to it
+};
+
+Looked &lookedThrough(const QString &head)
+{
+    static std::map<QString, Looked> looked;
+    return looked[modMain::ConnectString + QLatin1Char('\n') + head];
+}
 
 } // namespace
 
@@ -33,12 +49,27 @@ QString ListedDocuments::countStatement(const QString &before) const
     return sql;
 }
 
+int ListedDocuments::headsUpTo(const QString &key) const
+{
+    return modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [") + m_head +
+                          QStringLiteral("] WHERE OrderID <= '") + modDB::SqlText(key) +
+                          QStringLiteral("'"));
+}
+
 void ListedDocuments::check()
 {
     if (m_known != Known::Nothing || m_timer.isActive())
         return;
-    m_checkedTo.clear();
-    m_timer.start();
+    try {
+        // What an earlier window looked through holds while no head came in among it.
+        Looked &looked = lookedThrough(m_head);
+        if (!looked.upTo.isEmpty() && headsUpTo(looked.upTo) != looked.heads)
+            looked = {};
+        m_checkedTo = looked.upTo;
+        m_timer.start();
+    } catch (const DbError &) {
+        // Only a look ahead: the heads stay counted alone and the next window looks again.
+    }
 }
 
 void ListedDocuments::checkSlice()
@@ -66,8 +97,8 @@ void ListedDocuments::checkSlice()
             return;
         }
         m_checkedTo = last;
+        lookedThrough(m_head) = {last, headsUpTo(last)};
     } catch (const DbError &) {
-        // Only a look ahead: the heads stay counted alone and the next opening looks again.
         m_timer.stop();
     }
 }

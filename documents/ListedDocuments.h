@@ -17,7 +17,7 @@ public:
 
     // The statement counting the listed documents, all (null key) or those before a key.
     QString countStatement(const QString &before) const;
-    // Starts looking for heads without lines, unless this list looked through them already.
+    // Starts looking for heads without lines where earlier windows of the program left off.
     void check();
 
 Q_SIGNALS:
@@ -27,6 +27,7 @@ Q_SIGNALS:
 private:
     enum class Known { Nothing, AllHaveLines, SomeLackLines };
     void checkSlice();
+    int headsUpTo(const QString &key) const;
 
     QString m_head;
     QString m_detail;

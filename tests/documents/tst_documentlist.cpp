@@ -23,6 +23,7 @@ private Q_SLOTS:
     void everyDocumentListedInOrder_data();
     void everyDocumentListedInOrder();
     void findSelectsADocumentFarDown();
+    void headWithoutLinesAddedMeanwhile_data();
     void headWithoutLinesAddedMeanwhile();
     void saveChangesItsOwnEntry_data();
     void saveChangesItsOwnEntry();
@@ -127,9 +128,17 @@ void tst_DocumentList::findSelectsADocumentFarDown()
     QVERIFY(responders.reports.isEmpty());
 }
 
+void tst_DocumentList::headWithoutLinesAddedMeanwhile_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::newRow("among those looked through") << "G0001";
+    QTest::newRow("after them") << "G9999";
+}
+
 // Another program adds a head without lines while the program runs: the next window leaves it out.
 void tst_DocumentList::headWithoutLinesAddedMeanwhile()
 {
+    QFETCH(QString, number);
     m_db->exec(QStringLiteral("DELETE FROM OR_HeadCustomerOrder WHERE NOT EXISTS (SELECT 1 FROM "
                               "OR_DetailCustomerOrder AS D WHERE D.OrderID = OR_HeadCustomerOrder.OrderID);"));
     Responders responders;
@@ -140,7 +149,7 @@ void tst_DocumentList::headWithoutLinesAddedMeanwhile()
         QCOMPARE(window.orderCount(), 608);
     }
     m_db->exec(QStringLiteral("INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, Active) "
-                              "VALUES ('G0001', '2026-11-01 00:00:00', 'C001', 1);"));
+                              "VALUES ('") + number + QStringLiteral("', '2026-11-01 00:00:00', 'C001', 1);"));
     frmOR_CustomerOrder window;
     QVERIFY(showActive(window));
     QTRY_COMPARE(window.orderCount(), 608);
