@@ -58,6 +58,16 @@ void selectProduct(QWidget &window, const QString &code)
             products->setCurrentRow(r);
 }
 
+// Modify mode with the price box focused and its caret at the end.
+QLineEdit *priceBeingEdited(QWidget &window)
+{
+    press(window, Qt::Key_F2);
+    auto *price = window.findChild<QLineEdit *>(QStringLiteral("txtPrice"));
+    price->setFocus();
+    price->setCursorPosition(int(price->text().size()));
+    return price;
+}
+
 } // namespace
 
 void tst_Product::init()
@@ -252,10 +262,7 @@ void tst_Product::priceTypingLimit()
     Responders responders;
     frmBF_Product window;
     QVERIFY(showActive(window));
-    press(window, Qt::Key_F2);
-    auto *price = window.findChild<QLineEdit *>(QStringLiteral("txtPrice"));
-    price->setFocus();
-    price->setCursorPosition(int(price->text().size()));
+    QLineEdit *price = priceBeingEdited(window);
     type(window, QStringLiteral("8")); // no longer than it was
     QCOMPARE(price->text(), QStringLiteral("1234567"));
     press(window, Qt::Key_Backspace); // shorter, and from there the limit holds
@@ -276,10 +283,7 @@ void tst_Product::pastedPriceKeepsTheDigits()
     Responders responders;
     frmBF_Product window;
     QVERIFY(showActive(window));
-    press(window, Qt::Key_F2);
-    auto *price = window.findChild<QLineEdit *>(QStringLiteral("txtPrice"));
-    price->setFocus();
-    price->setCursorPosition(int(price->text().size()));
+    QLineEdit *price = priceBeingEdited(window);
     type(window, QStringLiteral("9"));
     QCOMPARE(price->text(), QStringLiteral("12.59"));
     PasteInto(price, QStringLiteral("7a5b"));
