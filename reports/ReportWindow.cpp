@@ -231,6 +231,7 @@ void ReportWindow::fillGrid(const QString &sql, int cols, int fixedRows)
     m_recordCount = rs.recordCount();
     rs.close();
     modConn::CloseConnection();
+    m_grid->scrollToTop(); // a new run is read from its start
 }
 
 void ReportWindow::writeLayout(const QList<ReportColumn> &columns)

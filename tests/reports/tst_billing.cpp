@@ -30,6 +30,7 @@ private Q_SLOTS:
     void init();
     void cleanup() { m_db.reset(); }
     void customerSummaryAndDetail();
+    void refreshShowsTheFirstRows();
     void periodFromThePaymentType();
     void periodConditions_data();
     void periodConditions();
@@ -140,6 +141,28 @@ void tst_Billing::customerSummaryAndDetail()
     window.findChild<QRadioButton *>(QStringLiteral("ssoQueryTotal"))->setChecked(true);
     press(window, Qt::Key_F5);
     QCOMPARE(window.recordCount(), 2);
+}
+
+// F5 shows the new run from its first row, not where the old one was scrolled to.
+void tst_Billing::refreshShowsTheFirstRows()
+{
+    m_db->exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+        "INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty, Price) "
+        "SELECT 'Q1', i, 'P001', 5, 1, 30 FROM n;"));
+    Responders responders;
+    frmPB_CustomerOutOrder window;
+    QVERIFY(showActive(window));
+    choose(window, "txtCustomerID", QStringLiteral("C001"), QStringLiteral("2026/12/01"),
+           QStringLiteral("2026/12/31"));
+    window.findChild<QRadioButton *>(QStringLiteral("ssoQueryDetail"))->setChecked(true);
+    press(window, Qt::Key_F5);
+    QTableView *flex = grid(window);
+    flex->scrollToBottom();
+    QVERIFY(flex->verticalScrollBar()->value() > 0);
+    press(window, Qt::Key_F5);
+    QCOMPARE(flex->verticalScrollBar()->value(), 0);
+    QVERIFY(responders.reports.isEmpty());
 }
 
 void tst_Billing::periodFromThePaymentType()
