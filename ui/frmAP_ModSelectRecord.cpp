@@ -2,6 +2,7 @@
 
 #include "base/ExceptionReport.h"
 #include "base/Procedure.h"
+#include "base/WaitPointer.h"
 #include "base/modMain.h"
 #include "data/Connection.h"
 #include "data/PagedStatement.h"
@@ -11,6 +12,7 @@
 #include "ui/FlexGrid.h"
 #include "ui/FlexGridText.h"
 #include "ui/GridSort.h"
+#include "ui/KeyPreview.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -68,6 +70,12 @@ void frmAP_ModSelectRecord::createControls()
             });
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &frmAP_ModSelectRecord::fetchNearEnd);
+    // Ctrl+End goes to the last record, not to the last one read so far.
+    modUI::InstallKeyPreview(m_grid, [this](QKeyEvent *event) {
+        if (event->key() == Qt::Key_End && (event->modifiers() & Qt::ControlModifier))
+            fetchAll();
+        return false;
+    });
     // Keys move the current row without scrolling first: its reaching the last rows reads on.
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
@@ -195,8 +203,10 @@ void frmAP_ModSelectRecord::fetchNearEnd()
 
 void frmAP_ModSelectRecord::fetchAll()
 {
-    if (!m_complete)
-        fetchMore(std::numeric_limits<int>::max() / 2);
+    if (m_complete)
+        return;
+    const modUI::BusyPointer busy;
+    fetchMore(std::numeric_limits<int>::max() / 2);
 }
 
 void frmAP_ModSelectRecord::takeRow(int row)

@@ -173,14 +173,13 @@ void tst_Pickers::longListReadsOnAsTheUserGoes()
     QStringList shown;
     QString title;
     int firstRead = 0;
+    QString lastRow;
     whenShown([&](QWidget *w) {
         auto *grid = w->findChild<FlexGrid *>(QStringLiteral("flxMain"));
         title = w->windowTitle();
         firstRead = grid->rows() - grid->fixedRows();
-        for (int before = -1; before != grid->rows();) {
-            before = grid->rows();
-            QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
-        }
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier); // once: the last record
+        lastRow = grid->row() == grid->rows() - 1 ? grid->textMatrix(grid->row(), 1) : QString();
         for (int row = grid->fixedRows(); row < grid->rows(); ++row)
             shown << grid->textMatrix(row, 0) + QLatin1Char('|') + grid->textMatrix(row, 1);
         QTest::keyClick(w, Qt::Key_Escape);
@@ -188,6 +187,7 @@ void tst_Pickers::longListReadsOnAsTheUserGoes()
     picker.exec();
     QVERIFY(title.endsWith(QStringLiteral("（共 650 筆記錄）")));
     QCOMPARE(firstRead, 200);
+    QCOMPARE(lastRow, QStringLiteral("L0649"));
     QStringList expected;
     for (int i = 0; i < 650; ++i)
         expected << QStringLiteral("N%1|L%2").arg(i / perKey, 4, 10, QLatin1Char('0')).arg(i, 4, 10, QLatin1Char('0'));
