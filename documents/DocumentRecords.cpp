@@ -100,9 +100,9 @@ void DocumentWindow::subFormListRefresh()
     proc.step([&] {
         m_lastSql = m_definition.listStatement;
         const QScopedValueRollback<bool> quiet(m_settingList, true);
+        m_listed->check();
         m_listModel->reset(m_lastSql, QStringLiteral("ListField"), QStringLiteral("BoundColumn"));
         lngOrderCount = m_listModel->rowCount();
-        m_listed->check();
         if (lngOrderCount == 0) {
             subFormListEmpty();
             return;

@@ -2,7 +2,9 @@
 
 #include "base/DbError.h"
 #include "base/modMain.h"
+#include "data/Recordset.h"
 #include "data/SqlText.h"
+#include "data/modConn.h"
 #include "data/modDB.h"
 
 #include <map>
@@ -10,18 +12,29 @@
 namespace {
 
 constexpr int SliceHeads = 10000;
+// More heads without lines than this are left to the engine to probe.
+constexpr int NamedLacking = 200;
 
-// How far the heads of a table were found to have lines, for as long as the program runs.
+// How far the heads of a table were looked through, for as long as the program runs.
 struct Looked
 {
-    QString upTo;  // every head up to this key has lines
-    int heads = 0; // how many heads there were up to it
+    QString upTo;        // the last head key looked at
+    int heads = 0;       // how many heads there were up to it
+    QStringList lacking; // those without lines
 };
 
 Looked &lookedThrough(const QString &head)
 {
     static std::map<QString, Looked> looked;
     return looked[modMain::ConnectString + QLatin1Char('\n') + head];
+}
+
+QString quotedList(const QStringList &keys)
+{
+    QStringList quoted;
+    for (const QString &key : keys)
+        quoted << QLatin1Char('\'') + modDB::SqlText(key) + QLatin1Char('\'');
+    return quoted.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -38,9 +51,11 @@ QString ListedDocuments::countStatement(const QString &before) const
 {
     QString sql = QStringLiteral("SELECT COUNT(*) FROM [") + m_head + QStringLiteral("] AS H");
     QStringList conditions;
-    if (m_known == Known::SomeLackLines)
+    if (m_lacking.size() > NamedLacking)
         conditions << QStringLiteral("EXISTS (SELECT * FROM [") + m_detail +
                           QStringLiteral("] AS D WHERE D.OrderID = H.OrderID)");
+    else if (!m_lacking.isEmpty())
+        conditions << QStringLiteral("H.OrderID NOT IN (") + quotedList(m_lacking) + QLatin1Char(')');
     if (!before.isNull())
         conditions << QStringLiteral("(H.OrderID < '") + modDB::SqlText(before) +
                           QStringLiteral("')");
@@ -58,14 +73,16 @@ int ListedDocuments::headsUpTo(const QString &key) const
 
 void ListedDocuments::check()
 {
-    if (m_known != Known::Nothing || m_timer.isActive())
+    if (m_started)
         return;
+    m_started = true;
     try {
         // What an earlier window looked through holds while no head came in among it.
         Looked &looked = lookedThrough(m_head);
         if (!looked.upTo.isEmpty() && headsUpTo(looked.upTo) != looked.heads)
             looked = {};
         m_checkedTo = looked.upTo;
+        m_lacking = looked.lacking;
         m_timer.start();
     } catch (const DbError &) {
         // Only a look ahead: the heads stay counted alone and the next window looks again.
@@ -82,23 +99,32 @@ void ListedDocuments::checkSlice()
             after + QStringLiteral("' ORDER BY OrderID) AS T"));
         if (last.isEmpty()) {
             m_timer.stop();
-            m_known = Known::AllHaveLines;
             return;
         }
-        const int lacking = modDB::GetLong(
-            QStringLiteral("SELECT COUNT(*) FROM [") + m_head + QStringLiteral("] AS H WHERE H.OrderID > '") +
-            after + QStringLiteral("' AND H.OrderID <= '") + modDB::SqlText(last) +
-            QStringLiteral("' AND NOT EXISTS (SELECT * FROM [") + m_detail +
-            QStringLiteral("] AS D WHERE D.OrderID = H.OrderID)"));
-        if (lacking > 0) {
+        if (!modConn::OpenConnection()) {
             m_timer.stop();
-            m_known = Known::SomeLackLines;
-            Q_EMIT headsWithoutLinesFound();
             return;
+        }
+        QStringList found;
+        {
+            Recordset rs;
+            rs.open(QStringLiteral("SELECT H.OrderID FROM [") + m_head + QStringLiteral("] AS H WHERE H.OrderID > '") +
+                        after + QStringLiteral("' AND H.OrderID <= '") + modDB::SqlText(last) +
+                        QStringLiteral("' AND NOT EXISTS (SELECT * FROM [") + m_detail +
+                        QStringLiteral("] AS D WHERE D.OrderID = H.OrderID)"),
+                    modConn::SharedConnection());
+            for (; !rs.eof(); rs.moveNext())
+                found << rs.value(0).toString();
+            rs.close();
+            modConn::CloseConnection();
         }
         m_checkedTo = last;
-        lookedThrough(m_head) = {last, headsUpTo(last)};
+        m_lacking += found;
+        lookedThrough(m_head) = {last, headsUpTo(last), m_lacking};
+        if (!found.isEmpty())
+            Q_EMIT headsWithoutLinesFound();
     } catch (const DbError &) {
+        modConn::CloseConnection();
         m_timer.stop();
     }
 }

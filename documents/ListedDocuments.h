@@ -2,12 +2,12 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
-// Counts the documents a list shows: those with lines. Every document the program stores has
-// lines, so the heads alone are counted, which takes a few milliseconds where probing each
-// head's lines takes a tenth of a second on years of history. Idle moments look for heads
-// without lines, a slice at a time; once one is found the lines are probed from then on.
+// Counts the documents a list shows: those with lines. Probing every head's lines takes a tenth
+// of a second on years of history, so the heads are counted, less the few heads found without
+// lines. Idle moments look for those a slice at a time, where earlier windows left off.
 class ListedDocuments : public QObject
 {
     Q_OBJECT
@@ -17,21 +17,21 @@ public:
 
     // The statement counting the listed documents, all (null key) or those before a key.
     QString countStatement(const QString &before) const;
-    // Starts looking for heads without lines where earlier windows of the program left off.
+    // Takes up what earlier windows found and looks on in idle moments; before a listing.
     void check();
 
 Q_SIGNALS:
-    // The counts so far took in heads the list leaves out: the owner lists again.
+    // Heads without lines were found that the counts so far took in: the owner lists again.
     void headsWithoutLinesFound();
 
 private:
-    enum class Known { Nothing, AllHaveLines, SomeLackLines };
     void checkSlice();
     int headsUpTo(const QString &key) const;
 
     QString m_head;
     QString m_detail;
-    Known m_known = Known::Nothing;
-    QString m_checkedTo; // the last head key looked at
+    QString m_checkedTo;  // the last head key looked at
+    QStringList m_lacking; // heads up to it without lines
+    bool m_started = false;
     QTimer m_timer;
 };
