@@ -3,6 +3,8 @@
 #include "ui/frmAP_ModCalendar.h"
 #include "ui/frmAP_ModSelectItem.h"
 #include "ui/frmAP_ModSelectRecord.h"
+#include "ui/MsgBoxWindow.h"
+#include "base/WaitPointer.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -20,6 +22,7 @@ class tst_Pickers : public QObject
 
 private Q_SLOTS:
     void init();
+    void messageShowsThePlainPointer();
     void cleanup() { m_db.reset(); }
     void showSelectWithoutShowing_data();
     void showSelectWithoutShowing();
@@ -46,6 +49,21 @@ void whenShown(const std::function<void(QWidget *)> &act)
 }
 
 } // namespace
+
+// A message box over long work shows the plain pointer; the work's busy pointer comes back after.
+void tst_Pickers::messageShowsThePlainPointer()
+{
+    modUI::SetHourglass(true);
+    Qt::CursorShape shown = Qt::WaitCursor;
+    whenShown([&](QWidget *w) {
+        shown = QApplication::overrideCursor()->shape();
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    modUI::ShowMsgBoxWindow({QStringLiteral("Excel轉檔列印結束"), modUI::Information, QStringLiteral("列印")});
+    QCOMPARE(shown, Qt::ArrowCursor);
+    QVERIFY(modUI::IsHourglass());
+    modUI::SetHourglass(false);
+}
 
 void tst_Pickers::init()
 {
