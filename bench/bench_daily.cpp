@@ -463,6 +463,8 @@ void Day::run()
                   QStringLiteral("deliveries"));
         documents(QStringLiteral("mnuOR_InStock"), QStringLiteral("frmOR_InStock"),
                   QStringLiteral("stock-in"));
+        documents(QStringLiteral("mnuOR_CustomerQuote"), QStringLiteral("frmOR_CustomerQuote"),
+                  QStringLiteral("quotations"));
         deliveryCustomerPicker();
     }
     reports();

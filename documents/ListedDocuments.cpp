@@ -92,21 +92,25 @@ void ListedDocuments::check()
 void ListedDocuments::checkSlice()
 {
     try {
-        const QString after = modDB::SqlText(m_checkedTo);
-        const QString last = modDB::GetString(
-            QStringLiteral("SELECT MAX(OrderID) FROM (SELECT TOP ") + QString::number(SliceHeads) +
-            QStringLiteral(" OrderID FROM [") + m_head + QStringLiteral("] WHERE OrderID > '") +
-            after + QStringLiteral("' ORDER BY OrderID) AS T"));
-        if (last.isEmpty()) {
-            m_timer.stop();
-            return;
-        }
         if (!modConn::OpenConnection()) {
             m_timer.stop();
             return;
         }
+        const QString after = modDB::SqlText(m_checkedTo);
+        QString last;
+        int heads = 0;
         QStringList found;
         {
+            Recordset slice;
+            slice.open(QStringLiteral("SELECT MAX(OrderID), COUNT(*) FROM (SELECT TOP ") +
+                           QString::number(SliceHeads) + QStringLiteral(" OrderID FROM [") + m_head +
+                           QStringLiteral("] WHERE OrderID > '") + after +
+                           QStringLiteral("' ORDER BY OrderID) AS T"),
+                       modConn::SharedConnection());
+            last = slice.value(0).toString();
+            heads = slice.value(1).toInt();
+        }
+        if (!last.isEmpty()) {
             Recordset rs;
             rs.open(QStringLiteral("SELECT H.OrderID FROM [") + m_head + QStringLiteral("] AS H WHERE H.OrderID > '") +
                         after + QStringLiteral("' AND H.OrderID <= '") + modDB::SqlText(last) +
@@ -115,12 +119,17 @@ void ListedDocuments::checkSlice()
                     modConn::SharedConnection());
             for (; !rs.eof(); rs.moveNext())
                 found << rs.value(0).toString();
-            rs.close();
-            modConn::CloseConnection();
         }
+        modConn::CloseConnection();
+        if (last.isEmpty()) {
+            m_timer.stop();
+            return;
+        }
+        Looked &looked = lookedThrough(m_head);
+        const int headsBefore = looked.upTo == m_checkedTo ? looked.heads : headsUpTo(m_checkedTo);
         m_checkedTo = last;
         m_lacking += found;
-        lookedThrough(m_head) = {last, headsUpTo(last), m_lacking};
+        looked = {last, headsBefore + heads, m_lacking};
         if (!found.isEmpty())
             Q_EMIT headsWithoutLinesFound();
     } catch (const DbError &) {
