@@ -465,6 +465,8 @@ void Day::run()
                   QStringLiteral("stock-in"));
         documents(QStringLiteral("mnuOR_CustomerQuote"), QStringLiteral("frmOR_CustomerQuote"),
                   QStringLiteral("quotations"));
+        documents(QStringLiteral("mnuOR_StockTaking"), QStringLiteral("frmOR_StockTaking"),
+                  QStringLiteral("stock adjustments"));
         deliveryCustomerPicker();
     }
     reports();
