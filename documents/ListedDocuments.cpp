@@ -76,22 +76,28 @@ void ListedDocuments::check()
     if (m_started)
         return;
     m_started = true;
-    try {
-        // What an earlier window looked through holds while no head came in among it.
-        Looked &looked = lookedThrough(m_head);
-        if (!looked.upTo.isEmpty() && headsUpTo(looked.upTo) != looked.heads)
-            looked = {};
-        m_checkedTo = looked.upTo;
-        m_lacking = looked.lacking;
-        m_timer.start();
-    } catch (const DbError &) {
-        // Only a look ahead: the heads stay counted alone and the next window looks again.
-    }
+    // What an earlier window found counts at once; whether it still holds is seen when idle.
+    const Looked &looked = lookedThrough(m_head);
+    m_checkedTo = looked.upTo;
+    m_lacking = looked.lacking;
+    m_confirmed = m_checkedTo.isEmpty();
+    m_timer.start();
 }
 
 void ListedDocuments::checkSlice()
 {
     try {
+        if (!m_confirmed) {
+            // A head that came in among those looked through: look through them all again.
+            m_confirmed = true;
+            Looked &looked = lookedThrough(m_head);
+            if (headsUpTo(looked.upTo) != looked.heads) {
+                looked = {};
+                m_checkedTo.clear();
+                m_lacking.clear();
+            }
+            return;
+        }
         if (!modConn::OpenConnection()) {
             m_timer.stop();
             return;

@@ -33,5 +33,6 @@ private:
     QString m_checkedTo;  // the last head key looked at
     QStringList m_lacking; // heads up to it without lines
     bool m_started = false;
+    bool m_confirmed = false; // what an earlier window found still holds
     QTimer m_timer;
 };
