@@ -288,7 +288,7 @@ void frmOR_InStock::writeLine(Recordset &rs, int row, qint32) const
     const FlexGrid *flex = grid();
     const qint16 unit = qint16(flex->textMatrix(row, UnitId).trimmed().toDouble());
     rs.setValue(QStringLiteral("Cost"),
-                double(float(QuantityText::parseLeadingNumber(flex->textMatrix(row, Amount)))));
+                QuantityText::singlePrecision(QuantityText::parseLeadingNumber(flex->textMatrix(row, Amount))));
     rs.setValue(QStringLiteral("Qty"),
                 modSystem_TORVO::GetQtyFromText(unit, flex->textMatrix(row, Qty)));
     if (!flex->textMatrix(row, Stock).isEmpty())

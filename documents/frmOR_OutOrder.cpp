@@ -468,7 +468,7 @@ void frmOR_OutOrder::writeLine(Recordset &rs, int row, qint32) const
     const FlexGrid *flex = grid();
     const auto unit = qint16(flex->textMatrix(row, UnitId).trimmed().toDouble());
     rs.setValue(QStringLiteral("Price"),
-                double(float(amountOf(flex->textMatrix(row, Amount)).value_or(0))));
+                QuantityText::singlePrecision(amountOf(flex->textMatrix(row, Amount)).value_or(0)));
     rs.setValue(QStringLiteral("Qty"), deliveredQty(row).value_or(0));
     const double ordered = modMain::GetQtyFromTextLoose(flex->textMatrix(row, Ordered), unit);
     if (ordered > 0)

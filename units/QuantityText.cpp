@@ -138,4 +138,9 @@ std::optional<double> readCattyTael(QStringView text, const QString &separator)
     return catties + taels / TaelsPerCatty;
 }
 
+double singlePrecision(double value)
+{
+    return QString::number(double(float(value)), 'g', 7).toDouble();
+}
+
 } // namespace QuantityText

@@ -28,6 +28,9 @@ QString effectiveSeparator(const QString &separator);
 std::optional<double> parseNumber(QStringView text);
 // The leading number of a text, blanks ignored; 0 when there is none.
 double parseLeadingNumber(QStringView text);
+// A number as single precision holds it, seven significant digits, stored as the decimal those
+// digits read (20.4 stays 20.4 rather than 20.3999996).
+double singlePrecision(double value);
 // A number without thousands separators, exponent, trailing zeros or trailing point, with at
 // most maxDecimals decimals (rounded half away from zero) and 15 significant digits.
 QString plainNumber(double value, int maxDecimals = 15);

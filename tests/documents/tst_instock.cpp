@@ -525,9 +525,9 @@ void tst_InStock::weighedProductIsCostedPerLineUnit()
     QCOMPARE(cells(window, 2, {2, 4, 7, 8}), (QStringList{"台斤", "20.4", "5", "102"}));
     press(window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
-    QCOMPARE(rows(QStringLiteral("SELECT MeasurementUnitID, ROUND(Cost, 2), Qty "
+    QCOMPARE(rows(QStringLiteral("SELECT MeasurementUnitID, Cost, Qty "
                                  "FROM [OR_DetailInStock]")),
-             QStringList{"5|20.4|5"});
+             QStringList{"5|20.4|5"}); // as shown, not as single precision's 20.3999996
     QCOMPARE(grid(window)->textMatrix(1, 8), QStringLiteral("102"));
 }
 
