@@ -313,6 +313,15 @@ bool FlexGrid::rowIsVisible(int row) const
 
 bool FlexGrid::redraw() const { return m_redraw; }
 
+// While redraw is off nothing is painted, not even when the window system asks: half-made
+// rows would show behind a progress window.
+bool FlexGrid::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Paint && !m_redraw)
+        return true;
+    return QTableView::viewportEvent(event);
+}
+
 void FlexGrid::setRedraw(bool on)
 {
     m_redraw = on;

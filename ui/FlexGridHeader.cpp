@@ -80,3 +80,11 @@ void FlexGridHeader::mouseReleaseEvent(QMouseEvent *event)
         Q_EMIT released(event->button(), event->modifiers(), event->position().toPoint());
     m_resizedByDrag = false;
 }
+
+// The grid's redraw switch holds for its header rows too.
+bool FlexGridHeader::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Paint && parentWidget() && !parentWidget()->updatesEnabled())
+        return true;
+    return QHeaderView::viewportEvent(event);
+}

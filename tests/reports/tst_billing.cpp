@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QScrollBar>
+#include <QSet>
+#include <QImage>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QRadioButton>
@@ -405,7 +407,7 @@ namespace {
 class RunWatcher : public QObject
 {
 public:
-    explicit RunWatcher(FlexGrid *grid)
+    explicit RunWatcher(FlexGrid *grid) : m_grid(grid)
     {
         qApp->installEventFilter(this);
         connect(grid->model(), &QAbstractItemModel::modelReset, this,
@@ -417,6 +419,7 @@ public:
     QStringList dialogs;
     bool busyAtFill = false;
     bool busyAtSort = false;
+    bool gridPaintedWhileRunning = false; // half-made rows shown behind the progress
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -424,8 +427,25 @@ protected:
         if (event->type() == QEvent::Show)
             if (auto *dialog = qobject_cast<QProgressDialog *>(watched))
                 dialogs << dialog->labelText();
+        if (event->type() == QEvent::Paint && modUI::IsHourglass() && !m_grabbing &&
+            (watched == m_grid->viewport() || watched == m_grid->horizontalHeader()->viewport())) {
+            // What the grid would show now: anything but its plain background is half-made.
+            m_grabbing = true;
+            const QImage shown = static_cast<QWidget *>(watched)->grab().toImage();
+            m_grabbing = false;
+            QSet<QRgb> colours;
+            for (int y = 0; y < shown.height(); y += 2)
+                for (int x = 0; x < shown.width(); x += 2)
+                    colours.insert(shown.pixel(x, y));
+            if (colours.size() > 2)
+                gridPaintedWhileRunning = true;
+        }
         return false;
     }
+
+private:
+    FlexGrid *m_grid;
+    bool m_grabbing = false;
 };
 
 } // namespace
@@ -464,6 +484,7 @@ void tst_Billing::longRunsShowProgress()
     RunWatcher watcher(grid(window));
     press(window, Qt::Key_F5);
     QVERIFY(watcher.busyAtFill);
+    QVERIFY(!watcher.gridPaintedWhileRunning);
     QCOMPARE(watcher.dialogs, dialog ? QStringList{QStringLiteral("讀取資料……")} : QStringList{});
     QVERIFY(!modUI::IsHourglass());
     for (QWidget *shown : QApplication::topLevelWidgets())
