@@ -69,6 +69,15 @@ void choose(QWidget &window, const char *codeBox, const QString &code, const QSt
     box(window, "txtDate2")->setText(to);
 }
 
+// C001's December, line by line.
+void runDecemberDetail(QWidget &window)
+{
+    choose(window, "txtCustomerID", QStringLiteral("C001"), QStringLiteral("2026/12/01"),
+           QStringLiteral("2026/12/31"));
+    window.findChild<QRadioButton *>(QStringLiteral("ssoQueryDetail"))->setChecked(true);
+    press(window, Qt::Key_F5);
+}
+
 } // namespace
 
 void tst_Billing::init()
@@ -155,10 +164,7 @@ void tst_Billing::refreshShowsTheFirstRows()
     Responders responders;
     frmPB_CustomerOutOrder window;
     QVERIFY(showActive(window));
-    choose(window, "txtCustomerID", QStringLiteral("C001"), QStringLiteral("2026/12/01"),
-           QStringLiteral("2026/12/31"));
-    window.findChild<QRadioButton *>(QStringLiteral("ssoQueryDetail"))->setChecked(true);
-    press(window, Qt::Key_F5);
+    runDecemberDetail(window);
     QTableView *flex = grid(window);
     flex->scrollToBottom();
     QVERIFY(flex->verticalScrollBar()->value() > 0);
@@ -332,10 +338,7 @@ void tst_Billing::receivablesExport()
     Responders responders;
     frmPB_CustomerOutOrder window;
     QVERIFY(showActive(window));
-    choose(window, "txtCustomerID", QStringLiteral("C001"), QStringLiteral("2026/12/01"),
-           QStringLiteral("2026/12/31"));
-    window.findChild<QRadioButton *>(QStringLiteral("ssoQueryDetail"))->setChecked(true);
-    press(window, Qt::Key_F5);
+    runDecemberDetail(window);
     QCOMPARE(cells(window, 0, {6, 7}), (QStringList{"售價", "出貨量"}));
     button(window, "Export")->trigger();
     const QString path = lastExport(m_exports, QStringLiteral("客戶應收結帳查詢"));
@@ -573,10 +576,7 @@ void tst_Billing::quantitiesSortByWhatTheyWeigh()
     Responders responders;
     frmPB_CustomerOutOrder window;
     QVERIFY(showActive(window));
-    choose(window, "txtCustomerID", QStringLiteral("C001"), QStringLiteral("2026/12/01"),
-           QStringLiteral("2026/12/31"));
-    window.findChild<QRadioButton *>(QStringLiteral("ssoQueryDetail"))->setChecked(true);
-    press(window, Qt::Key_F5);
+    runDecemberDetail(window);
     QCOMPARE(column(window, 7), (QStringList{"", "5/8", "2", "1", "12"}));
     RunWatcher watcher(grid(window));
     Q_EMIT grid(window)->mouseUp(Qt::LeftButton, Qt::NoModifier, 0, 7);
