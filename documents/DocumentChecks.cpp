@@ -71,6 +71,8 @@ QString DocumentWindow::lineCheckMessage(int row) const
     const QString label = m_definition.quantityLabel;
     if (qty.isEmpty())
         return label + QStringLiteral("並未輸入");
+    const QString belowZero =
+        QStringLiteral("「") + label + QStringLiteral("：") + qty + QStringLiteral("」不得小於零");
     const qint16 unit = qint16(unitText.trimmed().toDouble());
     if (unit != modSystem_TORVO::CattyUnitID) {
         const std::optional<double> number = QuantityText::parseNumber(qty.trimmed());
@@ -78,8 +80,7 @@ QString DocumentWindow::lineCheckMessage(int row) const
             return QStringLiteral("「") + label + QStringLiteral("：") + qty +
                    QStringLiteral("」並非數值");
         if (*number <= 0 && m_definition.quantityMustBePositive)
-            return QStringLiteral("「") + label + QStringLiteral("：") + qty +
-                   QStringLiteral("」不得小於零");
+            return belowZero;
         return {};
     }
     const std::optional<double> catty = modSystem_TORVO::ConvertCattyTaelToCatty(qty);
@@ -87,8 +88,7 @@ QString DocumentWindow::lineCheckMessage(int row) const
         return QStringLiteral("「") + label + QStringLiteral("： ") + qty +
                QStringLiteral(" 」輸入不正確");
     if (*catty <= 0 && m_definition.quantityMustBePositive)
-        return QStringLiteral("「") + label + QStringLiteral("：") + qty +
-               QStringLiteral("」不得小於零");
+        return belowZero;
     return {};
 }
 

@@ -112,6 +112,21 @@ QString FilterPastedCode(const QString &text, int kind)
     return accepted;
 }
 
+QString TypedText(const QString &typed, QLineEdit *box, int kind, bool allowSeparator, qint16 unitID)
+{
+    QString accepted;
+    for (QChar c : typed) {
+        int key = c.unicode();
+        if (unitID > 0)
+            QtyKeyPress(key, box, unitID);
+        else
+            TextBoxKeyPress(key, box, kind, nullptr, allowSeparator);
+        if (key != 0)
+            accepted += QChar(char16_t(key));
+    }
+    return accepted;
+}
+
 QString FilterPastedText(const QString &text, int kind, bool allowSeparator, qint16 unitID)
 {
     if (isCodeKind(kind))
@@ -119,16 +134,8 @@ QString FilterPastedText(const QString &text, int kind, bool allowSeparator, qin
     if (unitID <= 0 && !(kind >= 40 && kind <= 49))
         return text;
     const int lengthBefore = lastLength;
-    QString accepted;
-    for (QChar c : text) {
-        int key = c.unicode();
-        if (unitID > 0)
-            QtyKeyPress(key, nullptr, unitID);
-        else
-            TextBoxKeyPress(key, nullptr, kind, nullptr, allowSeparator);
-        if (key > 0 && !isControl(key))
-            accepted += QChar(char16_t(key));
-    }
+    QString accepted = TypedText(text, nullptr, kind, allowSeparator, unitID);
+    accepted.removeIf([](QChar c) { return isControl(c.unicode()); });
     lastLength = lengthBefore;
     return accepted;
 }

@@ -51,17 +51,7 @@ private:
     // The accepted characters of a typed text, each turned as its kind asks.
     QString filtered(const QString &typed)
     {
-        QString accepted;
-        for (QChar c : typed) {
-            int key = c.unicode();
-            if (m_unitID > 0)
-                QtyKeyPress(key, m_box, m_unitID, m_next);
-            else
-                TextBoxKeyPress(key, m_box, m_kind, m_next, m_allowSeparator);
-            if (key != 0)
-                accepted += QChar(char16_t(key));
-        }
-        return accepted;
+        return TypedText(typed, m_box, m_kind, m_allowSeparator, m_unitID);
     }
 
     // A paste is filtered before the box's maximum length cuts it, so no typeable character
