@@ -22,4 +22,18 @@ void SetHourglass(bool busy)
             QApplication::restoreOverrideCursor();
 }
 
+PlainPointer::PlainPointer() : m_set(IsHourglass())
+{
+    if (m_set)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+}
+
+PlainPointer::~PlainPointer()
+{
+    // Only the arrow set here goes: a busy pointer cleared meanwhile stays cleared.
+    const QCursor *cursor = QApplication::overrideCursor();
+    if (m_set && cursor && cursor->shape() == Qt::ArrowCursor)
+        QApplication::restoreOverrideCursor();
+}
+
 } // namespace modUI

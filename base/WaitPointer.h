@@ -10,6 +10,19 @@ void SetHourglass(bool busy);
 
 namespace modUI {
 
+// The plain pointer while it lives, over any busy pointer, which comes back after.
+class PlainPointer
+{
+public:
+    PlainPointer();
+    ~PlainPointer();
+    PlainPointer(const PlainPointer &) = delete;
+    PlainPointer &operator=(const PlainPointer &) = delete;
+
+private:
+    bool m_set;
+};
+
 // The busy pointer for a scope, unless a caller higher up shows it already.
 class BusyPointer
 {

@@ -216,6 +216,7 @@ void SqliteEngine::open(const ConnectInfo &info)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(path);
+        // The driver's own wait covers the opening; InstallBusyWait takes over once it is open.
         QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(s_busyTimeoutMs);
         if (readOnly)
             options += QStringLiteral(";QSQLITE_OPEN_READONLY");

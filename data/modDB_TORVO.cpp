@@ -202,12 +202,17 @@ qint16 GetPartnerPaymentType(qint16 targetType, const QString &id, QString &paym
     });
 }
 
-QString GetPartnerSelfCompanyName(qint16 targetType, const QString &id)
+QString PartnerSelfCompanyStatement(qint16 targetType, const QString &id)
 {
     const Partner p = partnerOf(targetType);
-    return modDB::GetString(QStringLiteral("SELECT S.CompanyName FROM [BF_SelfCompanyTitle] AS S INNER JOIN [")
-                            + p.table + QStringLiteral("] AS C ") + QStringLiteral("ON S.SelfCompanyID = C.SelfCompanyTitleID ")
-                            + QStringLiteral("WHERE (C.") + p.key + QStringLiteral(" = '") + SqlText(id) + QStringLiteral("') "));
+    return QStringLiteral("SELECT S.CompanyName FROM [BF_SelfCompanyTitle] AS S INNER JOIN [")
+           + p.table + QStringLiteral("] AS C ") + QStringLiteral("ON S.SelfCompanyID = C.SelfCompanyTitleID ")
+           + QStringLiteral("WHERE (C.") + p.key + QStringLiteral(" = '") + SqlText(id) + QStringLiteral("') ");
+}
+
+QString GetPartnerSelfCompanyName(qint16 targetType, const QString &id)
+{
+    return modDB::GetString(PartnerSelfCompanyStatement(targetType, id));
 }
 
 bool GetSelfCompany(qint16 targetType, const QString &targetID, QString &companyName, QString &phone,

@@ -28,6 +28,8 @@ qint16 GetPartnerDefaultUnit(qint16 targetType, const QString &id, QString &unit
 qint16 GetProductUnitForPartner(const QString &productID, qint16 targetType,
                                 const QString &partnerID, QString &unitName);
 qint16 GetPartnerPaymentType(qint16 targetType, const QString &id, QString &paymentTypeName);
+// The own company title a partner's documents print under: its statement and its name.
+QString PartnerSelfCompanyStatement(qint16 targetType, const QString &id);
 QString GetPartnerSelfCompanyName(qint16 targetType, const QString &id);
 // Fills the partner's own company title; the out values stay as given when none is found.
 bool GetSelfCompany(qint16 targetType, const QString &targetID, QString &companyName,

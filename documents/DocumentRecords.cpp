@@ -98,11 +98,8 @@ void DocumentWindow::subFormListRefresh()
 {
     Procedure proc = procedure("subFormListRefresh");
     proc.step([&] {
-        m_lastSql = m_definition.listStatement;
-        const QScopedValueRollback<bool> quiet(m_settingList, true);
         m_listed->check();
-        m_listModel->reset(m_lastSql, QStringLiteral("ListField"), QStringLiteral("BoundColumn"));
-        lngOrderCount = m_listModel->rowCount();
+        resetList();
         if (lngOrderCount == 0) {
             subFormListEmpty();
             return;
@@ -111,15 +108,18 @@ void DocumentWindow::subFormListRefresh()
     });
 }
 
+void DocumentWindow::resetList()
+{
+    m_lastSql = m_definition.listStatement;
+    const QScopedValueRollback<bool> quiet(m_settingList, true);
+    m_listModel->reset(m_lastSql, QStringLiteral("ListField"), QStringLiteral("BoundColumn"));
+    lngOrderCount = m_listModel->rowCount();
+}
+
 void DocumentWindow::relist()
 {
     const QString current = boundValue();
-    procedure("subFormListRefresh").step([&] {
-        const QScopedValueRollback<bool> quiet(m_settingList, true);
-        m_listModel->reset(m_definition.listStatement, QStringLiteral("ListField"),
-                           QStringLiteral("BoundColumn"));
-        lngOrderCount = m_listModel->rowCount();
-    });
+    procedure("subFormListRefresh").step([&] { resetList(); });
     setBoundValue(current);
     if (!bolEditing)
         subFormCaptionRefresh();

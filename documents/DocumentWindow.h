@@ -192,6 +192,8 @@ protected:
     void listEntryRefresh();
     // Lists again where the list stood, after its count proved to take in unlisted heads.
     void relist();
+    // Lists the designed statement's documents afresh and counts them. Throws DbError.
+    void resetList();
     void subFormLoadFirst();
     bool FormLoadRecord(const QString &orderID);
     void FlexRefreshSubTotal(const QString &sql, int rowIndex);

@@ -19,6 +19,8 @@ public:
     QString countStatement(const QString &before) const;
     // Takes up what earlier windows found and looks on in idle moments; before a listing.
     void check();
+    // Whether idle moments are still looking.
+    bool looking() const { return m_timer.isActive(); }
 
 Q_SIGNALS:
     // Heads without lines were found that the counts so far took in: the owner lists again.

@@ -232,8 +232,8 @@ void frmOR_CustomerQuote::writeLine(Recordset &rs, int row, qint32) const
 
 void frmOR_CustomerQuote::subFormPrint()
 {
-    const QString company =
-        modDB_TORVO::GetPartnerSelfCompanyName(modDB_TORVO::Customer, m_customer->text());
+    const QString company = printValue(
+        modDB_TORVO::PartnerSelfCompanyStatement(modDB_TORVO::Customer, m_customer->text()));
     printDocument(DocumentReports::Kind::CustomerQuote,
                   {company, orderDateBox()->text(), m_customerName->text(), {}, {}});
 }

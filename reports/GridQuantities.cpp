@@ -28,9 +28,7 @@ double quantityOf(const QString &text)
 // Catties, the separator and taels, e.g. "12/8"; a name or a code is none.
 bool isCattyTael(const QString &text)
 {
-    const QString separator = modMain::UnitSeparateString.isEmpty()
-                                  ? QStringLiteral("/")
-                                  : modMain::UnitSeparateString.left(1);
+    const QString separator = QuantityText::effectiveSeparator(modMain::UnitSeparateString);
     const qsizetype at = text.indexOf(separator);
     return at > 0 && QuantityText::parseNumber(QStringView(text).left(at)) &&
            QuantityText::parseNumber(QStringView(text).mid(at + 1));

@@ -1,5 +1,6 @@
 #include "ui/FlexGridHeader.h"
 
+#include "ui/FlexGrid.h"
 #include "ui/FlexGridModel.h"
 
 #include <QMouseEvent>
@@ -84,7 +85,8 @@ void FlexGridHeader::mouseReleaseEvent(QMouseEvent *event)
 // The grid's redraw switch holds for its header rows too.
 bool FlexGridHeader::viewportEvent(QEvent *event)
 {
-    if (event->type() == QEvent::Paint && parentWidget() && !parentWidget()->updatesEnabled())
+    const auto *grid = qobject_cast<const FlexGrid *>(parentWidget());
+    if (event->type() == QEvent::Paint && grid && !grid->redraw())
         return true;
     return QHeaderView::viewportEvent(event);
 }

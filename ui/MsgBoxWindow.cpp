@@ -1,5 +1,7 @@
 #include "ui/MsgBoxWindow.h"
 
+#include "base/WaitPointer.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -53,13 +55,11 @@ int ShowMsgBoxWindow(const MsgBoxRecord &record)
     box.setDefaultButton(buttons.value(qMin(defaultIndex, int(buttons.size()) - 1)));
     if (entries.size() == 1)
         box.setEscapeButton(buttons.first());
-    // A message ends the wait it reports on or asks about: the pointer says so while it shows.
-    const bool waiting = QApplication::overrideCursor() != nullptr;
-    if (waiting)
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
-    box.exec();
-    if (waiting)
-        QApplication::restoreOverrideCursor();
+    {
+        // A message ends the wait it reports on or asks about: the pointer says so meanwhile.
+        const PlainPointer plain;
+        box.exec();
+    }
     const int index = int(buttons.indexOf(static_cast<QPushButton *>(box.clickedButton())));
     if (index < 0) // closed by Esc or the close box
         return entries.last().answer == AnswerCancel || entries.size() == 1 ? entries.last().answer : entries.first().answer;

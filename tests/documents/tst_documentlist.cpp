@@ -3,6 +3,7 @@
 // and a save or a nullification changing only its own entry.
 #include "base/modMain.h"
 #include "data/modDB.h"
+#include "documents/ListedDocuments.h"
 #include "documents/frmOR_CustomerOrder.h"
 #include "tests/documents/DocumentTest.h"
 #include "tests/support/Responders.h"
@@ -145,7 +146,7 @@ void tst_DocumentList::headWithoutLinesAddedMeanwhile()
     {
         frmOR_CustomerOrder window;
         QVERIFY(showActive(window));
-        QTest::qWait(50); // the look for heads without lines is over
+        QTRY_VERIFY(!window.findChild<ListedDocuments *>()->looking());
         QCOMPARE(window.orderCount(), 608);
     }
     m_db->exec(QStringLiteral("INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, Active) "
