@@ -330,7 +330,7 @@ void BillingWindow::subFormRefresh()
     const bool detail = m_detail->isChecked();
     const QString sql = mainStatement(detail);
     const bool manyLines = manyDocuments();
-    QWidget *focused = QApplication::focusWidget();
+    const QPointer<QWidget> focused = keysHolder();
     Procedure proc = queryProcedure("subFormRefresh", sql);
     proc.step([&] {
         const modUI::BusyPointer busy;
@@ -356,7 +356,7 @@ void BillingWindow::subFormRefresh()
         cellEntered(grid()->row());
     });
     if (manyLines)
-        giveKeysBack(isAncestorOf(focused) ? focused : grid());
+        giveKeysBack(focused);
 }
 
 // The widths follow the mode; the document and its date show once for its lines.

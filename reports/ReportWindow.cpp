@@ -102,9 +102,7 @@ void ReportWindow::headerClicked(Qt::MouseButton button, Qt::KeyboardModifiers m
 
 void ReportWindow::subConverExcel()
 {
-    QWidget *focused = QApplication::focusWidget();
-    if (!isAncestorOf(focused))
-        focused = m_grid;
+    const QPointer<QWidget> focused = keysHolder();
     modUI::SetWaitState(this, true);
     modVBA_Excel::subConverExcel(m_grid, exportSettings());
     modUI::SetWaitState(this, false);
@@ -112,14 +110,20 @@ void ReportWindow::subConverExcel()
 }
 
 // F5 and Esc answer again without a click.
-void ReportWindow::giveKeysBack(QWidget *focused)
+QPointer<QWidget> ReportWindow::keysHolder() const
+{
+    QWidget *focused = QApplication::focusWidget();
+    return isAncestorOf(focused) ? focused : m_grid;
+}
+
+void ReportWindow::giveKeysBack(const QPointer<QWidget> &focused)
 {
     if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
         if (frame->mdiArea())
             frame->mdiArea()->setActiveSubWindow(frame);
     activateWindow();
-    if (focused)
-        focused->setFocus(Qt::OtherFocusReason);
+    QWidget *target = focused ? focused.data() : m_grid;
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 void ReportWindow::toolBarClicked(const QString &key)

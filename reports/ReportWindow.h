@@ -2,6 +2,7 @@
 
 #include "reports/modVBA_Excel.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <initializer_list>
@@ -64,8 +65,10 @@ protected:
     // "export name：code - name（共 n 筆紀錄）" for a row.
     void showRowCaption(int row, int codeCol, int nameCol);
 
+    // The widget of this window that has the keys, else the grid: where long work gives them back.
+    QPointer<QWidget> keysHolder() const;
     // After a window of its own (progress, a message) the keys go to focused in this one again.
-    void giveKeysBack(QWidget *focused);
+    void giveKeysBack(const QPointer<QWidget> &focused);
     void showEvent(QShowEvent *event) override;
     FlexGrid *grid() const { return m_grid; }
     QString exportName() const { return m_exportName; }
