@@ -2,43 +2,59 @@
 #include "masterdata/MasterDataWindow.h"
 
 #include "ui/BoxEvents.h"
+#include "ui/KeyFilters.h"
 #include "ui/Panels.h"
 #include "ui/TextBoxBehaviour.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QKeyEvent>
 
 namespace {
 
 constexpr int LabelWidth = 96;
 constexpr int FieldWidth = 230;
 
-// Typing stops at the limit; a longer text the box was given stays whole and may shrink.
+// Typing and pasting stop at the limit; a longer text the box was given stays whole and may
+// shrink.
 class TypingLimit : public QObject
 {
 public:
-    TypingLimit(QLineEdit *box, int limit) : QObject(box), m_box(box), m_limit(limit) {}
+    TypingLimit(QLineEdit *box, int limit, int kind)
+        : QObject(box), m_box(box), m_limit(limit), m_kind(kind)
+    {
+    }
 
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() != QEvent::KeyPress)
             return false;
-        const QString typed = static_cast<QKeyEvent *>(event)->text();
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const qsizetype kept = m_box->text().size() - m_box->selectedText().size();
+        const qsizetype room = qMax<qsizetype>(m_limit, m_box->text().size()) - kept;
+        if (key->matches(QKeySequence::Paste)) {
+            const QString pasted = modUI::FilterPastedText(QGuiApplication::clipboard()->text(),
+                                                           m_kind, false, 0);
+            if (!m_box->isReadOnly())
+                m_box->insert(pasted.left(qMax<qsizetype>(0, room)));
+            return true;
+        }
+        const QString typed = key->text();
         if (typed.isEmpty() || typed.at(0).unicode() < 32)
             return false;
-        const qsizetype before = m_box->text().size();
-        const qsizetype after = before - m_box->selectedText().size() + typed.size();
-        return after > m_limit && after > before;
+        return typed.size() > room;
     }
 
 private:
     QLineEdit *m_box;
     int m_limit;
+    int m_kind;
 };
 
 } // namespace
@@ -112,7 +128,7 @@ QLineEdit *MasterDataWindow::addTextField(const QString &objectName, const QStri
     box->setFixedWidth(FieldWidth);
     modUI::AttachTextBox(box, keyKind);
     if (kind == FieldKind::Number) // a stored number is shown whole, however long
-        box->installEventFilter(new TypingLimit(box, maxLength));
+        box->installEventFilter(new TypingLimit(box, maxLength, keyKind));
     addRow(label, box);
     addField(box, column, kind);
     return box;

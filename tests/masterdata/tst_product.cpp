@@ -286,6 +286,8 @@ void tst_Product::pastedPriceKeepsTheDigits()
     QLineEdit *price = priceBeingEdited(window);
     type(window, QStringLiteral("9"));
     QCOMPARE(price->text(), QStringLiteral("12.59"));
+    PasteInto(price, QStringLiteral("NT$1,234,567元#89-x")); // no longer than typing allows
+    QCOMPARE(price->text(), QStringLiteral("123456"));
     PasteInto(price, QStringLiteral("7a5b"));
     QCOMPARE(price->text(), QStringLiteral("75"));
     press(window, Qt::Key_S, Qt::ControlModifier);
