@@ -55,9 +55,10 @@ Engine &Connection::engine()
 
 qint64 Connection::execute(const QString &sql) { return engine().execute(sql); }
 
-ResultTable Connection::query(const QString &sql, const QVariantList &values)
+ResultTable Connection::query(const QString &sql, const QVariantList &values,
+                              const RowsRead &rowsRead)
 {
-    return engine().query(sql, values);
+    return engine().query(sql, values, rowsRead);
 }
 
 qint64 Connection::executeBound(const QString &sql, const QVariantList &values)

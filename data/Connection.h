@@ -22,7 +22,8 @@ public:
 
     // Runs a statement that returns no rows; the number of records affected.
     qint64 execute(const QString &sql);
-    ResultTable query(const QString &sql, const QVariantList &values = {});
+    ResultTable query(const QString &sql, const QVariantList &values = {},
+                      const RowsRead &rowsRead = {});
     qint64 executeBound(const QString &sql, const QVariantList &values);
     qint64 lastIdentity();
     QStringList primaryKey(const QString &table);

@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 // What a statement returned: column names, how to read each column, the cells row by row.
@@ -18,6 +19,11 @@ struct ResultTable
     int columnCount() const { return names.size(); }
     int rowCount() const { return names.isEmpty() ? 0 : int(cells.size() / names.size()); }
 };
+
+// Told how many rows a statement has read so far, every RowsReadStep rows, so that long reads
+// can show they go on.
+using RowsRead = std::function<void(int rows)>;
+constexpr int RowsReadStep = 4096;
 
 // Where a connection string points: the entries the engines use.
 struct ConnectInfo
@@ -46,7 +52,8 @@ public:
     virtual qint64 execute(const QString &sql) = 0;
     virtual qint64 executeBound(const QString &sql, const QVariantList &values) = 0;
     // Values bind to the statement's "?" markers in order.
-    virtual ResultTable query(const QString &sql, const QVariantList &values = {}) = 0;
+    virtual ResultTable query(const QString &sql, const QVariantList &values = {},
+                              const RowsRead &rowsRead = {}) = 0;
     virtual qint64 lastIdentity() = 0;
     virtual QStringList primaryKey(const QString &table) = 0;
     virtual void begin() = 0;

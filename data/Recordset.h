@@ -20,6 +20,8 @@ public:
     void open(const QString &sql, const QVariantList &parameters, Connection &connection);
     void close();
     bool isOpen() const { return m_connection != nullptr; }
+    // While the next open reads its rows, callback(rows so far) every RowsReadStep rows.
+    void onRowsRead(RowsRead callback) { m_rowsRead = std::move(callback); }
 
     bool eof() const { return m_row >= m_table.rowCount() || m_table.rowCount() == 0; }
     void moveNext();
@@ -36,6 +38,15 @@ public:
     // Whether a field holds date-times, and the value as the engine gave it (stored text).
     bool isDateTime(int index) const;
     QVariant storedValue(int index) const;
+    // Any row's field, as value() gives it and as the engine gave it (without a copy): the
+    // rows as read, without a change being made.
+    QVariant valueAt(int row, int index) const { return cell(row, index); }
+    const QVariant &storedAt(int row, int index) const
+    {
+        return m_table.cells.at(qsizetype(row) * m_table.columnCount() + index);
+    }
+    // Whether a field's values are shown as the engine gives them.
+    bool isPlain(int index) const;
 
     void addNew();
     void setValue(const QString &name, const QVariant &value);
@@ -50,6 +61,7 @@ private:
     void updateRow();
 
     Connection *m_connection = nullptr;
+    RowsRead m_rowsRead;
     ResultTable m_table;
     QHash<QString, int> m_index;
     int m_row = 0;

@@ -379,7 +379,8 @@ qint64 SqliteEngine::executeBound(const QString &sql, const QVariantList &values
     return sqlite3_changes64(m_db);
 }
 
-ResultTable SqliteEngine::query(const QString &sql, const QVariantList &values)
+ResultTable SqliteEngine::query(const QString &sql, const QVariantList &values,
+                               const RowsRead &rowsRead)
 {
     SqlTrace::statement(sql);
     const QString translated = m_dialect.translate(sql);
@@ -397,9 +398,12 @@ ResultTable SqliteEngine::query(const QString &sql, const QVariantList &values)
     }
     QVector<QString> above(columns);
     int rc;
-    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW)
+    for (int rows = 1; (rc = sqlite3_step(s.stmt)) == SQLITE_ROW; ++rows) {
         for (int c = 0; c < columns; ++c)
             table.cells.push_back(columnValue(s.stmt, c, &above[c]));
+        if (rowsRead && rows % RowsReadStep == 0)
+            rowsRead(rows);
+    }
     if (rc != SQLITE_DONE)
         fail(rc);
     return table;

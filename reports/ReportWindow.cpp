@@ -216,10 +216,8 @@ QWidget *ReportWindow::createSupplierFilter(QLineEdit *&code, QLabel *&name)
 
 void ReportWindow::resetGrid(int cols, int fixedRows, int rows)
 {
-    m_grid->clearAll();
-    m_grid->setCols(cols);
+    m_grid->clearToShape(rows, cols);
     m_grid->setFixedRows(fixedRows);
-    m_grid->setRows(rows);
 }
 
 void ReportWindow::fillGrid(const QString &sql, int cols, int fixedRows)

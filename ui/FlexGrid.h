@@ -98,6 +98,8 @@ public:
     // Data rows in blocks of five alternating the window and tooltip background colours.
     void paintBandsOfFive();
     void clearAll();
+    // Every cell emptied and the grid made rows x cols at once, however big it was.
+    void clearToShape(int rows, int cols);
 
 Q_SIGNALS:
     // The current cell changed to (row, col).
@@ -117,6 +119,8 @@ private:
     void updateRowHeight();
     void hideFixedRows(int firstRow, int lastRow);
     void applyShape();
+    void replaceCells(int rows, int cols, QVector<QString> &&texts);
+    static void fillFromCurrentValues(Recordset &rs, QString *row, int cols);
     void applyWidth(int col);
     void keepUserWidths();
     void requestMerges();

@@ -26,6 +26,7 @@ class FlexGridModel : public QAbstractTableModel
 
 public:
     explicit FlexGridModel(QObject *parent = nullptr);
+    ~FlexGridModel() override;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -1,3 +1,5 @@
+#include "base/FreeLater.h"
+#include "base/WaitPointer.h"
 #include "data/Recordset.h"
 #include "data/modConn.h"
 #include "tests/support/TestDatabase.h"
@@ -26,6 +28,7 @@ private Q_SLOTS:
     void widthsInTwips_data();
     void widthsInTwips();
     void bandsOfFive();
+    void bigGridsAreFreedWhenIdle();
 };
 
 namespace {
@@ -328,6 +331,40 @@ void tst_FlexGrid::bandsOfFive()
     }
     QCOMPARE(grid->cellBackColor(0, 1), QColor(Qt::yellow));
     QVERIFY(grid->redraw());
+}
+
+// A year's grid is let go while the program is idle, never under the busy pointer: emptying it
+// for the next run or closing its window doesn't wait for its texts to be freed.
+void tst_FlexGrid::bigGridsAreFreedWhenIdle()
+{
+    FreeLater::FreeAll();
+    auto grid = std::make_unique<SortingForm>();
+    const auto fillBig = [&] {
+        QVector<QString> texts;
+        for (int i = 0; i < 40000; ++i)
+            texts << QStringLiteral("Q%1").arg(i) << QStringLiteral("%1.5").arg(i);
+        grid->grid->appendTexts(std::move(texts));
+    };
+    grid->fill({Code, Name}, {});
+    grid->grid->setColWidth(1, 3000);
+    fillBig();
+    {
+        const modUI::BusyPointer busy;
+        grid->grid->clearToShape(3, 2);
+        QCOMPARE(FreeLater::Pending(), 1);
+        QTest::qWait(120); // events go on under the busy pointer: the texts wait
+        QCOMPARE(FreeLater::Pending(), 1);
+    }
+    QCOMPARE(grid->grid->rows(), 3);
+    QCOMPARE(grid->grid->fixedRows(), 1);
+    QCOMPARE(grid->column(0), (QStringList{"", ""}));
+    QCOMPARE(grid->grid->colWidth(1), 3000);
+    QTRY_COMPARE(FreeLater::Pending(), 0);
+
+    fillBig();
+    grid.reset();
+    QCOMPARE(FreeLater::Pending(), 1);
+    QTRY_COMPARE(FreeLater::Pending(), 0);
 }
 
 QTEST_MAIN(tst_FlexGrid)
