@@ -220,7 +220,7 @@ void ReportWindow::resetGrid(int cols, int fixedRows, int rows)
     m_grid->setFixedRows(fixedRows);
 }
 
-void ReportWindow::fillGrid(const QString &sql, int cols, int fixedRows)
+void ReportWindow::fillGrid(const QString &sql, int cols, int fixedRows, const RowsRead &rowsRead)
 {
     resetGrid(cols, fixedRows, fixedRows);
     m_recordCount = 0;
@@ -228,6 +228,7 @@ void ReportWindow::fillGrid(const QString &sql, int cols, int fixedRows)
     if (!modConn::OpenConnection())
         return;
     Recordset rs;
+    rs.onRowsRead(rowsRead);
     rs.open(sql, modConn::SharedConnection());
     m_grid->fillFromRecordset(rs);
     m_recordCount = rs.recordCount();

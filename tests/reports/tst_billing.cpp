@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QImage>
 #include <QLabel>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void everyDateReadsTheDocumentsOnce_data();
     void everyDateReadsTheDocumentsOnce();
     void quantitiesSortByWhatTheyWeigh();
+    void readingAYearShowsItGoesOn();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -413,8 +415,10 @@ public:
     explicit RunWatcher(FlexGrid *grid) : m_grid(grid)
     {
         qApp->installEventFilter(this);
-        connect(grid->model(), &QAbstractItemModel::modelReset, this,
-                [this] { busyAtFill = modUI::IsHourglass(); });
+        connect(grid->model(), &QAbstractItemModel::modelReset, this, [this] {
+            busyAtFill = modUI::IsHourglass();
+            ++resets;
+        });
         connect(grid->model(), &QAbstractItemModel::layoutChanged, this,
                 [this] { busyAtSort = modUI::IsHourglass(); });
     }
@@ -423,6 +427,9 @@ public:
     bool busyAtFill = false;
     bool busyAtSort = false;
     bool gridPaintedWhileRunning = false; // half-made rows shown behind the progress
+    int resets = 0; // the grid emptied, then filled
+    bool barMovedWhileReading = false; // the bar repainted, busy, between the two
+    bool repaintedBeforeArrow = false; // the rows painted once the progress went, still busy
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -430,8 +437,16 @@ protected:
         if (event->type() == QEvent::Show)
             if (auto *dialog = qobject_cast<QProgressDialog *>(watched))
                 dialogs << dialog->labelText();
-        if (event->type() == QEvent::Paint && modUI::IsHourglass() && !m_grabbing &&
-            (watched == m_grid->viewport() || watched == m_grid->horizontalHeader()->viewport())) {
+        if (event->type() == QEvent::Hide && qobject_cast<QProgressDialog *>(watched))
+            m_progressGone = true;
+        if (event->type() == QEvent::Paint && resets == 1)
+            if (auto *bar = qobject_cast<QProgressBar *>(watched))
+                barMovedWhileReading = barMovedWhileReading || bar->maximum() == 0;
+        const bool gridPaint = watched == m_grid->viewport() ||
+                               watched == m_grid->horizontalHeader()->viewport();
+        if (event->type() == QEvent::Paint && gridPaint && modUI::IsHourglass() && m_progressGone)
+            repaintedBeforeArrow = true;
+        else if (event->type() == QEvent::Paint && gridPaint && modUI::IsHourglass() && !m_grabbing) {
             // What the grid would show now: anything but its plain background is half-made.
             m_grabbing = true;
             const QImage shown = static_cast<QWidget *>(watched)->grab().toImage();
@@ -449,6 +464,7 @@ protected:
 private:
     FlexGrid *m_grid;
     bool m_grabbing = false;
+    bool m_progressGone = false;
 };
 
 } // namespace
@@ -588,6 +604,31 @@ void tst_Billing::quantitiesSortByWhatTheyWeigh()
     Q_EMIT grid(window)->mouseUp(Qt::LeftButton, Qt::NoModifier, 0, 2);
     QCOMPARE(column(window, 2), (QStringList{"", "香蕉", "高麗菜", "高麗菜", "高麗菜"}));
     QCOMPARE(column(window, 7), (QStringList{"", "2", "12", "5/8", "1"}));
+}
+
+// Thousands of lines of every customer over a year: the bar keeps moving while the rows are
+// read, and the window has painted them again before the pointer turns back to an arrow.
+void tst_Billing::readingAYearShowsItGoesOn()
+{
+    m_db->exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+        "INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty, Price) "
+        "SELECT 'Q1', i, 'P002', 10, 1, 30 FROM n;"));
+    Responders responders;
+    frmPB_CustomerOutOrder window;
+    QVERIFY(showActive(window));
+    choose(window, "txtCustomerID", QString(), QStringLiteral("2026/01/01"),
+           QStringLiteral("2026/12/31"));
+    window.findChild<QRadioButton *>(QStringLiteral("ssoQueryDetail"))->setChecked(true);
+    RunWatcher watcher(grid(window));
+    press(window, Qt::Key_F5);
+    QCOMPARE(watcher.dialogs, QStringList{QStringLiteral("讀取資料……")});
+    QVERIFY(watcher.barMovedWhileReading);
+    QVERIFY(watcher.repaintedBeforeArrow);
+    QVERIFY(!watcher.gridPaintedWhileRunning);
+    QVERIFY(!modUI::IsHourglass());
+    QCOMPARE(window.recordCount(), 5003);
+    QCOMPARE(grid(window)->textMatrix(0, 0), QStringLiteral("單據代碼"));
 }
 
 QTEST_MAIN(tst_Billing)
