@@ -24,6 +24,8 @@ public:
     qint64 execute(const QString &sql);
     ResultTable query(const QString &sql, const QVariantList &values = {},
                       const RowsRead &rowsRead = {});
+    // A statement's rows handed to a reader as they are read.
+    void read(const QString &sql, RowReader &reader);
     qint64 executeBound(const QString &sql, const QVariantList &values);
     qint64 lastIdentity();
     QStringList primaryKey(const QString &table);

@@ -379,23 +379,33 @@ qint64 SqliteEngine::executeBound(const QString &sql, const QVariantList &values
     return sqlite3_changes64(m_db);
 }
 
-ResultTable SqliteEngine::query(const QString &sql, const QVariantList &values,
-                               const RowsRead &rowsRead)
+// A reading statement traced, translated, prepared and bound, and the heads of its columns.
+sqlite3_stmt *SqliteEngine::start(const QString &sql, const QVariantList &values,
+                                  ResultTable &heads)
 {
     SqlTrace::statement(sql);
     const QString translated = m_dialect.translate(sql);
     SqlTrace::translated(translated);
-    Statement s{prepare(translated)};
+    sqlite3_stmt *stmt = prepare(translated);
+    if (!stmt)
+        return nullptr;
+    for (int i = 0; i < values.size(); ++i)
+        bindValue(stmt, i + 1, values.at(i));
+    for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+        heads.names << QString::fromUtf8(sqlite3_column_name(stmt, c));
+        heads.kinds << kindOf(sqlite3_column_decltype(stmt, c));
+    }
+    return stmt;
+}
+
+ResultTable SqliteEngine::query(const QString &sql, const QVariantList &values,
+                               const RowsRead &rowsRead)
+{
     ResultTable table;
+    Statement s{start(sql, values, table)};
     if (!s.stmt)
         return table;
-    for (int i = 0; i < values.size(); ++i)
-        bindValue(s.stmt, i + 1, values.at(i));
-    const int columns = sqlite3_column_count(s.stmt);
-    for (int c = 0; c < columns; ++c) {
-        table.names << QString::fromUtf8(sqlite3_column_name(s.stmt, c));
-        table.kinds << kindOf(sqlite3_column_decltype(s.stmt, c));
-    }
+    const int columns = table.columnCount();
     QVector<QString> above(columns);
     int rc;
     for (int rows = 1; (rc = sqlite3_step(s.stmt)) == SQLITE_ROW; ++rows) {
@@ -407,6 +417,51 @@ ResultTable SqliteEngine::query(const QString &sql, const QVariantList &values,
     if (rc != SQLITE_DONE)
         fail(rc);
     return table;
+}
+
+void SqliteEngine::read(const QString &sql, RowReader &reader)
+{
+    ResultTable heads;
+    Statement s{start(sql, {}, heads)};
+    if (!s.stmt)
+        return;
+    reader.columns(heads.names, heads.kinds);
+    const int columns = heads.columnCount();
+    QVector<FieldValue> fields(columns);
+    QVector<QVariant> blobs(columns);
+    int rc;
+    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            FieldValue &field = fields[c];
+            switch (sqlite3_column_type(s.stmt, c)) {
+            case SQLITE_INTEGER:
+                field.type = FieldValue::Type::Integer;
+                field.integer = sqlite3_column_int64(s.stmt, c);
+                break;
+            case SQLITE_FLOAT:
+                field.type = FieldValue::Type::Real;
+                field.real = sqlite3_column_double(s.stmt, c);
+                break;
+            case SQLITE_TEXT: {
+                field.type = FieldValue::Type::Text;
+                const auto *text = static_cast<const QChar *>(sqlite3_column_text16(s.stmt, c));
+                field.text = QStringView(text, sqlite3_column_bytes16(s.stmt, c) / 2);
+                break;
+            }
+            case SQLITE_BLOB:
+                blobs[c] = columnValue(s.stmt, c);
+                field.type = FieldValue::Type::Other;
+                field.other = &blobs[c];
+                break;
+            default:
+                field.type = FieldValue::Type::Null;
+                break;
+            }
+        }
+        reader.row(fields.constData());
+    }
+    if (rc != SQLITE_DONE)
+        fail(rc);
 }
 
 qint64 SqliteEngine::lastIdentity() { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }

@@ -22,6 +22,7 @@ public:
     qint64 executeBound(const QString &sql, const QVariantList &values) override;
     ResultTable query(const QString &sql, const QVariantList &values = {},
                       const RowsRead &rowsRead = {}) override;
+    void read(const QString &sql, RowReader &reader) override;
     qint64 lastIdentity() override;
     QStringList primaryKey(const QString &table) override;
     void begin() override;
@@ -41,6 +42,7 @@ private:
     static bool folderWritable(const QString &path);
     static QString openFailure(int code);
     sqlite3_stmt *prepare(const QString &translated);
+    sqlite3_stmt *start(const QString &sql, const QVariantList &values, ResultTable &heads);
     [[noreturn]] void fail(int code) const;
     void registerFunctions();
     void loadTextColumns();

@@ -227,12 +227,7 @@ void ReportWindow::fillGrid(const QString &sql, int cols, int fixedRows, const R
     m_ran = true;
     if (!modConn::OpenConnection())
         return;
-    Recordset rs;
-    rs.onRowsRead(rowsRead);
-    rs.open(sql, modConn::SharedConnection());
-    m_grid->fillFromRecordset(rs);
-    m_recordCount = rs.recordCount();
-    rs.close();
+    m_recordCount = m_grid->fillFromStatement(sql, modConn::SharedConnection(), rowsRead);
     modConn::CloseConnection();
     m_grid->scrollToTop(); // a new run is read from its start
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "data/Engine.h"
+
 #include <QColor>
 #include <QRect>
 #include <QTableView>
 
+class Connection;
 class Recordset;
 class FlexGridHeader;
 class FlexGridModel;
@@ -89,6 +92,10 @@ public:
     // The recordset's rows as a snapshot below one header row of field names; the grid keeps
     // its fixed rows and columns. Column widths are left as they were.
     void fillFromRecordset(Recordset &rs);
+    // The same from a statement's rows as they are read, without a recordset between; the
+    // number of records. rowsRead hears how many there are so far, every few thousand.
+    int fillFromStatement(const QString &sql, Connection &connection,
+                          const RowsRead &rowsRead = {});
     // Adds rows below the rows there are: texts row-major, every column.
     void appendTexts(QVector<QString> &&texts);
     // Sorts the data rows (below the fixed rows) by a column with a sort setting.

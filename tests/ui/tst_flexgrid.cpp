@@ -18,6 +18,7 @@ class tst_FlexGrid : public QObject
 
 private Q_SLOTS:
     void fillFromRecordset();
+    void statementShowsWhatARecordsetShows();
     void numbersShowAsTheGeneralFormat();
     void fixedRowsStayWhenScrolled();
     void headerClicksCycleMarksAndWidths();
@@ -126,6 +127,47 @@ void tst_FlexGrid::fillFromRecordset()
     QCOMPARE(grid.textMatrix(0, 0), QStringLiteral("ProductID"));
     rs.close();
     modConn::CloseConnection();
+}
+
+// Rows read straight from the engine show the texts a recordset's rows show, value for value.
+void tst_FlexGrid::statementShowsWhatARecordsetShows()
+{
+    TestDatabase db;
+    db.exec(QStringLiteral(
+        "CREATE TABLE Mixed (Code NVARCHAR(10), Amount REAL, Items INT, Done BIT, "
+        "Moment DATETIME, Data BLOB);"
+        "INSERT INTO Mixed VALUES ('Q1', 12.5, 3, 1, '2024-03-05 00:00:00', x'41'), "
+        "('Q1', 0.1, -7, 0, '2024-03-05 14:30:09', NULL), "
+        "('Q2', 1e20, NULL, NULL, 'no date', NULL), "
+        "(NULL, 2, 5, 2, 45000, NULL), "
+        "('高麗菜', -0.000012, 0, 'x', NULL, NULL);"));
+    const QString select = QStringLiteral("SELECT * FROM [Mixed] ORDER BY rowid");
+    QVERIFY(modConn::OpenConnection());
+    FlexGrid byRecordset, byStatement;
+    for (FlexGrid *grid : {&byRecordset, &byStatement}) {
+        grid->setFixedRows(2);
+        grid->setFixedCols(1);
+    }
+    Recordset rs;
+    rs.open(select, modConn::SharedConnection());
+    byRecordset.fillFromRecordset(rs);
+    rs.close();
+    QCOMPARE(byStatement.fillFromStatement(select, modConn::SharedConnection()), 5);
+    modConn::CloseConnection();
+
+    QCOMPARE(byStatement.rows(), 7);
+    QCOMPARE(byStatement.cols(), 7);
+    QCOMPARE(byRecordset.rows(), byStatement.rows());
+    QCOMPARE(byRecordset.cols(), byStatement.cols());
+    for (int r = 0; r < byStatement.rows(); ++r)
+        for (int c = 0; c < byStatement.cols(); ++c)
+            QCOMPARE(byStatement.textMatrix(r, c), byRecordset.textMatrix(r, c));
+    QCOMPARE(byStatement.textMatrix(0, 1), QStringLiteral("Code"));
+    const QStringList first{"", "Q1", "12.5", "3", "True", "2024/03/05", "A"};
+    for (int c = 0; c < 7; ++c)
+        QCOMPARE(byStatement.textMatrix(2, c), first.at(c));
+    QCOMPARE(byStatement.textMatrix(6, 1), QStringLiteral("高麗菜"));
+    QCOMPARE(byStatement.textMatrix(4, 3), QString());
 }
 
 void tst_FlexGrid::numbersShowAsTheGeneralFormat()
