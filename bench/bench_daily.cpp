@@ -22,7 +22,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
@@ -264,7 +264,7 @@ void Day::close(QWidget *window, const QString &)
 void Day::documents(const QString &menuItem, const QString &window, const QString &kind)
 {
     QWidget *shown = open(menuItem, window, kind + QStringLiteral(": open the window"));
-    auto *list = shown->findChild<QListView *>(QStringLiteral("lstMain"));
+    auto *list = shown->findChild<QAbstractItemView *>(QStringLiteral("lstMain"));
     int row = list->model()->rowCount() - 1;
     auto select = [&](int at) {
         list->setCurrentIndex(QModelIndex());
