@@ -336,6 +336,8 @@ void Day::deliveryCustomerPicker()
 
 void Day::reports()
 {
+    if (qEnvironmentVariableIsSet("BENCH_DAILY_BILLING"))
+        return billing();
     m_main->openMenuItem(QStringLiteral("mnuRP_StockCompany"));
     QWidget *stock = m_main->findChild<QWidget *>(QStringLiteral("frmRP_StockCompany"));
     measure(QStringLiteral("company stock report, F5"), [&] { return timed([&] { key(stock, Qt::Key_F5); }); });
@@ -389,9 +391,13 @@ void Day::billing()
         {"frmPB_SupplierInStock", "", "ssoQueryDetail", true, "all suppliers' billing, a year, detail, F5"},
     };
     const QDate end = QDate::fromString(modMain::GetNextDateText(), QStringLiteral("yyyy/MM/dd"));
+    // BENCH_DAILY_BILLING=text runs only the billing runs whose action contains the text.
+    const QString only = qEnvironmentVariable("BENCH_DAILY_BILLING");
     for (const auto &run : runs) {
         const bool ofCustomers = run.window == customers;
         const QString action = QLatin1String(run.action);
+        if (!action.contains(only))
+            continue;
         auto open = [&] {
             m_main->openMenuItem(ofCustomers ? QStringLiteral("mnuPB_CustomerOutOrder")
                                              : QStringLiteral("mnuPB_SupplierInStock"));
@@ -488,8 +494,9 @@ void Day::run()
     QApplication::setActiveWindow(&main);
     QApplication::processEvents();
 
-    // BENCH_DAILY_REPORTS_ONLY=1 skips the document windows.
-    if (!qEnvironmentVariableIsSet("BENCH_DAILY_REPORTS_ONLY")) {
+    // BENCH_DAILY_REPORTS_ONLY=1 (or BENCH_DAILY_BILLING) skips the document windows.
+    if (!qEnvironmentVariableIsSet("BENCH_DAILY_REPORTS_ONLY") &&
+        !qEnvironmentVariableIsSet("BENCH_DAILY_BILLING")) {
         documents(QStringLiteral("mnuOR_CustomerOrder"), QStringLiteral("frmOR_CustomerOrder"),
                   QStringLiteral("orders"));
         documents(QStringLiteral("mnuOR_OutOrder"), QStringLiteral("frmOR_OutOrder"),
