@@ -95,6 +95,30 @@ double untilPicker(const std::function<void()> &start)
     return shown < 0 ? timer.nsecsElapsed() / 1e6 : shown;
 }
 
+// Runs start; once a modal picker shows, the time act takes in it; the picker is then closed.
+double inPicker(const std::function<void()> &start, const std::function<void(QWidget *)> &act)
+{
+    double ms = -1;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (ms < 0) {
+            QElapsedTimer timer;
+            timer.start();
+            act(modal);
+            ms = timer.nsecsElapsed() / 1e6;
+        }
+        modal->close();
+    });
+    poll.start();
+    start();
+    poll.stop();
+    return ms;
+}
+
 // A left click on a grid's header cell, as the user sorts.
 void clickHeader(FlexGrid *grid, int col)
 {
@@ -304,6 +328,12 @@ void Day::documents(const QString &menuItem, const QString &window, const QStrin
     measure(
         kind + QStringLiteral(": Find until the picker shows"), [] {},
         [&] { return untilPicker([&] { button(shown, "Find")->trigger(); }); });
+    measure(kind + QStringLiteral(": Find picker, header sort by the third column"), [&] {
+        return inPicker([&] { button(shown, "Find")->trigger(); },
+                        [](QWidget *picker) {
+                            clickHeader(picker->findChild<FlexGrid *>(QStringLiteral("flxMain")), 2);
+                        });
+    });
     // Each round nullifies another document still valid.
     measure(
         kind + QStringLiteral(": nullify"),
@@ -509,7 +539,9 @@ void Day::run()
                   QStringLiteral("stock adjustments"));
         deliveryCustomerPicker();
     }
-    reports();
+    // BENCH_DAILY_DOCUMENTS_ONLY=1 skips the reports.
+    if (!qEnvironmentVariableIsSet("BENCH_DAILY_DOCUMENTS_ONLY"))
+        reports();
     main.close();
     m_main = nullptr;
     modConn::ResetSharedConnection();
