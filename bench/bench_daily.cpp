@@ -22,7 +22,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
@@ -51,7 +51,12 @@ struct Figure
     double engine = 0;
     int reads = 0;  // statements re-run on the raw connection
     int writes = 0; // statements the program alone ran
+    qint64 rows = 0; // rows the reading statements gave
 };
+
+// Below this many rows the engine's share is a fraction of a millisecond and the ratio says
+// nothing; the goal of at most 1.3 times the engine is for actions that materialise many rows.
+constexpr qint64 ManyRows = 1000;
 
 // Rows by action name, in the order first measured; one column per data set.
 QStringList s_actions;
@@ -88,6 +93,30 @@ double untilPicker(const std::function<void()> &start)
     start();
     poll.stop();
     return shown < 0 ? timer.nsecsElapsed() / 1e6 : shown;
+}
+
+// Runs start; once a modal picker shows, the time act takes in it; the picker is then closed.
+double inPicker(const std::function<void()> &start, const std::function<void(QWidget *)> &act)
+{
+    double ms = -1;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (ms < 0) {
+            QElapsedTimer timer;
+            timer.start();
+            act(modal);
+            ms = timer.nsecsElapsed() / 1e6;
+        }
+        modal->close();
+    });
+    poll.start();
+    start();
+    poll.stop();
+    return ms;
 }
 
 // A left click on a grid's header cell, as the user sorts.
@@ -150,6 +179,7 @@ private:
     void documents(const QString &menuItem, const QString &window, const QString &kind);
     void deliveryCustomerPicker();
     void reports();
+    void billing();
     void billingExport(QWidget *billing);
     QAction *button(QWidget *window, const char *key);
 
@@ -197,6 +227,7 @@ void Day::replay(const QString &traceFile, Figure &figure)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
     double total = 0;
+    figure.rows = 0;
     QTextStream in(&file);
     while (!in.atEnd()) {
         const QStringList parts = in.readLine().split(QLatin1Char('\t'));
@@ -222,9 +253,12 @@ void Day::replay(const QString &traceFile, Figure &figure)
             }
             const int columns = sqlite3_column_count(stmt);
             qint64 sink = 0;
-            while (sqlite3_step(stmt) == SQLITE_ROW)
+            qint64 rows = 0;
+            for (; sqlite3_step(stmt) == SQLITE_ROW; ++rows)
                 for (int c = 0; c < columns; ++c)
                     sink += sqlite3_column_bytes16(stmt, c);
+            if (round == 0)
+                figure.rows += rows;
             sqlite3_finalize(stmt);
             best = qMin(best, timer.nsecsElapsed() / 1e6 + (sink < 0 ? 1 : 0));
         }
@@ -264,7 +298,7 @@ void Day::close(QWidget *window, const QString &)
 void Day::documents(const QString &menuItem, const QString &window, const QString &kind)
 {
     QWidget *shown = open(menuItem, window, kind + QStringLiteral(": open the window"));
-    auto *list = shown->findChild<QListView *>(QStringLiteral("lstMain"));
+    auto *list = shown->findChild<QAbstractItemView *>(QStringLiteral("lstMain"));
     int row = list->model()->rowCount() - 1;
     auto select = [&](int at) {
         list->setCurrentIndex(QModelIndex());
@@ -294,6 +328,12 @@ void Day::documents(const QString &menuItem, const QString &window, const QStrin
     measure(
         kind + QStringLiteral(": Find until the picker shows"), [] {},
         [&] { return untilPicker([&] { button(shown, "Find")->trigger(); }); });
+    measure(kind + QStringLiteral(": Find picker, header sort by the third column"), [&] {
+        return inPicker([&] { button(shown, "Find")->trigger(); },
+                        [](QWidget *picker) {
+                            clickHeader(picker->findChild<FlexGrid *>(QStringLiteral("flxMain")), 2);
+                        });
+    });
     // Each round nullifies another document still valid.
     measure(
         kind + QStringLiteral(": nullify"),
@@ -326,7 +366,13 @@ void Day::deliveryCustomerPicker()
 
 void Day::reports()
 {
-    const QString supplier = QStringLiteral("S001");
+    if (qEnvironmentVariableIsSet("BENCH_DAILY_BILLING"))
+        return billing();
+    m_main->openMenuItem(QStringLiteral("mnuRP_StockCompany"));
+    QWidget *stock = m_main->findChild<QWidget *>(QStringLiteral("frmRP_StockCompany"));
+    measure(QStringLiteral("company stock report, F5"), [&] { return timed([&] { key(stock, Qt::Key_F5); }); });
+    close(stock, QString());
+
     const struct
     {
         const char *menu;
@@ -342,67 +388,90 @@ void Day::reports()
         m_main->openMenuItem(QLatin1String(report.menu));
         QWidget *window = m_main->findChild<QWidget *>(QLatin1String(report.window));
         if (auto *code = window->findChild<QLineEdit *>(QStringLiteral("txtSupplierID")))
-            code->setText(supplier);
+            code->setText(QStringLiteral("S001"));
         measure(QLatin1String(report.action), [&] { return timed([&] { key(window, Qt::Key_F5); }); });
         close(window, QString());
     }
+    billing();
+}
 
-    m_main->openMenuItem(QStringLiteral("mnuPB_CustomerOutOrder"));
-    QWidget *billing = m_main->findChild<QWidget *>(QStringLiteral("frmPB_CustomerOutOrder"));
-    auto *date1 = billing->findChild<QLineEdit *>(QStringLiteral("txtDate1"));
-    auto *date2 = billing->findChild<QLineEdit *>(QStringLiteral("txtDate2"));
-    billing->findChild<QRadioButton *>(QStringLiteral("ssoQueryDetail"))->setChecked(true);
-    const QString lastDay = modMain::GetNextDateText();
-    const QDate end = QDate::fromString(lastDay, QStringLiteral("yyyy/MM/dd"));
+// Every billing window for a month and a year, over all parties and over one; the year's
+// customer detail is also sorted, exported and closed.
+void Day::billing()
+{
+    const char *customers = "frmPB_CustomerOutOrder";
     const struct
     {
-        const char *action;
-        QDate from;
-    } periods[] = {
-        {"all customers' billing, one month, detail, F5", end.addMonths(-1).addDays(1)},
-        {"all customers' billing, a year, detail, F5", end.addYears(-1).addDays(1)},
-    };
-    auto *grid = billing->findChild<FlexGrid *>(QStringLiteral("flxMain"));
-    for (const auto &period : periods) {
-        date1->setText(period.from.toString(QStringLiteral("yyyy/MM/dd")));
-        date2->setText(end.toString(QStringLiteral("yyyy/MM/dd")));
-        measure(QLatin1String(period.action), [&] { return timed([&] { key(billing, Qt::Key_F5); }); });
-        std::printf("  (%s: %s: %d rows)\n", qPrintable(m_label), period.action, grid->rows());
-        // Each round puts the lines back in document order, then sorts them by product name.
-        measure(QLatin1String(period.action) + QStringLiteral(": header sort by product"),
-                [&] { clickHeader(grid, 0); },
-                [&] { return timed([&] { clickHeader(grid, 2); }); });
-    }
-    billingExport(billing);
-    close(billing, QString());
-
-    const QString customer = QStringLiteral("C001");
-    const struct
-    {
-        const char *menu;
         const char *window;
-        const char *code;
         const char *party;
+        const char *mode;
+        bool year;
         const char *action;
-    } oneParty[] = {
-        {"mnuPB_CustomerOutOrder", "frmPB_CustomerOutOrder", "txtCustomerID", "C001",
-         "one customer's billing, one month, detail, F5"},
-        {"mnuPB_SupplierInStock", "frmPB_SupplierInStock", "txtSupplierID", "S001",
-         "one supplier's billing, one month, detail, F5"},
-        {"mnuPB_SupplierInStock", "frmPB_SupplierInStock", "txtSupplierID", "",
-         "all suppliers' billing, one month, detail, F5"},
+    } runs[] = {
+        {customers, "", "ssoQueryDetail", false, "all customers' billing, one month, detail, F5"},
+        {customers, "", "ssoQueryTotal", false, "all customers' billing, one month, summary, F5"},
+        {customers, "", "ssoQueryDetail", true, "all customers' billing, a year, detail, F5"},
+        {customers, "", "ssoQueryTotal", true, "all customers' billing, a year, summary, F5"},
+        {customers, "C001", "ssoQueryDetail", false, "one customer's billing, one month, detail, F5"},
+        {customers, "C001", "ssoQueryDetail", true, "one customer's billing, a year, detail, F5"},
+        {"frmPB_SupplierInStock", "S001", "ssoQueryDetail", false, "one supplier's billing, one month, detail, F5"},
+        {"frmPB_SupplierInStock", "S001", "ssoQueryDetail", true, "one supplier's billing, a year, detail, F5"},
+        {"frmPB_SupplierInStock", "", "ssoQueryDetail", false, "all suppliers' billing, one month, detail, F5"},
+        {"frmPB_SupplierInStock", "", "ssoQueryTotal", false, "all suppliers' billing, one month, summary, F5"},
+        {"frmPB_SupplierInStock", "", "ssoQueryDetail", true, "all suppliers' billing, a year, detail, F5"},
     };
-    for (const auto &report : oneParty) {
-        m_main->openMenuItem(QLatin1String(report.menu));
-        QWidget *window = m_main->findChild<QWidget *>(QLatin1String(report.window));
-        window->findChild<QLineEdit *>(QLatin1String(report.code))->setText(QLatin1String(report.party));
-        window->findChild<QRadioButton *>(QStringLiteral("ssoQueryDetail"))->setChecked(true);
-        window->findChild<QLineEdit *>(QStringLiteral("txtDate1"))
-            ->setText(end.addMonths(-1).addDays(1).toString(QStringLiteral("yyyy/MM/dd")));
-        window->findChild<QLineEdit *>(QStringLiteral("txtDate2"))
-            ->setText(end.toString(QStringLiteral("yyyy/MM/dd")));
-        measure(QLatin1String(report.action), [&] { return timed([&] { key(window, Qt::Key_F5); }); });
-        close(window, QString());
+    const QDate end = QDate::fromString(modMain::GetNextDateText(), QStringLiteral("yyyy/MM/dd"));
+    // BENCH_DAILY_BILLING=text runs only the billing runs whose action contains the text.
+    const QString only = qEnvironmentVariable("BENCH_DAILY_BILLING");
+    for (const auto &run : runs) {
+        const bool ofCustomers = run.window == customers;
+        const QString action = QLatin1String(run.action);
+        if (!action.contains(only))
+            continue;
+        auto open = [&] {
+            m_main->openMenuItem(ofCustomers ? QStringLiteral("mnuPB_CustomerOutOrder")
+                                             : QStringLiteral("mnuPB_SupplierInStock"));
+            QWidget *window = m_main->findChild<QWidget *>(QLatin1String(run.window));
+            window->findChild<QLineEdit *>(ofCustomers ? QStringLiteral("txtCustomerID")
+                                                       : QStringLiteral("txtSupplierID"))
+                ->setText(QLatin1String(run.party));
+            window->findChild<QRadioButton *>(QLatin1String(run.mode))->setChecked(true);
+            const QDate from = (run.year ? end.addYears(-1) : end.addMonths(-1)).addDays(1);
+            window->findChild<QLineEdit *>(QStringLiteral("txtDate1"))
+                ->setText(from.toString(QStringLiteral("yyyy/MM/dd")));
+            window->findChild<QLineEdit *>(QStringLiteral("txtDate2"))
+                ->setText(end.toString(QStringLiteral("yyyy/MM/dd")));
+            return window;
+        };
+        QWidget *window = open();
+        auto *grid = window->findChild<FlexGrid *>(QStringLiteral("flxMain"));
+        measure(action, [&] { return timed([&] { key(window, Qt::Key_F5); }); });
+        std::printf("  (%s: %s: %d rows)\n", qPrintable(m_label), run.action, grid->rows());
+        const bool everyCustomerInDetail = ofCustomers && !*run.party &&
+                                           QLatin1String(run.mode) == QLatin1String("ssoQueryDetail");
+        if (everyCustomerInDetail) {
+            // Each round puts the lines back in document order, then sorts them by product name.
+            measure(action + QStringLiteral(": header sort by product"), [&] { clickHeader(grid, 0); },
+                    [&] { return timed([&] { clickHeader(grid, 2); }); });
+        }
+        if (everyCustomerInDetail && run.year) {
+            billingExport(window);
+            measure(
+                action + QStringLiteral(": close the window"),
+                [&] {
+                    if (!window) {
+                        window = open();
+                        key(window, Qt::Key_F5);
+                    }
+                },
+                [&] {
+                    const double ms = timed([&] { close(window, QString()); });
+                    window = nullptr;
+                    return ms;
+                });
+        }
+        if (window)
+            close(window, QString());
     }
 }
 
@@ -455,8 +524,9 @@ void Day::run()
     QApplication::setActiveWindow(&main);
     QApplication::processEvents();
 
-    // BENCH_DAILY_REPORTS_ONLY=1 skips the document windows.
-    if (!qEnvironmentVariableIsSet("BENCH_DAILY_REPORTS_ONLY")) {
+    // BENCH_DAILY_REPORTS_ONLY=1 (or BENCH_DAILY_BILLING) skips the document windows.
+    if (!qEnvironmentVariableIsSet("BENCH_DAILY_REPORTS_ONLY") &&
+        !qEnvironmentVariableIsSet("BENCH_DAILY_BILLING")) {
         documents(QStringLiteral("mnuOR_CustomerOrder"), QStringLiteral("frmOR_CustomerOrder"),
                   QStringLiteral("orders"));
         documents(QStringLiteral("mnuOR_OutOrder"), QStringLiteral("frmOR_OutOrder"),
@@ -469,7 +539,9 @@ void Day::run()
                   QStringLiteral("stock adjustments"));
         deliveryCustomerPicker();
     }
-    reports();
+    // BENCH_DAILY_DOCUMENTS_ONLY=1 skips the reports.
+    if (!qEnvironmentVariableIsSet("BENCH_DAILY_DOCUMENTS_ONLY"))
+        reports();
     main.close();
     m_main = nullptr;
     modConn::ResetSharedConnection();
@@ -497,16 +569,20 @@ int main(int argc, char *argv[])
         labels << label;
         Day(label, path).run();
     }
-    std::printf("\n%-52s", "action");
+    std::printf("\nms, best of %d; the ratio where the engine gave %lld rows or more\n%-58s", Rounds,
+                ManyRows, "action");
     for (const QString &label : labels)
-        std::printf(" | %-28s", qPrintable(label + QStringLiteral(": program / engine / ratio")));
+        std::printf(" | %-40s", qPrintable(label + QStringLiteral(": program / engine / ratio (rows)")));
     std::printf("\n");
     for (const QString &action : s_actions) {
-        std::printf("%-52s", qPrintable(action));
+        std::printf("%-58s", qPrintable(action));
         for (const QString &label : labels) {
             const Figure f = s_figures[action][label];
-            std::printf(" | %8.1f %8.1f %6.2f (%dr %dw)", f.program, f.engine,
-                        f.engine > 0.05 ? f.program / f.engine : 0.0, f.reads, f.writes);
+            const QString ratio = f.rows >= ManyRows && f.engine > 0
+                                      ? QString::number(f.program / f.engine, 'f', 2)
+                                      : QStringLiteral("-");
+            std::printf(" | %8.1f %8.1f %6s (%7lld)        ", f.program, f.engine,
+                        qPrintable(ratio), f.rows);
         }
         std::printf("\n");
     }

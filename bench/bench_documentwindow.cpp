@@ -12,7 +12,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QMdiSubWindow>
 
 #include <cstdio>
@@ -43,7 +43,7 @@ int main(int argc, char *argv[])
         open = qMin(open, timer.nsecsElapsed() / 1e6);
         auto *window = main.findChild<DocumentWindow *>(QStringLiteral("frmOR_OutOrder"));
         documents = window->orderCount();
-        auto *list = window->findChild<QListView *>(QStringLiteral("lstMain"));
+        auto *list = window->findChild<QAbstractItemView *>(QStringLiteral("lstMain"));
         timer.restart();
         list->scrollToBottom();
         list->setCurrentIndex(list->model()->index(list->model()->rowCount() - 1, 0));

@@ -39,7 +39,7 @@ QString unreachableMessage(const DbError &error)
 {
     const QString crlf = QLatin1String(modMain::CRLF);
     // A database file gets what is wrong with it; a server the fixed line of the server client.
-    const QString detail = ConnectInfo::parse(modMain::ConnectString).isSqlite()
+    const QString detail = IsSqlite()
         ? error.description()
         : QStringLiteral("[DBNETLIB][ConnectionOpen (Connect()).]SQL Server 不存在或拒絕存取。");
     return QStringLiteral("找不到資料庫伺服器，請檢查「用戶端電腦設定」中的伺服器IP位址是否正確") + crlf
@@ -92,6 +92,8 @@ bool OpenConnection()
         }
     }
 }
+
+bool IsSqlite() { return ConnectInfo::parse(modMain::ConnectString).isSqlite(); }
 
 void CloseConnection()
 {

@@ -15,6 +15,8 @@ extern qint16 TransactionDepth;
 Connection &SharedConnection();
 // A fresh shared connection object (start-up, and tests between databases).
 void ResetSharedConnection();
+// Whether the program's database is the embedded engine, connected or not yet.
+bool IsSqlite();
 
 // What follows the message of a server that can't be reached: the shell shows the client
 // settings window there.

@@ -21,7 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScopedValueRollback>

@@ -20,7 +20,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QScopedValueRollback>
 
 namespace {

@@ -11,6 +11,7 @@
 #include "ui/KeyPreview.h"
 #include "ui/Panels.h"
 #include "ui/PagedListModel.h"
+#include "ui/RowList.h"
 #include "ui/Pickers.h"
 #include "ui/TextBoxBehaviour.h"
 
@@ -20,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -32,17 +32,17 @@ namespace {
 constexpr int LabelWidth = 80;
 
 // Entering the list selects nothing by itself: a document loads when one is picked.
-class DocumentList : public QListView
+class DocumentList : public RowList
 {
 public:
-    using QListView::QListView;
+    using RowList::RowList;
 
 protected:
     void focusInEvent(QFocusEvent *event) override
     {
         const bool noneCurrent = !currentIndex().isValid();
         const QSignalBlocker blocker(this);
-        QListView::focusInEvent(event);
+        RowList::focusInEvent(event);
         if (noneCurrent)
             selectionModel()->clearCurrentIndex();
     }
@@ -138,7 +138,6 @@ void DocumentWindow::createControls()
 
     m_list = new DocumentList(this);
     m_list->setObjectName(QStringLiteral("lstMain"));
-    m_list->setUniformItemSizes(true);
     m_list->setFixedWidth(270);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_listModel = new PagedListModel(objectName() + QStringLiteral(".subFormListRefresh"), m_list);

@@ -17,7 +17,7 @@ class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QListView;
+class QAbstractItemView;
 class ListedDocuments;
 class PagedListModel;
 class QPushButton;
@@ -325,7 +325,7 @@ private:
     QLineEdit *m_amountEditor = nullptr;
     QLineEdit *m_quantityEditor = nullptr;
     QList<QLineEdit *> m_editors;
-    QListView *m_list = nullptr;
+    QAbstractItemView *m_list = nullptr;
     PagedListModel *m_listModel = nullptr;
     ListedDocuments *m_listed = nullptr;
 };

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int SliceHeads = 10000;
+constexpr int SliceHeads = 2000;
 // More heads without lines than this are left to the engine to probe.
 constexpr int NamedLacking = 200;
 

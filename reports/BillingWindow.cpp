@@ -249,7 +249,7 @@ void BillingWindow::fillEnd()
 // index once per product, for minutes; a unary plus keeps it scanning the documents once.
 QString BillingWindow::activeDocuments()
 {
-    return modConn::SharedConnection().isSqlite() ? QStringLiteral("(+H.Active = 1) ")
+    return modConn::IsSqlite() ? QStringLiteral("(+H.Active = 1) ")
                                                   : QStringLiteral("(H.Active = 1) ");
 }
 
@@ -271,10 +271,21 @@ QString BillingWindow::fromAndWhere() const
                modDB::SqlText(m_party) + QStringLiteral("') ");
     if (modSystem_TORVO::DateFromText(m_date1->text()).isValid() &&
         modSystem_TORVO::DateFromText(m_date2->text()).isValid())
-        sql += QStringLiteral("AND (H.OrderDate BETWEEN '") + modDB::SqlText(m_date1->text()) +
-               QStringLiteral(" 00:00:00' AND '") + modDB::SqlText(m_date2->text()) +
-               QStringLiteral(" 23:59:59') ");
+        sql += QStringLiteral("AND ") +
+               period(QStringLiteral("H.OrderDate BETWEEN '") + modDB::SqlText(m_date1->text()) +
+                      QStringLiteral(" 00:00:00' AND '") + modDB::SqlText(m_date2->text()) +
+                      QStringLiteral(" 23:59:59'")) +
+               QStringLiteral(" ");
     return sql;
+}
+
+// A period is a small part of years of documents; unless told so, the embedded engine may
+// read a month's documents once for every measurement unit.
+QString BillingWindow::period(const QString &condition)
+{
+    return modConn::IsSqlite()
+               ? QStringLiteral("likelihood(") + condition + QStringLiteral(", 0.01)")
+               : QLatin1Char('(') + condition + QLatin1Char(')');
 }
 
 // Each line's amount is rounded as its document shows it, and documents and totals add up the

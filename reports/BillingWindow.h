@@ -54,6 +54,7 @@ private:
     QString mainStatement(bool detail) const;
     QString totalsStatement(bool detail) const;
     static QString activeDocuments();
+    static QString period(const QString &condition);
     bool manyDocuments() const;
     QString fromAndWhere() const;
     void FlexInitial(bool detail);

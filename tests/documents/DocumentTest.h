@@ -4,7 +4,7 @@
 #include "tests/support/PickerAnswer.h"
 #include "ui/FlexGrid.h"
 
-#include <QListView>
+#include <QAbstractItemView>
 
 // Driving a document window: its grid, its boxes and a new document started from the picker.
 namespace DocumentTest {
@@ -14,9 +14,9 @@ inline FlexGrid *grid(QWidget &window)
     return window.findChild<FlexGrid *>(QStringLiteral("flxMain"));
 }
 
-inline QListView *documentList(QWidget &window)
+inline QAbstractItemView *documentList(QWidget &window)
 {
-    return window.findChild<QListView *>(QStringLiteral("lstMain"));
+    return window.findChild<QAbstractItemView *>(QStringLiteral("lstMain"));
 }
 
 // The entry selected in the document list, as it reads.

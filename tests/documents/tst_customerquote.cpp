@@ -78,7 +78,7 @@ void tst_CustomerQuote::newQuotation()
     QCOMPARE(window.windowTitle(), QStringLiteral("客戶報價單：") + window.orderID() +
                                        QStringLiteral("（瀏覽模式／共 1 張單據）"));
 
-    QListView *quotations = documentList(window); // loaded again: its line and one empty row
+    QAbstractItemView *quotations = documentList(window); // loaded again: its line and one empty row
     quotations->setCurrentIndex(QModelIndex());
     quotations->setCurrentIndex(quotations->model()->index(0, 0));
     QCOMPARE(grid(window)->rows(), 3);

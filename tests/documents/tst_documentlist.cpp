@@ -24,6 +24,7 @@ private Q_SLOTS:
     void everyDocumentListedInOrder_data();
     void everyDocumentListedInOrder();
     void findSelectsADocumentFarDown();
+    void keysMoveAsInAList();
     void headWithoutLinesAddedMeanwhile_data();
     void headWithoutLinesAddedMeanwhile();
     void saveChangesItsOwnEntry_data();
@@ -126,6 +127,33 @@ void tst_DocumentList::findSelectsADocumentFarDown()
     QCOMPARE(currentEntry(window), QStringLiteral("G1166"));
     QCOMPARE(documentList(window)->currentIndex().row(), expectedEntries().indexOf("G1166"));
     QCOMPARE(grid(window)->textMatrix(1, 0), QStringLiteral("P001"));
+    QVERIFY(responders.reports.isEmpty());
+}
+
+// The clerk walks the list by keys: each key loads the document it lands on; Tab leaves.
+void tst_DocumentList::keysMoveAsInAList()
+{
+    Responders responders;
+    frmOR_CustomerOrder window;
+    QVERIFY(showActive(window));
+    const QStringList expected = expectedEntries();
+    QAbstractItemView *list = documentList(window);
+    list->setFocus();
+    const struct
+    {
+        Qt::Key key;
+        int row;
+    } steps[] = {{Qt::Key_End, 607}, {Qt::Key_Up, 606}, {Qt::Key_Home, 0}, {Qt::Key_Down, 1}};
+    for (const auto &step : steps) {
+        QTest::keyClick(list, step.key);
+        QCOMPARE(currentEntry(window), expected.at(step.row));
+        QVERIFY(expected.at(step.row).startsWith(window.orderID()));
+    }
+    QTest::keyClick(list, Qt::Key_PageDown);
+    QVERIFY(list->currentIndex().row() > 5);
+    QCOMPARE(currentEntry(window), expected.at(list->currentIndex().row()));
+    QTest::keyClick(list, Qt::Key_Tab);
+    QVERIFY(!list->hasFocus());
     QVERIFY(responders.reports.isEmpty());
 }
 

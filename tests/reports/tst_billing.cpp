@@ -517,13 +517,17 @@ void tst_Billing::longRunsShowProgress()
 void tst_Billing::everyDateReadsTheDocumentsOnce_data()
 {
     QTest::addColumn<bool>("customers");
-    QTest::newRow("receivables") << true;
-    QTest::newRow("payables") << false;
+    QTest::addColumn<bool>("december");
+    QTest::newRow("receivables") << true << false;
+    QTest::newRow("payables") << false << false;
+    QTest::newRow("receivables, a month") << true << true;
+    QTest::newRow("payables, a month") << false << true;
 }
 
 void tst_Billing::everyDateReadsTheDocumentsOnce()
 {
     QFETCH(bool, customers);
+    QFETCH(bool, december);
     m_db->exec(QStringLiteral(
         "ANALYZE; DELETE FROM sqlite_stat1; INSERT INTO sqlite_stat1 VALUES "
         "('OR_DetailOutOrder', 'IX_OR_DetailOutOrder_ProductID_MeasurementUnitID_Qty_OrderID', "
@@ -553,13 +557,17 @@ void tst_Billing::everyDateReadsTheDocumentsOnce()
     else
         window = std::make_unique<frmPB_SupplierInStock>();
     QVERIFY(showActive(*window));
+    if (december)
+        choose(*window, customers ? "txtCustomerID" : "txtSupplierID", QString(),
+               QStringLiteral("2026/12/01"), QStringLiteral("2026/12/31"));
     for (const char *mode : {"ssoQueryTotal", "ssoQueryDetail"}) {
         window->findChild<QRadioButton *>(QLatin1String(mode))->setChecked(true);
         press(*window, Qt::Key_F5);
     }
     SqlTrace::setPath({});
-    const QStringList lines = customers ? QStringList{"", "Q1", "Q1", "Q2", "Q4", "Q5"}
-                                        : QStringList{"", "K1"};
+    const QStringList lines = !customers ? QStringList{"", "K1"}
+                              : december ? QStringList{"", "Q1", "Q1", "Q2", "Q5"}
+                                         : QStringList{"", "Q1", "Q1", "Q2", "Q4", "Q5"};
     QCOMPARE(column(*window, 0), lines);
     QFile file(trace);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -576,8 +584,10 @@ void tst_Billing::everyDateReadsTheDocumentsOnce()
         QStringList steps;
         for (const QVariant &cell : plan.cells)
             steps << cell.toString();
-        QVERIFY2(!steps.join(QLatin1Char(' ')).contains(QStringLiteral("AUTOMATIC")),
-                 qPrintable(steps.join(QLatin1Char(' '))));
+        const QString joined = steps.join(QLatin1Char(' '));
+        QVERIFY2(!joined.contains(QStringLiteral("AUTOMATIC")) &&
+                     !joined.contains(QStringLiteral("SCAN MU")),
+                 qPrintable(joined));
     }
     QCOMPARE(statements, 4); // each mode's lines and its totals
 }
