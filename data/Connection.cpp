@@ -57,10 +57,9 @@ qint64 Connection::execute(const QString &sql) { return engine().execute(sql); }
 
 void Connection::read(const QString &sql, RowReader &reader) { engine().read(sql, reader); }
 
-ResultTable Connection::query(const QString &sql, const QVariantList &values,
-                              const RowsRead &rowsRead)
+ResultTable Connection::query(const QString &sql, const QVariantList &values)
 {
-    return engine().query(sql, values, rowsRead);
+    return engine().query(sql, values);
 }
 
 qint64 Connection::executeBound(const QString &sql, const QVariantList &values)

@@ -22,8 +22,7 @@ public:
 
     // Runs a statement that returns no rows; the number of records affected.
     qint64 execute(const QString &sql);
-    ResultTable query(const QString &sql, const QVariantList &values = {},
-                      const RowsRead &rowsRead = {});
+    ResultTable query(const QString &sql, const QVariantList &values = {});
     // A statement's rows handed to a reader as they are read.
     void read(const QString &sql, RowReader &reader);
     qint64 executeBound(const QString &sql, const QVariantList &values);

@@ -27,13 +27,13 @@ void Recordset::open(const QString &sql, Connection &connection, Mode mode)
             throw DbError(DbError::CommandFailed, QStringLiteral("無法更新的查詢：") + sql, Source);
         m_tableName = m.captured(1);
     }
-    take(connection.query(sql, {}, m_rowsRead), connection, mode);
+    take(connection.query(sql), connection, mode);
 }
 
 void Recordset::open(const QString &sql, const QVariantList &parameters, Connection &connection)
 {
     close();
-    take(connection.query(sql, parameters, m_rowsRead), connection, Mode::ReadOnly);
+    take(connection.query(sql, parameters), connection, Mode::ReadOnly);
 }
 
 void Recordset::take(ResultTable table, Connection &connection, Mode mode)

@@ -20,8 +20,6 @@ public:
     void open(const QString &sql, const QVariantList &parameters, Connection &connection);
     void close();
     bool isOpen() const { return m_connection != nullptr; }
-    // While the next open reads its rows, callback(rows so far) every RowsReadStep rows.
-    void onRowsRead(RowsRead callback) { m_rowsRead = std::move(callback); }
 
     bool eof() const { return m_row >= m_table.rowCount() || m_table.rowCount() == 0; }
     void moveNext();
@@ -61,7 +59,6 @@ private:
     void updateRow();
 
     Connection *m_connection = nullptr;
-    RowsRead m_rowsRead;
     ResultTable m_table;
     QHash<QString, int> m_index;
     int m_row = 0;
