@@ -419,51 +419,6 @@ ResultTable SqliteEngine::query(const QString &sql, const QVariantList &values,
     return table;
 }
 
-void SqliteEngine::read(const QString &sql, RowReader &reader)
-{
-    ResultTable heads;
-    Statement s{start(sql, {}, heads)};
-    if (!s.stmt)
-        return;
-    reader.columns(heads.names, heads.kinds);
-    const int columns = heads.columnCount();
-    QVector<FieldValue> fields(columns);
-    QVector<QVariant> blobs(columns);
-    int rc;
-    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c) {
-            FieldValue &field = fields[c];
-            switch (sqlite3_column_type(s.stmt, c)) {
-            case SQLITE_INTEGER:
-                field.type = FieldValue::Type::Integer;
-                field.integer = sqlite3_column_int64(s.stmt, c);
-                break;
-            case SQLITE_FLOAT:
-                field.type = FieldValue::Type::Real;
-                field.real = sqlite3_column_double(s.stmt, c);
-                break;
-            case SQLITE_TEXT: {
-                field.type = FieldValue::Type::Text;
-                const auto *text = static_cast<const QChar *>(sqlite3_column_text16(s.stmt, c));
-                field.text = QStringView(text, sqlite3_column_bytes16(s.stmt, c) / 2);
-                break;
-            }
-            case SQLITE_BLOB:
-                blobs[c] = columnValue(s.stmt, c);
-                field.type = FieldValue::Type::Other;
-                field.other = &blobs[c];
-                break;
-            default:
-                field.type = FieldValue::Type::Null;
-                break;
-            }
-        }
-        reader.row(fields.constData());
-    }
-    if (rc != SQLITE_DONE)
-        fail(rc);
-}
-
 qint64 SqliteEngine::lastIdentity() { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
 
 QStringList SqliteEngine::primaryKey(const QString &table)
