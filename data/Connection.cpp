@@ -55,6 +55,8 @@ Engine &Connection::engine()
 
 qint64 Connection::execute(const QString &sql) { return engine().execute(sql); }
 
+void Connection::read(const QString &sql, RowReader &reader) { engine().read(sql, reader); }
+
 ResultTable Connection::query(const QString &sql, const QVariantList &values)
 {
     return engine().query(sql, values);

@@ -23,6 +23,8 @@ public:
     // Runs a statement that returns no rows; the number of records affected.
     qint64 execute(const QString &sql);
     ResultTable query(const QString &sql, const QVariantList &values = {});
+    // A statement's rows handed to a reader as they are read.
+    void read(const QString &sql, RowReader &reader);
     qint64 executeBound(const QString &sql, const QVariantList &values);
     qint64 lastIdentity();
     QStringList primaryKey(const QString &table);

@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 // What a statement returned: column names, how to read each column, the cells row by row.
@@ -17,6 +18,39 @@ struct ResultTable
 
     int columnCount() const { return names.size(); }
     int rowCount() const { return names.isEmpty() ? 0 : int(cells.size() / names.size()); }
+};
+
+// Told how many rows a statement has read so far, every RowsReadStep rows, so that long reads
+// can show they go on.
+using RowsRead = std::function<void(int rows)>;
+constexpr int RowsReadStep = 4096;
+
+// One value of a row as the engine stepped it; a text lives until the next row.
+struct FieldValue
+{
+    enum class Type : quint8 { Null, Integer, Real, Text, Other };
+
+    Type type = Type::Null;
+    qint64 integer = 0;
+    double real = 0;
+    QStringView text;
+    const QVariant *other = nullptr; // what query() would give, for any other type
+
+    // The value as query() gives it.
+    QVariant toVariant() const;
+};
+
+// Takes a statement's rows one at a time as the engine steps them, without a table between.
+class RowReader
+{
+public:
+    virtual ~RowReader() = default;
+    virtual void columns(const QStringList &names,
+                         const QVector<ResultTable::ColumnKind> &kinds) = 0;
+    // One value a column, in order.
+    virtual void row(const FieldValue *fields) = 0;
+    // An engine that fetches every row before handing them over tells how far it has come.
+    virtual void fetching(int /*rows*/) {}
 };
 
 // Where a connection string points: the entries the engines use.
@@ -46,7 +80,10 @@ public:
     virtual qint64 execute(const QString &sql) = 0;
     virtual qint64 executeBound(const QString &sql, const QVariantList &values) = 0;
     // Values bind to the statement's "?" markers in order.
-    virtual ResultTable query(const QString &sql, const QVariantList &values = {}) = 0;
+    virtual ResultTable query(const QString &sql, const QVariantList &values = {},
+                              const RowsRead &rowsRead = {}) = 0;
+    // The rows of query() handed to a reader as they are stepped.
+    virtual void read(const QString &sql, RowReader &reader);
     virtual qint64 lastIdentity() = 0;
     virtual QStringList primaryKey(const QString &table) = 0;
     virtual void begin() = 0;

@@ -135,7 +135,8 @@ qint64 OdbcEngine::executeBound(const QString &sql, const QVariantList &values)
     return q.numRowsAffected();
 }
 
-ResultTable OdbcEngine::query(const QString &sql, const QVariantList &values)
+ResultTable OdbcEngine::query(const QString &sql, const QVariantList &values,
+                              const RowsRead &rowsRead)
 {
     SqlTrace::statement(sql);
     QSqlQuery q(QSqlDatabase::database(m_name, false));
@@ -154,9 +155,12 @@ ResultTable OdbcEngine::query(const QString &sql, const QVariantList &values)
         table.names << record.fieldName(c);
         table.kinds << ResultTable::ColumnKind::Plain;
     }
-    while (q.next())
+    for (int rows = 1; q.next(); ++rows) {
         for (int c = 0; c < record.count(); ++c)
             table.cells.push_back(q.value(c));
+        if (rowsRead && rows % RowsReadStep == 0)
+            rowsRead(rows);
+    }
     if (q.lastError().isValid())
         fail(q.lastError());
     return table;

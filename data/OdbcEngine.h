@@ -14,7 +14,8 @@ public:
     bool isOpen() const override;
     qint64 execute(const QString &sql) override;
     qint64 executeBound(const QString &sql, const QVariantList &values) override;
-    ResultTable query(const QString &sql, const QVariantList &values = {}) override;
+    ResultTable query(const QString &sql, const QVariantList &values = {},
+                      const RowsRead &rowsRead = {}) override;
     qint64 lastIdentity() override;
     QStringList primaryKey(const QString &table) override;
     void begin() override;

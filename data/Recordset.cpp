@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "base/DbError.h"
+#include "base/FreeLater.h"
 #include "data/StoredDateTime.h"
 
 #include <QDateTime>
@@ -47,6 +48,9 @@ void Recordset::take(ResultTable table, Connection &connection, Mode mode)
 void Recordset::close()
 {
     m_connection = nullptr;
+    // A year's report holds millions of values: they are freed while the program is idle.
+    if (m_table.cells.size() >= 65536)
+        FreeLater::Values(std::move(m_table.cells));
     m_table = ResultTable();
     m_index.clear();
     m_row = 0;
@@ -94,6 +98,12 @@ bool Recordset::isDateTime(int index) const
 {
     return index >= 0 && index < m_table.columnCount() &&
            m_table.kinds.at(index) == ResultTable::ColumnKind::DateTime;
+}
+
+bool Recordset::isPlain(int index) const
+{
+    return index >= 0 && index < m_table.columnCount() &&
+           m_table.kinds.at(index) == ResultTable::ColumnKind::Plain;
 }
 
 QVariant Recordset::storedValue(int index) const

@@ -36,6 +36,15 @@ public:
     // Whether a field holds date-times, and the value as the engine gave it (stored text).
     bool isDateTime(int index) const;
     QVariant storedValue(int index) const;
+    // Any row's field, as value() gives it and as the engine gave it (without a copy): the
+    // rows as read, without a change being made.
+    QVariant valueAt(int row, int index) const { return cell(row, index); }
+    const QVariant &storedAt(int row, int index) const
+    {
+        return m_table.cells.at(qsizetype(row) * m_table.columnCount() + index);
+    }
+    // Whether a field's values are shown as the engine gives them.
+    bool isPlain(int index) const;
 
     void addNew();
     void setValue(const QString &name, const QVariant &value);

@@ -379,27 +379,41 @@ qint64 SqliteEngine::executeBound(const QString &sql, const QVariantList &values
     return sqlite3_changes64(m_db);
 }
 
-ResultTable SqliteEngine::query(const QString &sql, const QVariantList &values)
+// A reading statement traced, translated, prepared and bound, and the heads of its columns.
+sqlite3_stmt *SqliteEngine::start(const QString &sql, const QVariantList &values,
+                                  ResultTable &heads)
 {
     SqlTrace::statement(sql);
     const QString translated = m_dialect.translate(sql);
     SqlTrace::translated(translated);
-    Statement s{prepare(translated)};
+    sqlite3_stmt *stmt = prepare(translated);
+    if (!stmt)
+        return nullptr;
+    for (int i = 0; i < values.size(); ++i)
+        bindValue(stmt, i + 1, values.at(i));
+    for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+        heads.names << QString::fromUtf8(sqlite3_column_name(stmt, c));
+        heads.kinds << kindOf(sqlite3_column_decltype(stmt, c));
+    }
+    return stmt;
+}
+
+ResultTable SqliteEngine::query(const QString &sql, const QVariantList &values,
+                               const RowsRead &rowsRead)
+{
     ResultTable table;
+    Statement s{start(sql, values, table)};
     if (!s.stmt)
         return table;
-    for (int i = 0; i < values.size(); ++i)
-        bindValue(s.stmt, i + 1, values.at(i));
-    const int columns = sqlite3_column_count(s.stmt);
-    for (int c = 0; c < columns; ++c) {
-        table.names << QString::fromUtf8(sqlite3_column_name(s.stmt, c));
-        table.kinds << kindOf(sqlite3_column_decltype(s.stmt, c));
-    }
+    const int columns = table.columnCount();
     QVector<QString> above(columns);
     int rc;
-    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW)
+    for (int rows = 1; (rc = sqlite3_step(s.stmt)) == SQLITE_ROW; ++rows) {
         for (int c = 0; c < columns; ++c)
             table.cells.push_back(columnValue(s.stmt, c, &above[c]));
+        if (rowsRead && rows % RowsReadStep == 0)
+            rowsRead(rows);
+    }
     if (rc != SQLITE_DONE)
         fail(rc);
     return table;

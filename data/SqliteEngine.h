@@ -20,7 +20,9 @@ public:
     bool isOpen() const override { return m_db != nullptr; }
     qint64 execute(const QString &sql) override;
     qint64 executeBound(const QString &sql, const QVariantList &values) override;
-    ResultTable query(const QString &sql, const QVariantList &values = {}) override;
+    ResultTable query(const QString &sql, const QVariantList &values = {},
+                      const RowsRead &rowsRead = {}) override;
+    void read(const QString &sql, RowReader &reader) override;
     qint64 lastIdentity() override;
     QStringList primaryKey(const QString &table) override;
     void begin() override;
@@ -40,6 +42,7 @@ private:
     static bool folderWritable(const QString &path);
     static QString openFailure(int code);
     sqlite3_stmt *prepare(const QString &translated);
+    sqlite3_stmt *start(const QString &sql, const QVariantList &values, ResultTable &heads);
     [[noreturn]] void fail(int code) const;
     void registerFunctions();
     void loadTextColumns();

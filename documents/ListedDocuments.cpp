@@ -1,6 +1,7 @@
 #include "documents/ListedDocuments.h"
 
 #include "base/DbError.h"
+#include "base/WaitPointer.h"
 #include "base/modMain.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
@@ -86,6 +87,10 @@ void ListedDocuments::check()
 
 void ListedDocuments::checkSlice()
 {
+    // Long work repaints its progress now and then, perhaps in the middle of a statement:
+    // the look waits until the program is idle again.
+    if (modUI::IsHourglass())
+        return;
     try {
         if (!m_confirmed) {
             // A head that came in among those looked through: look through them all again.

@@ -348,7 +348,8 @@ void BillingWindow::subFormRefresh()
         ProgressWindow progress(windowTitle(), QStringLiteral("讀取資料……"), 3,
                                 manyLines ? 0 : ProgressWindow::WorthShowing);
         grid()->setRedraw(false);
-        fillGrid(sql, Columns, 2); // the totals row stands between the headers and the records
+        // The totals row stands between the headers and the records.
+        fillGrid(sql, Columns, 2, [&progress](int) { progress.pulse(); });
         progress.setLabel(QStringLiteral("計算合計……"));
         progress.advance(1);
         if (m_recordCount > 0) {

@@ -216,24 +216,18 @@ QWidget *ReportWindow::createSupplierFilter(QLineEdit *&code, QLabel *&name)
 
 void ReportWindow::resetGrid(int cols, int fixedRows, int rows)
 {
-    m_grid->clearAll();
-    m_grid->setCols(cols);
+    m_grid->clearToShape(rows, cols);
     m_grid->setFixedRows(fixedRows);
-    m_grid->setRows(rows);
 }
 
-void ReportWindow::fillGrid(const QString &sql, int cols, int fixedRows)
+void ReportWindow::fillGrid(const QString &sql, int cols, int fixedRows, const RowsRead &rowsRead)
 {
     resetGrid(cols, fixedRows, fixedRows);
     m_recordCount = 0;
     m_ran = true;
     if (!modConn::OpenConnection())
         return;
-    Recordset rs;
-    rs.open(sql, modConn::SharedConnection());
-    m_grid->fillFromRecordset(rs);
-    m_recordCount = rs.recordCount();
-    rs.close();
+    m_recordCount = m_grid->fillFromStatement(sql, modConn::SharedConnection(), rowsRead);
     modConn::CloseConnection();
     m_grid->scrollToTop(); // a new run is read from its start
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Engine.h"
 #include "reports/modVBA_Excel.h"
 
 #include <QPointer>
@@ -58,8 +59,9 @@ protected:
     Procedure queryProcedure(const char *name, const QString &sql) const;
     // An empty grid of the given shape.
     void resetGrid(int cols, int fixedRows, int rows);
-    // Fills the grid below its fixed rows from a statement; keeps the record count.
-    void fillGrid(const QString &sql, int cols, int fixedRows);
+    // Fills the grid below its fixed rows from a statement; keeps the record count. While the
+    // rows are read, rowsRead is told how many there are so far, every few thousand.
+    void fillGrid(const QString &sql, int cols, int fixedRows, const RowsRead &rowsRead = {});
     // The "供應廠商" filter: a code box checked when left, its picker and the supplier's name.
     QWidget *createSupplierFilter(QLineEdit *&code, QLabel *&name);
     // "export name：code - name（共 n 筆紀錄）" for a row.

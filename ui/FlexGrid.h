@@ -1,9 +1,12 @@
 #pragma once
 
+#include "data/Engine.h"
+
 #include <QColor>
 #include <QRect>
 #include <QTableView>
 
+class Connection;
 class Recordset;
 class FlexGridHeader;
 class FlexGridModel;
@@ -89,6 +92,10 @@ public:
     // The recordset's rows as a snapshot below one header row of field names; the grid keeps
     // its fixed rows and columns. Column widths are left as they were.
     void fillFromRecordset(Recordset &rs);
+    // The same from a statement's rows as they are read, without a recordset between; the
+    // number of records. rowsRead hears how many there are so far, every few thousand.
+    int fillFromStatement(const QString &sql, Connection &connection,
+                          const RowsRead &rowsRead = {});
     // Adds rows below the rows there are: texts row-major, every column.
     void appendTexts(QVector<QString> &&texts);
     // Sorts the data rows (below the fixed rows) by a column with a sort setting.
@@ -98,6 +105,8 @@ public:
     // Data rows in blocks of five alternating the window and tooltip background colours.
     void paintBandsOfFive();
     void clearAll();
+    // Every cell emptied and the grid made rows x cols at once, however big it was.
+    void clearToShape(int rows, int cols);
 
 Q_SIGNALS:
     // The current cell changed to (row, col).
@@ -117,6 +126,8 @@ private:
     void updateRowHeight();
     void hideFixedRows(int firstRow, int lastRow);
     void applyShape();
+    void replaceCells(int rows, int cols, QVector<QString> &&texts);
+    static void fillFromCurrentValues(Recordset &rs, QString *row, int cols);
     void applyWidth(int col);
     void keepUserWidths();
     void requestMerges();

@@ -15,35 +15,61 @@ void FlexGrid::fillFromRecordset(Recordset &rs)
     const int fields = rs.fieldCount();
     const int cols = firstCol + fields;
     const int rows = fixedRows + rs.recordCount();
-    const int wasAt = rs.row();
     QVector<QString> texts(qsizetype(rows) * cols);
     for (int f = 0; f < fields && fixedRows > 0; ++f)
         texts[firstCol + f] = rs.fieldName(f);
-    QVector<bool> dateTimes(fields);
-    for (int f = 0; f < fields; ++f)
-        dateTimes[f] = rs.isDateTime(f);
-    qsizetype at = qsizetype(fixedRows) * cols + firstCol;
-    QDate date;
-    QTime time;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext(), at += cols) {
+    if (rs.editing()) {
+        fillFromCurrentValues(rs, texts.data() + qsizetype(fixedRows) * cols + firstCol, cols);
+    } else {
+        QVector<bool> plain(fields), dateTimes(fields);
         for (int f = 0; f < fields; ++f) {
-            // Stored date-times are read straight into text, without a local date-time between.
-            if (dateTimes.at(f)) {
-                const QVariant stored = rs.storedValue(f);
-                if (stored.metaType().id() == QMetaType::QString &&
-                    StoredDateTime::parseParts(stored.toString(), date, time)) {
-                    texts[at + f] = dateTimeText(date, time);
-                    continue;
+            plain[f] = rs.isPlain(f);
+            dateTimes[f] = rs.isDateTime(f);
+        }
+        QString *row = texts.data() + qsizetype(fixedRows) * cols + firstCol;
+        QDate date;
+        QTime time;
+        for (int r = 0; r < rs.recordCount(); ++r, row += cols) {
+            for (int f = 0; f < fields; ++f) {
+                const QVariant &stored = rs.storedAt(r, f);
+                if (plain.at(f)) {
+                    row[f] = flexCellText(stored);
+                } else if (dateTimes.at(f) && stored.metaType().id() == QMetaType::QString &&
+                           StoredDateTime::parseParts(*static_cast<const QString *>(stored.constData()), date, time)) {
+                    // Stored date-times go straight into text, without a local date-time between.
+                    row[f] = dateTimeText(date, time);
+                } else {
+                    row[f] = flexCellText(rs.valueAt(r, f));
                 }
             }
-            texts[at + f] = flexCellText(rs.value(f));
         }
     }
+    replaceCells(rows, cols, std::move(texts));
+}
+
+// A row being added or changed shows as it stands.
+void FlexGrid::fillFromCurrentValues(Recordset &rs, QString *row, int cols)
+{
+    const int wasAt = rs.row();
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext(), row += cols)
+        for (int f = 0; f < rs.fieldCount(); ++f)
+            row[f] = flexCellText(rs.value(f));
     for (rs.moveFirst(); rs.row() < wasAt && !rs.eof();)
         rs.moveNext();
+}
 
+void FlexGrid::clearToShape(int rows, int cols)
+{
+    replaceCells(qMax(0, rows), qMax(0, cols), {});
+}
+
+// One reset of the view, however many rows there were: widths, fixed rows and merged columns
+// stay.
+void FlexGrid::replaceCells(int rows, int cols, QVector<QString> &&texts)
+{
     keepUserWidths();
     clearSpans();
+    m_mergesPending = false;
     m_model->replaceAll(rows, cols, std::move(texts));
     m_twips.resize(cols, -1);
     m_merge.resize(cols);

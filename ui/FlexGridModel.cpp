@@ -1,6 +1,24 @@
 #include "ui/FlexGridModel.h"
 
+#include "base/FreeLater.h"
+
 #include <QFont>
+
+namespace {
+
+// Below this many cells freeing is quick; beyond it a year's grid takes a tenth of a second.
+constexpr qsizetype FreedLaterFrom = 65536;
+
+// Texts no longer shown: a big block is freed later, while the program is idle.
+void letGo(QVector<QString> &&texts)
+{
+    if (texts.size() >= FreedLaterFrom)
+        FreeLater::Texts(std::move(texts));
+    else
+        texts = QVector<QString>();
+}
+
+} // namespace
 
 size_t qHash(const FlexCellStyle &style, size_t seed)
 {
@@ -14,6 +32,8 @@ FlexGridModel::FlexGridModel(QObject *parent) : QAbstractTableModel(parent)
     m_styles.append(FlexCellStyle());
     m_styleIndex.insert(FlexCellStyle(), 0);
 }
+
+FlexGridModel::~FlexGridModel() { letGo(std::move(m_texts)); }
 
 int FlexGridModel::rowCount(const QModelIndex &parent) const
 {
@@ -205,9 +225,9 @@ void FlexGridModel::replaceAll(int rows, int cols, QVector<QString> &&texts)
     beginResetModel();
     m_rows = rows;
     m_cols = cols;
-    m_texts = std::move(texts);
+    letGo(std::exchange(m_texts, std::move(texts)));
     m_texts.resize(qsizetype(rows) * cols);
-    m_styleOfCell.fill(0, qsizetype(rows) * cols);
+    m_styleOfCell = QVector<quint32>(qsizetype(rows) * cols, 0);
     m_styles.resize(1);
     m_styleIndex = {{FlexCellStyle(), 0}};
     m_colAlignment.resize(cols);
@@ -217,7 +237,7 @@ void FlexGridModel::replaceAll(int rows, int cols, QVector<QString> &&texts)
 void FlexGridModel::clearAll()
 {
     // The shape stays, so the view keeps its widths and hidden rows.
-    m_texts.fill(QString());
+    letGo(std::exchange(m_texts, QVector<QString>(m_texts.size())));
     m_styleOfCell.fill(0);
     m_styles.resize(1);
     m_styleIndex = {{FlexCellStyle(), 0}};

@@ -26,6 +26,7 @@ class FlexGridModel : public QAbstractTableModel
 
 public:
     explicit FlexGridModel(QObject *parent = nullptr);
+    ~FlexGridModel() override;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -98,18 +99,24 @@ void FlexGridModel::restyle(int first, int last, int firstCol, int lastCol, RowC
     if (first > last || firstCol > lastCol)
         return;
     QHash<quint64, quint32> changed;
+    quint64 lastKey = ~quint64(0); // neighbouring cells mostly share their style and class
+    quint32 lastStyle = 0;
     for (int r = first; r <= last; ++r) {
         const int rowKind = rowClass(r);
         for (int c = firstCol; c <= lastCol; ++c) {
             quint32 &cell = m_styleOfCell[at(r, c)];
             const quint64 key = (quint64(cell) << 32) | quint32(rowKind);
-            auto it = changed.constFind(key);
-            if (it == changed.constEnd()) {
-                FlexCellStyle style = m_styles.at(cell);
-                change(style, rowKind);
-                it = changed.insert(key, intern(style));
+            if (key != lastKey) {
+                auto it = changed.constFind(key);
+                if (it == changed.constEnd()) {
+                    FlexCellStyle style = m_styles.at(cell);
+                    change(style, rowKind);
+                    it = changed.insert(key, intern(style));
+                }
+                lastKey = key;
+                lastStyle = *it;
             }
-            cell = *it;
+            cell = lastStyle;
         }
     }
     Q_EMIT dataChanged(index(first, firstCol), index(last, lastCol));

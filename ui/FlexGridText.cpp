@@ -76,6 +76,8 @@ QString numberText(double value)
 
 } // namespace
 
+QString flexNumberText(double value) { return numberText(value); }
+
 // QDateTime::toString costs several times more than writing the digits.
 QString dateTimeText(const QDate &date, const QTime &time)
 {

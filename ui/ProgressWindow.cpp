@@ -11,6 +11,7 @@ ProgressWindow::ProgressWindow(const QString &title, const QString &label, int s
 {
     if (steps < worthShowing)
         return;
+    m_steps = steps;
     // Without a parent: the busy state disables the windows, and a disabled parent would grey
     // the progress out.
     m_dialog = std::make_unique<QProgressDialog>(label, QString(), 0, steps);
@@ -25,14 +26,34 @@ ProgressWindow::ProgressWindow(const QString &title, const QString &label, int s
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-ProgressWindow::~ProgressWindow() = default;
+// The windows paint over where it stood while the caller's busy pointer still shows.
+ProgressWindow::~ProgressWindow()
+{
+    if (!m_dialog)
+        return;
+    m_dialog->hide();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 void ProgressWindow::advance(int stepsDone)
 {
     if (!m_dialog)
         return;
+    if (m_dialog->maximum() == 0) // after pulses
+        m_dialog->setRange(0, m_steps);
     m_dialog->setValue(stepsDone);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); // repaint
+}
+
+void ProgressWindow::pulse()
+{
+    constexpr int PulseMs = 50;
+    if (!m_dialog || (m_sincePulse.isValid() && m_sincePulse.elapsed() < PulseMs))
+        return;
+    m_sincePulse.start();
+    if (m_dialog->maximum() != 0)
+        m_dialog->setRange(0, 0);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void ProgressWindow::setLabel(const QString &label)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <functional>
@@ -21,6 +22,9 @@ public:
     ProgressWindow &operator=(const ProgressWindow &) = delete;
 
     void advance(int stepsDone);
+    // Work that can't tell how far it has come (rows being read) calls this as often as it
+    // likes: the bar moves to and fro and the window repaints a few times a second.
+    void pulse();
     void setLabel(const QString &label);
     // Runs work that can't tell how far it has come on a thread of its own, the bar moving to
     // and fro meanwhile; work must not touch widgets. Its result.
@@ -28,4 +32,6 @@ public:
 
 private:
     std::unique_ptr<QProgressDialog> m_dialog;
+    int m_steps = 0;
+    QElapsedTimer m_sincePulse;
 };

@@ -1,6 +1,7 @@
 // The document list of a window holding more documents than one page: every document listed in
 // number order with its designed text wherever the user looks, Find selecting one far down,
 // and a save or a nullification changing only its own entry.
+#include "base/WaitPointer.h"
 #include "base/modMain.h"
 #include "data/modDB.h"
 #include "documents/ListedDocuments.h"
@@ -29,6 +30,7 @@ private Q_SLOTS:
     void headWithoutLinesAddedMeanwhile();
     void saveChangesItsOwnEntry_data();
     void saveChangesItsOwnEntry();
+    void lookWaitsWhileBusy();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -241,6 +243,22 @@ void tst_DocumentList::saveChangesItsOwnEntry()
         rows << row;
     QCOMPARE(entriesRead(window, rows), expected);
     QVERIFY(responders.reports.isEmpty());
+}
+
+// Long work repaints its progress in passing, perhaps in the middle of a statement: the look
+// for heads without lines runs no statement of its own until the program is idle again.
+void tst_DocumentList::lookWaitsWhileBusy()
+{
+    Responders responders;
+    frmOR_CustomerOrder window;
+    {
+        const modUI::BusyPointer busy;
+        QVERIFY(showActive(window));
+        QTest::qWait(200);
+        QVERIFY(window.findChild<ListedDocuments *>()->looking());
+    }
+    QTRY_VERIFY(!window.findChild<ListedDocuments *>()->looking());
+    QCOMPARE(window.orderCount(), 608);
 }
 
 QTEST_MAIN(tst_DocumentList)

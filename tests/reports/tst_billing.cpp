@@ -7,6 +7,7 @@
 #include "reports/frmPB_CustomerOutOrder.h"
 #include "reports/frmPB_SupplierInStock.h"
 #include "tests/reports/ReportTest.h"
+#include "tests/reports/RunWatcher.h"
 #include "tests/reports/WorkbookText.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
@@ -14,8 +15,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QScrollBar>
-#include <QSet>
-#include <QImage>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QRadioButton>
@@ -48,6 +47,7 @@ private Q_SLOTS:
     void everyDateReadsTheDocumentsOnce_data();
     void everyDateReadsTheDocumentsOnce();
     void quantitiesSortByWhatTheyWeigh();
+    void readingAYearShowsItGoesOn();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -403,56 +403,6 @@ void tst_Billing::payablesOfEverySupplier()
     QCOMPARE(sheet.cell(QStringLiteral("A3")).value, QStringLiteral("供應商名稱："));
 }
 
-namespace {
-
-// What the user saw while a run went on: the progress dialogs shown and whether the pointer
-// was busy when the grid took its rows.
-class RunWatcher : public QObject
-{
-public:
-    explicit RunWatcher(FlexGrid *grid) : m_grid(grid)
-    {
-        qApp->installEventFilter(this);
-        connect(grid->model(), &QAbstractItemModel::modelReset, this,
-                [this] { busyAtFill = modUI::IsHourglass(); });
-        connect(grid->model(), &QAbstractItemModel::layoutChanged, this,
-                [this] { busyAtSort = modUI::IsHourglass(); });
-    }
-
-    QStringList dialogs;
-    bool busyAtFill = false;
-    bool busyAtSort = false;
-    bool gridPaintedWhileRunning = false; // half-made rows shown behind the progress
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show)
-            if (auto *dialog = qobject_cast<QProgressDialog *>(watched))
-                dialogs << dialog->labelText();
-        if (event->type() == QEvent::Paint && modUI::IsHourglass() && !m_grabbing &&
-            (watched == m_grid->viewport() || watched == m_grid->horizontalHeader()->viewport())) {
-            // What the grid would show now: anything but its plain background is half-made.
-            m_grabbing = true;
-            const QImage shown = static_cast<QWidget *>(watched)->grab().toImage();
-            m_grabbing = false;
-            QSet<QRgb> colours;
-            for (int y = 0; y < shown.height(); y += 2)
-                for (int x = 0; x < shown.width(); x += 2)
-                    colours.insert(shown.pixel(x, y));
-            if (colours.size() > 2)
-                gridPaintedWhileRunning = true;
-        }
-        return false;
-    }
-
-private:
-    FlexGrid *m_grid;
-    bool m_grabbing = false;
-};
-
-} // namespace
-
 // Every customer over more than a couple of months is long work: the dialog shows from the
 // start; a month or one customer goes by with the busy pointer alone.
 void tst_Billing::longRunsShowProgress_data()
@@ -598,6 +548,31 @@ void tst_Billing::quantitiesSortByWhatTheyWeigh()
     Q_EMIT grid(window)->mouseUp(Qt::LeftButton, Qt::NoModifier, 0, 2);
     QCOMPARE(column(window, 2), (QStringList{"", "香蕉", "高麗菜", "高麗菜", "高麗菜"}));
     QCOMPARE(column(window, 7), (QStringList{"", "2", "12", "5/8", "1"}));
+}
+
+// Thousands of lines of every customer over a year: the bar keeps moving while the rows are
+// read, and the window has painted them again before the pointer turns back to an arrow.
+void tst_Billing::readingAYearShowsItGoesOn()
+{
+    m_db->exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+        "INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty, Price) "
+        "SELECT 'Q1', i, 'P002', 10, 1, 30 FROM n;"));
+    Responders responders;
+    frmPB_CustomerOutOrder window;
+    QVERIFY(showActive(window));
+    choose(window, "txtCustomerID", QString(), QStringLiteral("2026/01/01"),
+           QStringLiteral("2026/12/31"));
+    window.findChild<QRadioButton *>(QStringLiteral("ssoQueryDetail"))->setChecked(true);
+    RunWatcher watcher(grid(window));
+    press(window, Qt::Key_F5);
+    QCOMPARE(watcher.dialogs, QStringList{QStringLiteral("讀取資料……")});
+    QVERIFY(watcher.barMovedWhileReading);
+    QVERIFY(watcher.repaintedBeforeArrow);
+    QVERIFY(!watcher.gridPaintedWhileRunning);
+    QVERIFY(!modUI::IsHourglass());
+    QCOMPARE(window.recordCount(), 5003);
+    QCOMPARE(grid(window)->textMatrix(0, 0), QStringLiteral("單據代碼"));
 }
 
 QTEST_MAIN(tst_Billing)

@@ -1,3 +1,5 @@
+#include "base/FreeLater.h"
+#include "base/WaitPointer.h"
 #include "data/Recordset.h"
 #include "data/modConn.h"
 #include "tests/support/TestDatabase.h"
@@ -16,6 +18,7 @@ class tst_FlexGrid : public QObject
 
 private Q_SLOTS:
     void fillFromRecordset();
+    void statementShowsWhatARecordsetShows();
     void numbersShowAsTheGeneralFormat();
     void fixedRowsStayWhenScrolled();
     void headerClicksCycleMarksAndWidths();
@@ -26,6 +29,7 @@ private Q_SLOTS:
     void widthsInTwips_data();
     void widthsInTwips();
     void bandsOfFive();
+    void bigGridsAreFreedWhenIdle();
 };
 
 namespace {
@@ -123,6 +127,47 @@ void tst_FlexGrid::fillFromRecordset()
     QCOMPARE(grid.textMatrix(0, 0), QStringLiteral("ProductID"));
     rs.close();
     modConn::CloseConnection();
+}
+
+// Rows read straight from the engine show the texts a recordset's rows show, value for value.
+void tst_FlexGrid::statementShowsWhatARecordsetShows()
+{
+    TestDatabase db;
+    db.exec(QStringLiteral(
+        "CREATE TABLE Mixed (Code NVARCHAR(10), Amount REAL, Items INT, Done BIT, "
+        "Moment DATETIME, Data BLOB);"
+        "INSERT INTO Mixed VALUES ('Q1', 12.5, 3, 1, '2024-03-05 00:00:00', x'41'), "
+        "('Q1', 0.1, -7, 0, '2024-03-05 14:30:09', NULL), "
+        "('Q2', 1e20, NULL, NULL, 'no date', NULL), "
+        "(NULL, 2, 5, 2, 45000, NULL), "
+        "('高麗菜', -0.000012, 0, 'x', NULL, NULL);"));
+    const QString select = QStringLiteral("SELECT * FROM [Mixed] ORDER BY rowid");
+    QVERIFY(modConn::OpenConnection());
+    FlexGrid byRecordset, byStatement;
+    for (FlexGrid *grid : {&byRecordset, &byStatement}) {
+        grid->setFixedRows(2);
+        grid->setFixedCols(1);
+    }
+    Recordset rs;
+    rs.open(select, modConn::SharedConnection());
+    byRecordset.fillFromRecordset(rs);
+    rs.close();
+    QCOMPARE(byStatement.fillFromStatement(select, modConn::SharedConnection()), 5);
+    modConn::CloseConnection();
+
+    QCOMPARE(byStatement.rows(), 7);
+    QCOMPARE(byStatement.cols(), 7);
+    QCOMPARE(byRecordset.rows(), byStatement.rows());
+    QCOMPARE(byRecordset.cols(), byStatement.cols());
+    for (int r = 0; r < byStatement.rows(); ++r)
+        for (int c = 0; c < byStatement.cols(); ++c)
+            QCOMPARE(byStatement.textMatrix(r, c), byRecordset.textMatrix(r, c));
+    QCOMPARE(byStatement.textMatrix(0, 1), QStringLiteral("Code"));
+    const QStringList first{"", "Q1", "12.5", "3", "True", "2024/03/05", "A"};
+    for (int c = 0; c < 7; ++c)
+        QCOMPARE(byStatement.textMatrix(2, c), first.at(c));
+    QCOMPARE(byStatement.textMatrix(6, 1), QStringLiteral("高麗菜"));
+    QCOMPARE(byStatement.textMatrix(4, 3), QString());
 }
 
 void tst_FlexGrid::numbersShowAsTheGeneralFormat()
@@ -328,6 +373,40 @@ void tst_FlexGrid::bandsOfFive()
     }
     QCOMPARE(grid->cellBackColor(0, 1), QColor(Qt::yellow));
     QVERIFY(grid->redraw());
+}
+
+// A year's grid is let go while the program is idle, never under the busy pointer: emptying it
+// for the next run or closing its window doesn't wait for its texts to be freed.
+void tst_FlexGrid::bigGridsAreFreedWhenIdle()
+{
+    FreeLater::FreeAll();
+    auto grid = std::make_unique<SortingForm>();
+    const auto fillBig = [&] {
+        QVector<QString> texts;
+        for (int i = 0; i < 40000; ++i)
+            texts << QStringLiteral("Q%1").arg(i) << QStringLiteral("%1.5").arg(i);
+        grid->grid->appendTexts(std::move(texts));
+    };
+    grid->fill({Code, Name}, {});
+    grid->grid->setColWidth(1, 3000);
+    fillBig();
+    {
+        const modUI::BusyPointer busy;
+        grid->grid->clearToShape(3, 2);
+        QCOMPARE(FreeLater::Pending(), 1);
+        QTest::qWait(120); // events go on under the busy pointer: the texts wait
+        QCOMPARE(FreeLater::Pending(), 1);
+    }
+    QCOMPARE(grid->grid->rows(), 3);
+    QCOMPARE(grid->grid->fixedRows(), 1);
+    QCOMPARE(grid->column(0), (QStringList{"", ""}));
+    QCOMPARE(grid->grid->colWidth(1), 3000);
+    QTRY_COMPARE(FreeLater::Pending(), 0);
+
+    fillBig();
+    grid.reset();
+    QCOMPARE(FreeLater::Pending(), 1);
+    QTRY_COMPARE(FreeLater::Pending(), 0);
 }
 
 QTEST_MAIN(tst_FlexGrid)

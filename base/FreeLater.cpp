@@ -1,0 +1,103 @@
+#include "base/FreeLater.h"
+
+#include "base/WaitPointer.h"
+
+#include <QTimer>
+
+#include <deque>
+
+namespace FreeLater {
+namespace {
+
+// About a millisecond of freeing.
+constexpr qsizetype Slice = 32768;
+constexpr int BusyRetryMs = 50;
+
+// One block freed from its end, a slice at a time; true once it is gone.
+using Freeing = std::function<bool()>;
+
+template <class T>
+Freeing slices(QVector<T> &&block)
+{
+    return [block = std::move(block)]() mutable {
+        if (!block.isDetached()) { // another holder keeps the cells: only this hold goes
+            block = QVector<T>();
+            return true;
+        }
+        block.resize(qMax<qsizetype>(0, block.size() - Slice));
+        if (!block.isEmpty())
+            return false;
+        block = QVector<T>();
+        return true;
+    };
+}
+
+class Queue
+{
+public:
+    Queue()
+    {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { freeSlice(); });
+    }
+
+    void add(Freeing freeing)
+    {
+        m_pending.push_back(std::move(freeing));
+        if (!m_timer.isActive())
+            m_timer.start(0);
+    }
+
+    int pending() const { return int(m_pending.size()); }
+
+    void freeAll()
+    {
+        m_timer.stop();
+        while (!m_pending.empty())
+            freeFirst();
+    }
+
+private:
+    void freeSlice()
+    {
+        if (m_pending.empty())
+            return;
+        if (modUI::IsHourglass()) {
+            m_timer.start(BusyRetryMs);
+            return;
+        }
+        if (m_pending.front()())
+            m_pending.pop_front();
+        if (!m_pending.empty())
+            m_timer.start(0);
+    }
+
+    void freeFirst()
+    {
+        while (!m_pending.front()()) {
+        }
+        m_pending.pop_front();
+    }
+
+    std::deque<Freeing> m_pending;
+    QTimer m_timer;
+};
+
+// Never destroyed: what is pending at the end goes with the process.
+Queue &queue()
+{
+    static Queue *freeing = new Queue;
+    return *freeing;
+}
+
+} // namespace
+
+void Texts(QVector<QString> &&texts) { queue().add(slices(std::move(texts))); }
+
+void Values(QVector<QVariant> &&values) { queue().add(slices(std::move(values))); }
+
+int Pending() { return queue().pending(); }
+
+void FreeAll() { queue().freeAll(); }
+
+} // namespace FreeLater

@@ -1,0 +1,54 @@
+// Reading a statement's rows straight into a reader, value by value as they are stepped.
+#include "data/SqliteEngine.h"
+
+#include <sqlite3.h>
+
+#include <memory>
+
+void SqliteEngine::read(const QString &sql, RowReader &reader)
+{
+    ResultTable heads;
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(
+        start(sql, {}, heads), sqlite3_finalize);
+    sqlite3_stmt *const stmt = statement.get();
+    if (!stmt)
+        return;
+    reader.columns(heads.names, heads.kinds);
+    const int columns = heads.columnCount();
+    QVector<FieldValue> fields(columns);
+    QVector<QVariant> blobs(columns);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            FieldValue &field = fields[c];
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER:
+                field.type = FieldValue::Type::Integer;
+                field.integer = sqlite3_column_int64(stmt, c);
+                break;
+            case SQLITE_FLOAT:
+                field.type = FieldValue::Type::Real;
+                field.real = sqlite3_column_double(stmt, c);
+                break;
+            case SQLITE_TEXT: {
+                field.type = FieldValue::Type::Text;
+                const auto *text = static_cast<const QChar *>(sqlite3_column_text16(stmt, c));
+                field.text = QStringView(text, sqlite3_column_bytes16(stmt, c) / 2);
+                break;
+            }
+            case SQLITE_BLOB:
+                blobs[c] = QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
+                                      sqlite3_column_bytes(stmt, c));
+                field.type = FieldValue::Type::Other;
+                field.other = &blobs[c];
+                break;
+            default:
+                field.type = FieldValue::Type::Null;
+                break;
+            }
+        }
+        reader.row(fields.constData());
+    }
+    if (rc != SQLITE_DONE)
+        fail(rc);
+}
