@@ -96,6 +96,10 @@ public:
     // number of records. rowsRead hears how many there are so far, every few thousand.
     int fillFromStatement(const QString &sql, Connection &connection,
                           const RowsRead &rowsRead = {});
+    // A statement's rows as the grid shows them, row-major, without a change to any grid;
+    // cols and rows tell the shape.
+    static QVector<QString> statementTexts(const QString &sql, Connection &connection, int &cols,
+                                           int &rows);
     // Adds rows below the rows there are: texts row-major, every column.
     void appendTexts(QVector<QString> &&texts);
     // Sorts the data rows (below the fixed rows) by a column with a sort setting.

@@ -115,3 +115,14 @@ int FlexGrid::fillFromStatement(const QString &sql, Connection &connection,
     replaceCells(fixedRows() + rows.rows(), cols, rows.take());
     return rows.rows();
 }
+
+QVector<QString> FlexGrid::statementTexts(const QString &sql, Connection &connection, int &cols,
+                                          int &rows)
+{
+    const RowsRead unheard;
+    GridRows read(0, 0, unheard);
+    connection.read(sql, read);
+    cols = read.cols();
+    rows = read.rows();
+    return read.take();
+}

@@ -10,7 +10,6 @@
 #include "data/modDB.h"
 #include "data/modConn.h"
 #include "ui/FlexGrid.h"
-#include "ui/FlexGridText.h"
 #include "ui/GridSort.h"
 #include "ui/KeyPreview.h"
 
@@ -168,20 +167,28 @@ void frmAP_ModSelectRecord::fetchMore(int count)
             shown << rowText(cells.constData());
         }
         for (int asked = count + int(shown.size());; asked = std::numeric_limits<int>::max() / 2) {
-            Recordset rs;
-            rs.open(PagedStatement(m_sql).after(m_lastKey, true, asked),
-                    modConn::SharedConnection());
-            m_complete = rs.recordCount() < asked;
+            int readCols = 0;
+            int rows = 0;
+            QVector<QString> texts = FlexGrid::statementTexts(
+                PagedStatement(m_sql).after(m_lastKey, true, asked), modConn::SharedConnection(),
+                readCols, rows);
+            m_complete = rows < asked;
+            if (readCols != cols) // the first page came from the same statement
+                return;
+            // The page starts with the rows of the last key shown; those already shown go.
             QStringList skip = shown;
-            QVector<QString> texts;
-            QVector<QString> cells(cols);
-            for (; !rs.eof(); rs.moveNext()) {
-                for (int c = 0; c < cols; ++c)
-                    cells[c] = c < rs.fieldCount() ? flexCellText(rs.value(c)) : QString();
-                if (cells.at(m_keyColumn) == m_lastKey && skip.removeOne(rowText(cells.constData())))
-                    continue;
-                texts += cells;
+            qsizetype front = 0;
+            while (front < rows && texts.at(front * cols + m_keyColumn) == m_lastKey)
+                ++front;
+            QVector<QString> kept;
+            for (qsizetype row = 0; row < front; ++row) {
+                const QString *cells = texts.constData() + row * cols;
+                if (!skip.removeOne(rowText(cells)))
+                    kept.append(QVector<QString>(cells, cells + cols));
             }
+            texts.remove(0, front * cols);
+            if (!kept.isEmpty())
+                texts = kept + texts;
             if (!texts.isEmpty() || m_complete) {
                 if (!texts.isEmpty())
                     m_lastKey = texts.at(texts.size() - cols + m_keyColumn);
