@@ -73,49 +73,46 @@ void key(QWidget *window, Qt::Key code, Qt::KeyboardModifiers modifiers = Qt::No
     QApplication::sendEvent(target, &release);
 }
 
-// Runs start; the time until a modal picker shows, which is then closed.
+// Runs start; once a modal picker shows, calls shown with it, then closes it.
+void whenPickerShows(const std::function<void()> &start, const std::function<void(QWidget *)> &shown)
+{
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (!seen)
+            shown(modal);
+        seen = true;
+        modal->close();
+    });
+    poll.start();
+    start();
+    poll.stop();
+}
+
+// Runs start; the time until a modal picker shows.
 double untilPicker(const std::function<void()> &start)
 {
     QElapsedTimer timer;
-    double shown = -1;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        if (shown < 0)
-            shown = timer.nsecsElapsed() / 1e6;
-        modal->close();
-    });
-    poll.start();
+    double ms = -1;
     timer.start();
-    start();
-    poll.stop();
-    return shown < 0 ? timer.nsecsElapsed() / 1e6 : shown;
+    whenPickerShows(start, [&](QWidget *) { ms = timer.nsecsElapsed() / 1e6; });
+    return ms < 0 ? timer.nsecsElapsed() / 1e6 : ms;
 }
 
-// Runs start; once a modal picker shows, the time act takes in it; the picker is then closed.
+// Runs start; the time act takes in the picker once it shows.
 double inPicker(const std::function<void()> &start, const std::function<void(QWidget *)> &act)
 {
     double ms = -1;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        if (ms < 0) {
-            QElapsedTimer timer;
-            timer.start();
-            act(modal);
-            ms = timer.nsecsElapsed() / 1e6;
-        }
-        modal->close();
+    whenPickerShows(start, [&](QWidget *picker) {
+        QElapsedTimer timer;
+        timer.start();
+        act(picker);
+        ms = timer.nsecsElapsed() / 1e6;
     });
-    poll.start();
-    start();
-    poll.stop();
     return ms;
 }
 
