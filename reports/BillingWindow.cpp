@@ -250,7 +250,7 @@ void BillingWindow::fillEnd()
 QString BillingWindow::activeDocuments()
 {
     return modConn::IsSqlite() ? QStringLiteral("(+H.Active = 1) ")
-                                                  : QStringLiteral("(H.Active = 1) ");
+                               : QStringLiteral("(H.Active = 1) ");
 }
 
 QString BillingWindow::fromAndWhere() const
