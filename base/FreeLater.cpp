@@ -2,6 +2,7 @@
 
 #include "base/WaitPointer.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <deque>
@@ -12,6 +13,8 @@ namespace {
 // About a millisecond of freeing.
 constexpr qsizetype Slice = 32768;
 constexpr int BusyRetryMs = 50;
+// Long work waits this long at most: a busy pointer left on by mistake must not hold memory.
+constexpr int MostWaitMs = 3000;
 
 // One block freed from its end, a slice at a time; true once it is gone.
 using Freeing = std::function<bool()>;
@@ -62,7 +65,11 @@ private:
     {
         if (m_pending.empty())
             return;
-        if (modUI::IsHourglass()) {
+        if (!modUI::IsHourglass())
+            m_waiting.invalidate();
+        else if (!m_waiting.isValid())
+            m_waiting.start();
+        if (m_waiting.isValid() && m_waiting.elapsed() < MostWaitMs) {
             m_timer.start(BusyRetryMs);
             return;
         }
@@ -81,6 +88,7 @@ private:
 
     std::deque<Freeing> m_pending;
     QTimer m_timer;
+    QElapsedTimer m_waiting; // since when the program has been busy
 };
 
 // Never destroyed: what is pending at the end goes with the process.

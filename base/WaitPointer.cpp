@@ -13,13 +13,15 @@ bool IsHourglass()
 
 void SetHourglass(bool busy)
 {
-    if (busy == IsHourglass())
+    if (busy) {
+        if (!IsHourglass())
+            QApplication::setOverrideCursor(Qt::WaitCursor);
         return;
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
+    }
+    // A plain pointer over the busy one (a message box meanwhile) goes too, so that the busy
+    // pointer under it is not uncovered once the wait is over.
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
 }
 
 PlainPointer::PlainPointer() : m_set(IsHourglass())

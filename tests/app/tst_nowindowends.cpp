@@ -5,11 +5,16 @@
 #include "data/SqliteEngine.h"
 #include "data/modConn.h"
 #include "data/modDB.h"
+#include "base/FreeLater.h"
+#include "base/WaitPointer.h"
+#include "ui/MsgBoxWindow.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -27,6 +32,7 @@ private Q_SLOTS:
     void everyWindowSurvives();
     void busySaveKeepsTheEdit();
     void retryAfterBusyShowsTheSavedRecord();
+    void busyPointerEndsWithTheQuestion();
 };
 
 namespace {
@@ -237,6 +243,44 @@ void tst_NoWindowEnds::retryAfterBusyShowsTheSavedRecord()
     QCOMPARE(window->windowTitle(), QStringLiteral("單據品項備註：2 - X（瀏覽模式）"));
     QCOMPARE(window->findChild<QLabel *>(QStringLiteral("sspOrderItemNoteID"))->text(), QStringLiteral("2"));
     QVERIFY(responders.reports.isEmpty());
+}
+
+// The busy database's question shows in a message box of its own: once it is answered and the
+// record saved, no busy pointer is left behind, so idle work (freeing old grids) goes on.
+void tst_NoWindowEnds::busyPointerEndsWithTheQuestion()
+{
+    TestDatabase db;
+    modMain::IdUserLogin = QStringLiteral("SUPERVISOR");
+    SqliteEngine::setBusyTimeout(50);
+    Responders responders;
+    std::unique_ptr<Connection> holder;
+    modUI::SetMsgBoxResponder([&](const modUI::MsgBoxRecord &box) {
+        if (box.title != QStringLiteral("資料庫忙碌中"))
+            return int(modUI::AnswerOK);
+        holder.reset(); // the other workstation is done
+        QTimer::singleShot(20, [] {
+            auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            for (QAbstractButton *button : question->buttons())
+                if (button->text().startsWith(QStringLiteral("重試")))
+                    button->click();
+        });
+        return modUI::ShowMsgBoxWindow(box);
+    });
+    frmAP_Main frame;
+    frame.show();
+    triggerQueued(frame.menuBar()->findChild<QAction *>(QStringLiteral("mnuBC_OrderItemNote")));
+    QWidget *window = frame.workspace()->activeSubWindow()->widget();
+    QTest::keyClick(window, Qt::Key_Insert);
+    auto *note = window->findChild<QLineEdit *>(QStringLiteral("txtOrderItemNote"));
+    QTest::keyClicks(note, QStringLiteral("X"));
+    breakDatabase(db.path(), QStringLiteral("locked"), holder);
+    QTest::keyClick(note, Qt::Key_S, Qt::ControlModifier);
+    modUI::SetMsgBoxResponder({});
+    SqliteEngine::setBusyTimeout(5000);
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [BC_OrderItemNote] WHERE OrderItemNote = 'X'")), 1);
+    QVERIFY(!modUI::IsHourglass());
+    FreeLater::Texts(QVector<QString>(100000, QStringLiteral("x")));
+    QTRY_COMPARE(FreeLater::Pending(), 0);
 }
 
 int main(int argc, char *argv[])
