@@ -66,14 +66,20 @@ void frmAP_ModSelectRecord::createControls()
                     fetchAll();
                 const QPoint at = m_grid->cellRect(row, col).center();
                 modUI::GridMouseUP(this, m_grid, button, shift, at.x(), at.y(), nullptr, 0);
+                takeRow(m_grid->row()); // a sort brings another record under the current row
             });
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &frmAP_ModSelectRecord::fetchNearEnd);
-    // Ctrl+End goes to the last record, not to the last one read so far.
+    // Ctrl+End picks the last record, not the last one read so far.
     modUI::InstallKeyPreview(m_grid, [this](QKeyEvent *event) {
-        if (event->key() == Qt::Key_End && (event->modifiers() & Qt::ControlModifier))
-            fetchAll();
-        return false;
+        if (event->key() != Qt::Key_End || !(event->modifiers() & Qt::ControlModifier))
+            return false;
+        fetchAll();
+        // Selected outright: the Ctrl held down would otherwise leave the row unselected.
+        m_grid->selectionModel()->setCurrentIndex(
+            m_grid->model()->index(m_grid->rows() - 1, 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        return true;
     });
     // Keys move the current row without scrolling first: its reaching the last rows reads on.
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

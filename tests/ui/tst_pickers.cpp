@@ -30,6 +30,7 @@ private Q_SLOTS:
     void itemTextsAndHeaderOrder();
     void orderColumnNumbersTheClicks();
     void recordPickerCaption();
+    void sortedCaptionNamesTheCurrentRow();
     void longListReadsOnAsTheUserGoes_data();
     void longListReadsOnAsTheUserGoes();
     void calendarPresetAndCloseBox();
@@ -168,6 +169,31 @@ void tst_Pickers::recordPickerCaption()
     QCOMPARE(picker.SelectName(), QStringLiteral("Cherries"));
 }
 
+// A header click moves other records under the current row: the caption names the record now
+// there, and Enter takes it.
+void tst_Pickers::sortedCaptionNamesTheCurrentRow()
+{
+    frmAP_ModSelectRecord picker;
+    picker.setSelectCommandText(QStringLiteral("SELECT ProductID, ProductName FROM [BF_Product] WHERE ProductID LIKE 'A%' ORDER BY ProductID"));
+    QString current;
+    whenShown([&](QWidget *w) {
+        auto *grid = w->findChild<FlexGrid *>(QStringLiteral("flxMain"));
+        grid->setCurrentCell(3, 0);
+        const QPoint at = grid->cellRect(0, 1).center();
+        QWidget *header = grid->childAt(at);
+        for (int click = 0; click < 2; ++click) // ascending, then descending
+            QTest::mouseClick(header, Qt::LeftButton, {}, header->mapFrom(grid, at));
+        current = grid->textMatrix(grid->row(), 0);
+        QCOMPARE(w->windowTitle(), QStringLiteral("選擇資料列：") + current + QStringLiteral(" - ") +
+                                       grid->textMatrix(grid->row(), 1) +
+                                       QStringLiteral(" （共 12 筆記錄）"));
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    picker.exec();
+    QCOMPARE(current, QStringLiteral("A09"));
+    QCOMPARE(picker.SelectValue(), current);
+}
+
 void tst_Pickers::longListReadsOnAsTheUserGoes_data()
 {
     QTest::addColumn<int>("perKey"); // rows that share one key
@@ -197,7 +223,10 @@ void tst_Pickers::longListReadsOnAsTheUserGoes()
         title = w->windowTitle();
         firstRead = grid->rows() - grid->fixedRows();
         QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier); // once: the last record
-        lastRow = grid->row() == grid->rows() - 1 ? grid->textMatrix(grid->row(), 1) : QString();
+        lastRow = grid->row() == grid->rows() - 1 && grid->col() == 0 &&
+                          grid->selectionModel()->isSelected(grid->model()->index(grid->row(), 0))
+                      ? grid->textMatrix(grid->row(), 1)
+                      : QString();
         for (int row = grid->fixedRows(); row < grid->rows(); ++row)
             shown << grid->textMatrix(row, 0) + QLatin1Char('|') + grid->textMatrix(row, 1);
         QTest::keyClick(w, Qt::Key_Escape);
