@@ -2,6 +2,7 @@
 
 #include "base/DbError.h"
 #include "data/BusyWait.h"
+#include "data/FileIdentity.h"
 #include "data/ServerFunctions.h"
 #include "data/SqlTrace.h"
 #include "data/StoredDateTime.h"
@@ -208,6 +209,11 @@ SqliteEngine::SqliteEngine()
 
 SqliteEngine::~SqliteEngine() { close(); }
 
+bool SqliteEngine::keepsOpen() const
+{
+    return !m_fileIdentity.isEmpty() && FileIdentity(m_path) == m_fileIdentity;
+}
+
 void SqliteEngine::open(const ConnectInfo &info)
 {
     close();
@@ -256,6 +262,8 @@ void SqliteEngine::open(const ConnectInfo &info)
     sqlite3_exec(m_db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     sqlite3_exec(m_db, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
     m_readOnly = readOnly;
+    m_path = path;
+    m_fileIdentity = FileIdentity(path);
     loadFunctionContext();
     registerFunctions();
     loadTextColumns();

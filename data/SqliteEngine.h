@@ -28,7 +28,9 @@ public:
     void begin() override;
     void commit() override;
     void rollback() override;
-    bool keepsOpen() const override { return true; }
+    // Kept open between uses while its file is the one it opened: a file removed meanwhile
+    // would take every later change with it.
+    bool keepsOpen() const override;
 
     // Runs a script of several statements as written, without translation.
     void executeScript(const QString &script);
@@ -49,6 +51,8 @@ private:
     void loadFunctionContext();
 
     QString m_name;
+    QString m_path;
+    QString m_fileIdentity;
     sqlite3 *m_db = nullptr;
     bool m_readOnly = false;
     SqliteDialect m_dialect;

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void unreachableServer();
     void executeCommandWithServerDown();
     void notADatabaseIsUnreachable();
+    void removedFileIsNotWrittenTo();
     void semicolonInThePath();
     void badDatabaseFiles_data();
     void badDatabaseFiles();
@@ -174,6 +175,19 @@ void tst_Connection::notADatabaseIsUnreachable()
     } catch (const DbError &e) {
         QCOMPARE(e.number(), DbError::ServerUnreachable);
     }
+}
+
+// The database file removed while the program runs: the next change fails and says so instead
+// of going into a file nobody will see again.
+void tst_Connection::removedFileIsNotWrittenTo()
+{
+    TestDatabase db;
+    QCOMPARE(modConn::ExecuteCommand(QStringLiteral("UPDATE [BF_Supplier] SET Note = 'x'")), 0);
+    for (const char *suffix : {"", "-wal", "-shm"})
+        QFile::remove(db.path() + QLatin1String(suffix));
+    Responders responders;
+    QCOMPARE(modConn::ExecuteCommand(QStringLiteral("UPDATE [BF_Supplier] SET Note = 'x'")), -1);
+    QCOMPARE(responders.boxes.size(), 1);
 }
 
 void tst_Connection::semicolonInThePath()
