@@ -10,8 +10,9 @@
 namespace FreeLater {
 namespace {
 
-// About a millisecond of freeing.
+// About a millisecond of freeing; smaller blocks are freed at once.
 constexpr qsizetype Slice = 32768;
+constexpr qsizetype FreedLaterFrom = 65536;
 constexpr int BusyRetryMs = 50;
 // Long work waits this long at most: a busy pointer left on by mistake must not hold memory.
 constexpr int MostWaitMs = 3000;
@@ -98,11 +99,20 @@ Queue &queue()
     return *freeing;
 }
 
+template <class T>
+void letGo(QVector<T> &&block)
+{
+    if (block.size() >= FreedLaterFrom)
+        queue().add(slices(std::move(block)));
+    else
+        block = QVector<T>();
+}
+
 } // namespace
 
-void Texts(QVector<QString> &&texts) { queue().add(slices(std::move(texts))); }
+void Texts(QVector<QString> &&texts) { letGo(std::move(texts)); }
 
-void Values(QVector<QVariant> &&values) { queue().add(slices(std::move(values))); }
+void Values(QVector<QVariant> &&values) { letGo(std::move(values)); }
 
 int Pending() { return queue().pending(); }
 

@@ -8,7 +8,7 @@
 
 // Lets go of big blocks (a year's grid of texts) a slice at a time while the program is idle,
 // never under the busy pointer, so that freeing them holds up neither the window being closed
-// nor the work that follows.
+// nor the work that follows; small blocks go at once.
 namespace FreeLater {
 
 void Texts(QVector<QString> &&texts);

@@ -49,8 +49,7 @@ void Recordset::close()
 {
     m_connection = nullptr;
     // A year's report holds millions of values: they are freed while the program is idle.
-    if (m_table.cells.size() >= 65536)
-        FreeLater::Values(std::move(m_table.cells));
+    FreeLater::Values(std::move(m_table.cells));
     m_table = ResultTable();
     m_index.clear();
     m_row = 0;

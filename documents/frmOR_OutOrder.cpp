@@ -487,11 +487,7 @@ void frmOR_OutOrder::nullifiedAlso(const QString &orderID)
 void frmOR_OutOrder::subFormPrint()
 {
     const QString company = printValue(
-        QStringLiteral("SELECT S.CompanyName FROM [BF_SelfCompanyTitle] AS S "
-                       "INNER JOIN [BF_Customer] AS C ")
-        + QStringLiteral("ON S.SelfCompanyID = C.SelfCompanyTitleID ")
-        + QStringLiteral("WHERE (C.CustomerID = '") + sqlText(m_customer->text())
-        + QStringLiteral("') "));
+        modDB_TORVO::PartnerSelfCompanyStatement(modDB_TORVO::Customer, m_customer->text()));
     printDocument(DocumentReports::Kind::OutOrder,
                   {company, orderDateBox()->text(), m_customerName->text(), {}, {}});
 }

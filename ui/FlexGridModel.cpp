@@ -4,22 +4,6 @@
 
 #include <QFont>
 
-namespace {
-
-// Below this many cells freeing is quick; beyond it a year's grid takes a tenth of a second.
-constexpr qsizetype FreedLaterFrom = 65536;
-
-// Texts no longer shown: a big block is freed later, while the program is idle.
-void letGo(QVector<QString> &&texts)
-{
-    if (texts.size() >= FreedLaterFrom)
-        FreeLater::Texts(std::move(texts));
-    else
-        texts = QVector<QString>();
-}
-
-} // namespace
-
 size_t qHash(const FlexCellStyle &style, size_t seed)
 {
     return qHashMulti(seed, style.fore.isValid() ? style.fore.rgba() : 1u,
@@ -33,7 +17,7 @@ FlexGridModel::FlexGridModel(QObject *parent) : QAbstractTableModel(parent)
     m_styleIndex.insert(FlexCellStyle(), 0);
 }
 
-FlexGridModel::~FlexGridModel() { letGo(std::move(m_texts)); }
+FlexGridModel::~FlexGridModel() { FreeLater::Texts(std::move(m_texts)); }
 
 int FlexGridModel::rowCount(const QModelIndex &parent) const
 {
@@ -225,7 +209,7 @@ void FlexGridModel::replaceAll(int rows, int cols, QVector<QString> &&texts)
     beginResetModel();
     m_rows = rows;
     m_cols = cols;
-    letGo(std::exchange(m_texts, std::move(texts)));
+    FreeLater::Texts(std::exchange(m_texts, std::move(texts)));
     m_texts.resize(qsizetype(rows) * cols);
     m_styleOfCell = QVector<quint32>(qsizetype(rows) * cols, 0);
     m_styles.resize(1);
@@ -237,7 +221,7 @@ void FlexGridModel::replaceAll(int rows, int cols, QVector<QString> &&texts)
 void FlexGridModel::clearAll()
 {
     // The shape stays, so the view keeps its widths and hidden rows.
-    letGo(std::exchange(m_texts, QVector<QString>(m_texts.size())));
+    FreeLater::Texts(std::exchange(m_texts, QVector<QString>(m_texts.size())));
     m_styleOfCell.fill(0);
     m_styles.resize(1);
     m_styleIndex = {{FlexCellStyle(), 0}};

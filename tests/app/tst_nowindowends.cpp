@@ -116,6 +116,24 @@ void breakDatabase(const QString &path, const QString &how, std::unique_ptr<Conn
     holder.reset();
 }
 
+// A new item note "X" saved while another workstation holds the database, through the menu and
+// the keys; the responder the caller set answers the busy question. The notes window.
+QWidget *saveNoteWhileLocked(frmAP_Main &frame, const QString &path, std::unique_ptr<Connection> &holder)
+{
+    SqliteEngine::setBusyTimeout(50);
+    frame.show();
+    triggerQueued(frame.menuBar()->findChild<QAction *>(QStringLiteral("mnuBC_OrderItemNote")));
+    QWidget *window = frame.workspace()->activeSubWindow()->widget();
+    QTest::keyClick(window, Qt::Key_Insert);
+    auto *note = window->findChild<QLineEdit *>(QStringLiteral("txtOrderItemNote"));
+    QTest::keyClicks(note, QStringLiteral("X"));
+    breakDatabase(path, QStringLiteral("locked"), holder);
+    QTest::keyClick(note, Qt::Key_S, Qt::ControlModifier);
+    modUI::SetMsgBoxResponder({});
+    SqliteEngine::setBusyTimeout(5000);
+    return window;
+}
+
 } // namespace
 
 void tst_NoWindowEnds::everyWindowSurvives_data()
@@ -216,7 +234,6 @@ void tst_NoWindowEnds::retryAfterBusyShowsTheSavedRecord()
     TestDatabase db;
     db.exec(QStringLiteral("INSERT INTO BC_OrderItemNote (OrderItemNote, SortOrder) VALUES ('新鮮', 1);"));
     modMain::IdUserLogin = QStringLiteral("SUPERVISOR");
-    SqliteEngine::setBusyTimeout(50);
     Responders responders;
     std::unique_ptr<Connection> holder;
     QStringList titles;
@@ -228,16 +245,7 @@ void tst_NoWindowEnds::retryAfterBusyShowsTheSavedRecord()
         return int(modUI::AnswerRetry);
     });
     frmAP_Main frame;
-    frame.show();
-    triggerQueued(frame.menuBar()->findChild<QAction *>(QStringLiteral("mnuBC_OrderItemNote")));
-    QWidget *window = frame.workspace()->activeSubWindow()->widget();
-    QTest::keyClick(window, Qt::Key_Insert);
-    auto *note = window->findChild<QLineEdit *>(QStringLiteral("txtOrderItemNote"));
-    QTest::keyClicks(note, QStringLiteral("X"));
-    breakDatabase(db.path(), QStringLiteral("locked"), holder);
-    QTest::keyClick(note, Qt::Key_S, Qt::ControlModifier);
-    modUI::SetMsgBoxResponder({});
-    SqliteEngine::setBusyTimeout(5000);
+    QWidget *window = saveNoteWhileLocked(frame, db.path(), holder);
     QCOMPARE(titles.first(), QStringLiteral("資料庫忙碌中"));
     QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [BC_OrderItemNote] WHERE OrderItemNote = 'X'")), 1);
     QCOMPARE(window->windowTitle(), QStringLiteral("單據品項備註：2 - X（瀏覽模式）"));
@@ -251,7 +259,6 @@ void tst_NoWindowEnds::busyPointerEndsWithTheQuestion()
 {
     TestDatabase db;
     modMain::IdUserLogin = QStringLiteral("SUPERVISOR");
-    SqliteEngine::setBusyTimeout(50);
     Responders responders;
     std::unique_ptr<Connection> holder;
     modUI::SetMsgBoxResponder([&](const modUI::MsgBoxRecord &box) {
@@ -267,16 +274,7 @@ void tst_NoWindowEnds::busyPointerEndsWithTheQuestion()
         return modUI::ShowMsgBoxWindow(box);
     });
     frmAP_Main frame;
-    frame.show();
-    triggerQueued(frame.menuBar()->findChild<QAction *>(QStringLiteral("mnuBC_OrderItemNote")));
-    QWidget *window = frame.workspace()->activeSubWindow()->widget();
-    QTest::keyClick(window, Qt::Key_Insert);
-    auto *note = window->findChild<QLineEdit *>(QStringLiteral("txtOrderItemNote"));
-    QTest::keyClicks(note, QStringLiteral("X"));
-    breakDatabase(db.path(), QStringLiteral("locked"), holder);
-    QTest::keyClick(note, Qt::Key_S, Qt::ControlModifier);
-    modUI::SetMsgBoxResponder({});
-    SqliteEngine::setBusyTimeout(5000);
+    saveNoteWhileLocked(frame, db.path(), holder);
     QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [BC_OrderItemNote] WHERE OrderItemNote = 'X'")), 1);
     QVERIFY(!modUI::IsHourglass());
     FreeLater::Texts(QVector<QString>(100000, QStringLiteral("x")));
