@@ -247,7 +247,8 @@ void DocumentWindow::subFormSave()
 {
     Procedure proc = procedure("subFormSave");
     bool stored = false;
-    proc.step([&] { stored = FormSaveCheck() && FormSave(); });
+    // The checks look codes up: a database out of reach is said once, not as a wrong code.
+    proc.step([&] { stored = databaseReachable() && FormSaveCheck() && FormSave(); });
     if (!stored)
         return;
     proc.step([&] {
@@ -416,10 +417,26 @@ void DocumentWindow::subFormDelete()
 void DocumentWindow::subFormFind()
 {
     QString number, date;
-    if (!modUI::PickRecord(m_definition.findStatement, number, date))
-        return;
-    strOrderID = number;
-    FormLoadRecord(strOrderID);
+    if (modUI::PickRecord(m_definition.findStatement, number, date))
+        showDocument(number);
+}
+
+bool DocumentWindow::showDocument(const QString &orderID)
+{
+    const QString shown = strOrderID;
+    strOrderID = orderID;
+    const bool loaded = FormLoadRecord(orderID);
+    if (!loaded)
+        strOrderID = shown;
     setBoundValue(strOrderID);
     subFormCaptionRefresh();
+    return loaded;
+}
+
+bool DocumentWindow::databaseReachable()
+{
+    if (!modConn::OpenConnection())
+        return false;
+    modConn::CloseConnection();
+    return true;
 }

@@ -313,18 +313,16 @@ void DocumentWindow::listPicked()
 {
     if (m_settingList || bolEditing)
         return;
-    strOrderID = boundValue();
-    if (strOrderID.trimmed().isEmpty())
-        return;
-    FormLoadRecord(strOrderID);
-    subFormCaptionRefresh();
+    const QString picked = boundValue();
+    if (!picked.trimmed().isEmpty())
+        showDocument(picked);
 }
 
 void DocumentWindow::listOpened()
 {
     const QString value = boundValue();
-    if (!value.trimmed().isEmpty())
-        FormLoadRecord(value);
+    if (!value.trimmed().isEmpty() && !showDocument(value))
+        return;
     if (buttonEnabled("Modify"))
         subFormModify();
 }

@@ -10,6 +10,7 @@
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QFile>
 #include <QScrollBar>
 
 using namespace DocumentTest;
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void everyDocumentListedInOrder();
     void findSelectsADocumentFarDown();
     void keysMoveAsInAList();
+    void databaseGoneKeepsTheShownDocument();
     void headWithoutLinesAddedMeanwhile_data();
     void headWithoutLinesAddedMeanwhile();
     void saveChangesItsOwnEntry_data();
@@ -157,6 +159,31 @@ void tst_DocumentList::keysMoveAsInAList()
     QTest::keyClick(list, Qt::Key_Tab);
     QVERIFY(!list->hasFocus());
     QVERIFY(responders.reports.isEmpty());
+}
+
+// The database file goes while the window is open: moving in the list and saving say so once,
+// and the window goes on showing, listing and naming the document it shows.
+void tst_DocumentList::databaseGoneKeepsTheShownDocument()
+{
+    Responders responders;
+    frmOR_CustomerOrder window;
+    QVERIFY(showActive(window));
+    QAbstractItemView *list = documentList(window);
+    list->setFocus();
+    QCOMPARE(window.orderID(), QStringLiteral("G0002"));
+    for (const char *suffix : {"", "-wal", "-shm"})
+        QFile::remove(m_db->path() + QLatin1String(suffix));
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(responders.boxes.size(), 1);
+    QCOMPARE(currentEntry(window), QStringLiteral("G0002"));
+    QCOMPARE(window.orderID(), QStringLiteral("G0002"));
+    QVERIFY(window.windowTitle().startsWith(QStringLiteral("客戶訂購單：G0002")));
+    press(window, Qt::Key_F2);
+    QVERIFY(window.windowTitle().startsWith(QStringLiteral("客戶訂購單：G0002（修改模式）")));
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.size(), 2); // the database out of reach, and nothing more
+    QCOMPARE(responders.boxes.last().title, responders.boxes.first().title);
+    QVERIFY(window.isEditing());
 }
 
 void tst_DocumentList::headWithoutLinesAddedMeanwhile_data()
