@@ -103,11 +103,20 @@ double untilPicker(const std::function<void()> &start)
     return ms < 0 ? timer.nsecsElapsed() / 1e6 : ms;
 }
 
-// Runs start; the time act takes in the picker once it shows.
+// The statement trace of the action measured, while there is one.
+QString &currentTrace()
+{
+    static QString path;
+    return path;
+}
+
+// Runs start; the time act takes in the picker once it shows, and only its statements traced.
 double inPicker(const std::function<void()> &start, const std::function<void(QWidget *)> &act)
 {
     double ms = -1;
     whenPickerShows(start, [&](QWidget *picker) {
+        if (!currentTrace().isEmpty())
+            QFile::resize(currentTrace(), 0);
         QElapsedTimer timer;
         timer.start();
         act(picker);
@@ -208,7 +217,9 @@ void Day::measure(const QString &action, const std::function<void()> &prepare,
     const QString trace = dir.filePath(QStringLiteral("trace.txt"));
     prepare();
     SqlTrace::setPath(trace);
+    currentTrace() = trace;
     act();
+    currentTrace().clear();
     SqlTrace::setPath(QString());
     replay(trace, figure);
 }
@@ -325,12 +336,22 @@ void Day::documents(const QString &menuItem, const QString &window, const QStrin
     measure(
         kind + QStringLiteral(": Find until the picker shows"), [] {},
         [&] { return untilPicker([&] { button(shown, "Find")->trigger(); }); });
-    measure(kind + QStringLiteral(": Find picker, header sort by the third column"), [&] {
-        return inPicker([&] { button(shown, "Find")->trigger(); },
-                        [](QWidget *picker) {
-                            clickHeader(picker->findChild<FlexGrid *>(QStringLiteral("flxMain")), 2);
-                        });
+    int findColumns = 0;
+    whenPickerShows([&] { button(shown, "Find")->trigger(); }, [&](QWidget *picker) {
+        findColumns = picker->findChild<FlexGrid *>(QStringLiteral("flxMain"))->cols();
     });
+    const char *ordinals[] = {"first", "second", "third", "fourth", "fifth"};
+    for (int column = 1; column < qMin(findColumns, 5); ++column)
+        measure(kind + QStringLiteral(": Find picker, header sort by the %1 column")
+                           .arg(QLatin1String(ordinals[column])),
+                [&] {
+                    return inPicker([&] { button(shown, "Find")->trigger(); },
+                                    [column](QWidget *picker) {
+                                        clickHeader(picker->findChild<FlexGrid *>(
+                                                        QStringLiteral("flxMain")),
+                                                    column);
+                                    });
+                });
     // Each round nullifies another document still valid.
     measure(
         kind + QStringLiteral(": nullify"),

@@ -1,6 +1,9 @@
 #include "data/PagedStatement.h"
 
 #include "data/SqlText.h"
+#include "data/SqliteDialect.h"
+
+#include <QRegularExpression>
 
 #include <QStringList>
 
@@ -67,6 +70,28 @@ QStringList terms(const QString &list)
     return out;
 }
 
+// A select-list term without its alias.
+QString withoutAlias(const QString &term)
+{
+    qsizetype alias = -1;
+    for (qsizetype at = topLevel(term, QLatin1String("AS")); at >= 0;
+         at = topLevel(term, QLatin1String("AS"), at + 2))
+        alias = at;
+    return alias < 0 ? term : term.left(alias).trimmed();
+}
+
+// A text to compare texts with; one the embedded engine's dialect would take for a date is
+// written as two joined halves, so that it stays a text.
+QString textLiteral(const QString &text)
+{
+    const QString literal = QLatin1Char('\'') + modDB::SqlText(text) + QLatin1Char('\'');
+    if (canonicalDateLiteral(literal).isEmpty())
+        return literal;
+    const qsizetype half = text.size() / 2;
+    return QStringLiteral("('") + modDB::SqlText(text.left(half)) + QStringLiteral("' + '") +
+           modDB::SqlText(text.mid(half)) + QStringLiteral("')");
+}
+
 } // namespace
 
 PagedStatement::PagedStatement(const QString &statement) : m_statement(statement)
@@ -108,12 +133,17 @@ QString PagedStatement::condition(const char *comparison, const QString &key) co
            modDB::SqlText(key) + QLatin1Char('\'');
 }
 
-QString PagedStatement::compose(const QString &condition, bool descending, int top) const
+QString PagedStatement::compose(const QString &condition, bool descending, int top,
+                                bool keysOnly) const
 {
     QString sql = QStringLiteral("SELECT ");
     if (top > 0)
         sql += QStringLiteral("TOP ") + QString::number(top) + QLatin1Char(' ');
-    sql += m_select + QLatin1Char(' ') + m_from + QLatin1Char(' ');
+    sql += keysOnly ? m_key : m_select;
+    if (isOrderedByColumn() && !keysOnly)
+        sql += QStringLiteral(", ") + m_sortTerm + QStringLiteral(" AS PagedSort, CASE WHEN ") +
+               m_sortTerm + QStringLiteral(" IS NULL THEN 1 ELSE 0 END AS PagedNull");
+    sql += QLatin1Char(' ') + m_from + QLatin1Char(' ');
     if (!m_where.isEmpty() && !condition.isEmpty())
         sql += QStringLiteral("WHERE (") + m_where + QStringLiteral(") AND (") + condition +
                QStringLiteral(") ");
@@ -124,7 +154,11 @@ QString PagedStatement::compose(const QString &condition, bool descending, int t
     if (!m_groupBy.isEmpty())
         sql += m_groupBy + QLatin1Char(' ');
     QStringList order = m_orderTerms;
-    if (descending)
+    if (isOrderedByColumn())
+        order.prepend(m_sortTerm);
+    // Descending by a column, ties come in descending key order too: the whole order reversed,
+    // which an index serves in one pass.
+    if (descending != m_sortDescending)
         for (QString &term : order)
             term += QStringLiteral(" DESC");
     return sql + QStringLiteral("ORDER BY ") + order.join(QStringLiteral(", ")) + QLatin1Char(' ');
@@ -140,7 +174,10 @@ int PagedStatement::keyColumn() const
     return -1;
 }
 
-QString PagedStatement::first(int count) const { return compose({}, false, count); }
+QString PagedStatement::first(int count) const
+{
+    return isOrderedByColumn() ? orderedPage({}, count) : compose({}, false, count);
+}
 
 QString PagedStatement::last(int count) const { return compose({}, true, count); }
 
@@ -175,4 +212,65 @@ QString PagedStatement::countBefore(const QString &key) const
     if (!m_groupBy.isEmpty())
         inner += m_groupBy + QLatin1Char(' ');
     return QStringLiteral("SELECT COUNT(*) FROM (") + inner + QStringLiteral(") AS PagedRows");
+}
+
+PagedStatement PagedStatement::orderedBy(int column, bool descending) const
+{
+    static const QRegularExpression shownDate(
+        QStringLiteral(R"(^(?:dbo\.)?FORMAT\s*\((.+),\s*'yyyy/mm/dd'\s*\)$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    PagedStatement ordered(*this);
+    const QStringList columns = terms(m_select);
+    ordered.m_sortTerm = column >= 0 && column < columns.size() && m_groupBy.isEmpty()
+                             ? withoutAlias(columns.at(column))
+                             : QString();
+    const QRegularExpressionMatch date = shownDate.match(ordered.m_sortTerm);
+    if (date.hasMatch()) { // the date's own order, which an index can serve
+        ordered.m_sortTerm = date.captured(1).trimmed();
+        ordered.m_sortByDate = true;
+    }
+    ordered.m_sortDescending = descending;
+    if (ordered.m_sortTerm.isEmpty() || ordered.m_sortTerm.endsWith(QLatin1Char('*')))
+        ordered.m_key.clear();
+    return ordered;
+}
+
+QString PagedStatement::from(const QString &key, const QString &sortValue, bool sortNull,
+                             int count) const
+{
+    if (!isOrderedByColumn())
+        return after(key, true, count);
+    // Nulls come before every value, in both engines.
+    const QString &term = m_sortTerm;
+    const QString sameKey = condition(m_sortDescending ? "<=" : ">=", key);
+    QString place;
+    if (sortNull) {
+        place = m_sortDescending
+                    ? term + QStringLiteral(" IS NULL AND ") + sameKey
+                    : term + QStringLiteral(" IS NOT NULL OR (") + term +
+                          QStringLiteral(" IS NULL AND ") + sameKey + QLatin1Char(')');
+    } else {
+        const QString value = m_sortByDate ? QLatin1Char('\'') + modDB::SqlText(sortValue) +
+                                                 QLatin1Char('\'')
+                                           : textLiteral(sortValue);
+        place = term + (m_sortDescending ? QStringLiteral(" < ") : QStringLiteral(" > ")) + value;
+        if (m_sortDescending)
+            place += QStringLiteral(" OR ") + term + QStringLiteral(" IS NULL");
+        place += QStringLiteral(" OR (") + term + QStringLiteral(" = ") + value +
+                 QStringLiteral(" AND ") + sameKey + QLatin1Char(')');
+    }
+    return orderedPage(place, count);
+}
+
+QString PagedStatement::orderedPage(const QString &place, int count) const
+{
+    constexpr int MostKeysInAList = 10000;
+    if (count > MostKeysInAList)
+        return compose(place, false, count);
+    // The keys are found first: ordering only them lets the engine take an index on the
+    // ordering column, which it passes by when the rows to order are wide.
+    const QString keys = m_key + QStringLiteral(" IN (") + compose(place, false, count, true) +
+                         QLatin1Char(')');
+    return compose(place.isEmpty() ? keys : QLatin1Char('(') + place + QStringLiteral(") AND ") + keys,
+                   false, count);
 }

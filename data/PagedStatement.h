@@ -29,8 +29,19 @@ public:
     QString count() const;
     QString countBefore(const QString &key) const;
 
+    // The same rows ordered first by a column of the select list, ties in key order; a date
+    // shown as year/month/day orders by the date itself. Pages then carry two columns more:
+    // the ordering value and 1 where it is null. Invalid for grouped rows.
+    PagedStatement orderedBy(int column, bool descending) const;
+    bool isOrderedByColumn() const { return !m_sortTerm.isEmpty(); }
+    // The rows from a place in the order on, that place included; sortValue and sortNull are
+    // the ordering value there when ordered by a column.
+    QString from(const QString &key, const QString &sortValue, bool sortNull, int count) const;
+
 private:
-    QString compose(const QString &condition, bool descending, int top) const;
+    QString compose(const QString &condition, bool descending, int top,
+                    bool keysOnly = false) const;
+    QString orderedPage(const QString &place, int count) const;
     QString condition(const char *comparison, const QString &key) const;
 
     QString m_statement;
@@ -40,4 +51,7 @@ private:
     QString m_groupBy;
     QString m_key;
     QStringList m_orderTerms;
+    QString m_sortTerm; // the column ordered by first, when not the key
+    bool m_sortDescending = false;
+    bool m_sortByDate = false;
 };

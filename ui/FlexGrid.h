@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QTableView>
 
+#include <functional>
+
 class Connection;
 class Recordset;
 class FlexGridHeader;
@@ -104,6 +106,11 @@ public:
     void appendTexts(QVector<QString> &&texts);
     // Sorts the data rows (below the fixed rows) by a column with a sort setting.
     void sortRows(int col, int sortSetting);
+    // Takes over sorting where it answers true, as for rows the grid holds only some of.
+    void setRowSorter(std::function<bool(int col, int sortSetting)> sorter)
+    {
+        m_rowSorter = std::move(sorter);
+    }
     // Puts the data rows in the given order: data row i becomes the one that was order[i].
     void orderRows(const QVector<int> &order);
     // Data rows in blocks of five alternating the window and tooltip background colours.
@@ -146,4 +153,5 @@ private:
     bool m_redraw = true;
     bool m_mergesPending = false;
     int m_mergeWithin = -1;
+    std::function<bool(int, int)> m_rowSorter;
 };

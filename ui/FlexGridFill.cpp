@@ -88,6 +88,8 @@ void FlexGrid::sortRows(int col, int sortSetting)
     const int fixedRows = this->fixedRows();
     if (col < 0 || col >= cols() || rows() - fixedRows < 2)
         return;
+    if (m_rowSorter && m_rowSorter(col, sortSetting))
+        return;
     orderRows(flexSortOrder(m_model->columnTexts(col, fixedRows), sortSetting));
 }
 

@@ -62,12 +62,13 @@ void frmAP_ModSelectRecord::createControls()
     connect(m_grid, &QAbstractItemView::doubleClicked, this, &frmAP_ModSelectRecord::confirm);
     connect(m_grid, &FlexGrid::mouseUp, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int row, int col) {
-                if (row < m_grid->fixedRows())
+                if (row < m_grid->fixedRows() && !sortsInDatabase(col))
                     fetchAll();
                 const QPoint at = m_grid->cellRect(row, col).center();
                 modUI::GridMouseUP(this, m_grid, button, shift, at.x(), at.y(), nullptr, 0);
                 takeRow(m_grid->row()); // a sort brings another record under the current row
             });
+    m_grid->setRowSorter([this](int col, int sortSetting) { return sortInDatabase(col, sortSetting); });
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &frmAP_ModSelectRecord::fetchNearEnd);
     // Ctrl+End picks the last record, not the last one read so far.
@@ -105,6 +106,14 @@ void frmAP_ModSelectRecord::sizeColumns()
         m_grid->setColWidth(c, qMax(300, width));
 }
 
+std::function<QString()> frmAP_ModSelectRecord::loadFailure() const
+{
+    return [this] {
+        return modMain::ExceptionHeader(QStringLiteral("frmAP_ModSelectRecord.Form_Load"))
+            + modMain::ExceptionLine(QStringLiteral("SelectCommandText："), m_sql);
+    };
+}
+
 void frmAP_ModSelectRecord::FormLoad()
 {
     m_loaded = true;
@@ -112,15 +121,12 @@ void frmAP_ModSelectRecord::FormLoad()
     m_recordCount = 0;
     if (!m_sql.isEmpty() && modConn::OpenConnection()) {
         Recordset rs;
-        Procedure proc([this] {
-            return modMain::ExceptionHeader(QStringLiteral("frmAP_ModSelectRecord.Form_Load"))
-                + modMain::ExceptionLine(QStringLiteral("SelectCommandText："), m_sql);
-        });
+        Procedure proc(loadFailure());
         proc.step([&] {
-            const PagedStatement paged(m_sql);
-            m_keyColumn = paged.keyColumn();
+            m_order = PagedStatement(m_sql);
+            m_keyColumn = m_order.keyColumn();
             if (m_keyColumn >= 0) {
-                rs.open(paged.first(PageRows), modConn::SharedConnection());
+                rs.open(m_order.first(PageRows), modConn::SharedConnection());
                 // Pages follow a text key; a number compared with its text would not.
                 if (!rs.eof() && rs.value(m_keyColumn).metaType().id() != QMetaType::QString) {
                     rs.close();
@@ -134,7 +140,13 @@ void frmAP_ModSelectRecord::FormLoad()
                 return;
             }
             m_complete = rs.recordCount() < PageRows;
-            m_recordCount = m_complete ? rs.recordCount() : modDB::GetLong(paged.count());
+            m_recordCount = m_complete ? rs.recordCount() : modDB::GetLong(m_order.count());
+            m_textColumns.fill(true, rs.fieldCount());
+            for (int row = 0; row < rs.recordCount(); ++row)
+                for (int c = 0; c < rs.fieldCount(); ++c)
+                    if (!rs.valueAt(row, c).isNull() &&
+                        rs.valueAt(row, c).metaType().id() != QMetaType::QString)
+                        m_textColumns[c] = false;
             m_grid->fillFromRecordset(rs);
             if (rs.recordCount() > 0)
                 m_lastKey = m_grid->textMatrix(m_grid->rows() - 1, m_keyColumn);
@@ -148,62 +160,94 @@ void frmAP_ModSelectRecord::FormLoad()
     takeRow(m_grid->fixedRows());
 }
 
+frmAP_ModSelectRecord::Page frmAP_ModSelectRecord::readPage(const PagedStatement &order,
+                                                            bool fromStart, int count) const
+{
+    const int cols = m_grid->cols();
+    const int extra = order.isOrderedByColumn() ? 2 : 0; // the ordering value, whether null
+    Page page;
+    page.lastKey = m_lastKey;
+    page.lastSortText = m_lastSortText;
+    page.lastSortNull = m_lastSortNull;
+    // Neither a key nor an ordering value need be unique: the next page starts from the place
+    // the rows shown reached, and the rows there already shown are left out of it.
+    auto rowText = [cols](const QString *cells) {
+        return QStringList(cells, cells + cols).join(QChar(0x1f));
+    };
+    QStringList shown;
+    for (int row = m_grid->rows() - 1; !fromStart && row >= m_grid->fixedRows(); --row) {
+        if (m_grid->textMatrix(row, m_keyColumn) != m_lastKey)
+            break;
+        QVector<QString> cells(cols);
+        for (int c = 0; c < cols; ++c)
+            cells[c] = m_grid->textMatrix(row, c);
+        shown << rowText(cells.constData());
+    }
+    for (int asked = count + int(shown.size());; asked = std::numeric_limits<int>::max() / 2) {
+        int readCols = 0;
+        int rows = 0;
+        QVector<QString> texts = FlexGrid::statementTexts(
+            fromStart ? order.first(asked)
+                      : order.from(m_lastKey, m_lastSortText, m_lastSortNull, asked),
+            modConn::SharedConnection(), readCols, rows);
+        page.complete = rows < asked;
+        if (readCols != cols + extra) // the first page came from the same statement
+            return page;
+        QVector<QString> sortTexts(rows);
+        QVector<bool> nulls(rows);
+        if (extra > 0) {
+            for (qsizetype row = 0; row < rows; ++row) {
+                QString *cells = texts.data() + row * readCols;
+                sortTexts[row] = cells[cols];
+                nulls[row] = cells[cols + 1] == QLatin1String("1");
+                for (int c = 0; c < cols; ++c)
+                    texts[row * cols + c] = std::move(cells[c]);
+            }
+            texts.resize(qsizetype(rows) * cols);
+        }
+        qsizetype front = 0;
+        while (!fromStart && front < rows && texts.at(front * cols + m_keyColumn) == m_lastKey &&
+               sortTexts.at(front) == m_lastSortText && nulls.at(front) == m_lastSortNull)
+            ++front;
+        QStringList skip = shown;
+        QVector<QString> kept;
+        for (qsizetype row = 0; row < front; ++row) {
+            const QString *cells = texts.constData() + row * cols;
+            if (!skip.removeOne(rowText(cells)))
+                kept.append(QVector<QString>(cells, cells + cols));
+        }
+        texts.remove(0, front * cols);
+        if (!kept.isEmpty())
+            texts = kept + texts;
+        if (!texts.isEmpty()) {
+            page.lastKey = texts.at(texts.size() - cols + m_keyColumn);
+            page.lastSortText = sortTexts.last();
+            page.lastSortNull = nulls.last();
+        }
+        if (!texts.isEmpty() || page.complete) {
+            page.texts = std::move(texts);
+            return page;
+        }
+        // A whole page of the place reached: the rest comes at once.
+    }
+}
+
+void frmAP_ModSelectRecord::takePlace(Page &&page)
+{
+    m_complete = page.complete;
+    m_lastKey = page.lastKey;
+    m_lastSortText = page.lastSortText;
+    m_lastSortNull = page.lastSortNull;
+    if (!page.texts.isEmpty())
+        m_grid->appendTexts(std::move(page.texts));
+}
+
 void frmAP_ModSelectRecord::fetchMore(int count)
 {
     if (m_complete || m_keyColumn < 0 || !modConn::OpenConnection())
         return;
-    Procedure proc([this] {
-        return modMain::ExceptionHeader(QStringLiteral("frmAP_ModSelectRecord.Form_Load"))
-            + modMain::ExceptionLine(QStringLiteral("SelectCommandText："), m_sql);
-    });
-    proc.step([&] {
-        const int cols = m_grid->cols();
-        auto rowText = [cols](const QString *cells) {
-            return QStringList(cells, cells + cols).join(QChar(0x1f));
-        };
-        // A key need not be unique: the next page starts from the last key shown again, and
-        // the rows of that key already shown are left out of it.
-        QStringList shown;
-        for (int row = m_grid->rows() - 1;
-             row >= m_grid->fixedRows() && m_grid->textMatrix(row, m_keyColumn) == m_lastKey;
-             --row) {
-            QVector<QString> cells(cols);
-            for (int c = 0; c < cols; ++c)
-                cells[c] = m_grid->textMatrix(row, c);
-            shown << rowText(cells.constData());
-        }
-        for (int asked = count + int(shown.size());; asked = std::numeric_limits<int>::max() / 2) {
-            int readCols = 0;
-            int rows = 0;
-            QVector<QString> texts = FlexGrid::statementTexts(
-                PagedStatement(m_sql).after(m_lastKey, true, asked), modConn::SharedConnection(),
-                readCols, rows);
-            m_complete = rows < asked;
-            if (readCols != cols) // the first page came from the same statement
-                return;
-            // The page starts with the rows of the last key shown; those already shown go.
-            QStringList skip = shown;
-            qsizetype front = 0;
-            while (front < rows && texts.at(front * cols + m_keyColumn) == m_lastKey)
-                ++front;
-            QVector<QString> kept;
-            for (qsizetype row = 0; row < front; ++row) {
-                const QString *cells = texts.constData() + row * cols;
-                if (!skip.removeOne(rowText(cells)))
-                    kept.append(QVector<QString>(cells, cells + cols));
-            }
-            texts.remove(0, front * cols);
-            if (!kept.isEmpty())
-                texts = kept + texts;
-            if (!texts.isEmpty() || m_complete) {
-                if (!texts.isEmpty())
-                    m_lastKey = texts.at(texts.size() - cols + m_keyColumn);
-                m_grid->appendTexts(std::move(texts));
-                return;
-            }
-            // A whole page of the last key: the rest comes at once.
-        }
-    });
+    Procedure proc(loadFailure());
+    proc.step([&] { takePlace(readPage(m_order, false, count)); });
     modConn::CloseConnection();
 }
 
@@ -220,6 +264,41 @@ void frmAP_ModSelectRecord::fetchAll()
         return;
     const modUI::BusyPointer busy;
     fetchMore(std::numeric_limits<int>::max() / 2);
+}
+
+// A list longer than a page is ordered by the database, which then reads only what is shown.
+bool frmAP_ModSelectRecord::sortsInDatabase(int col) const
+{
+    return m_keyColumn >= 0 && m_recordCount > PageRows && col >= 0 &&
+           col < m_textColumns.size() && m_textColumns.at(col) &&
+           PagedStatement(m_sql).orderedBy(col, false).isValid();
+}
+
+bool frmAP_ModSelectRecord::sortInDatabase(int col, int sortSetting)
+{
+    if ((sortSetting != 1 && sortSetting != 2) || !sortsInDatabase(col))
+        return false;
+    if (!modConn::OpenConnection())
+        return true;
+    const modUI::BusyPointer busy;
+    const PagedStatement order = PagedStatement(m_sql).orderedBy(col, sortSetting == 2);
+    Procedure proc(loadFailure());
+    Page page;
+    bool read = false;
+    proc.step([&] {
+        page = readPage(order, true, PageRows);
+        read = true;
+    });
+    modConn::CloseConnection();
+    if (!read)
+        return true;
+    const int row = m_grid->row();
+    m_order = order;
+    m_grid->setRows(m_grid->fixedRows());
+    takePlace(std::move(page));
+    if (m_grid->rows() > m_grid->fixedRows())
+        m_grid->selectRow(qMin(row, m_grid->rows() - 1));
+    return true;
 }
 
 void frmAP_ModSelectRecord::takeRow(int row)

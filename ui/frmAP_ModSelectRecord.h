@@ -1,6 +1,10 @@
 #pragma once
 
+#include "data/PagedStatement.h"
+
 #include <QDialog>
+
+#include <functional>
 
 class FlexGrid;
 class QPushButton;
@@ -28,14 +32,29 @@ protected:
 
 private:
     void createControls();
+    // The detail a failure to read the rows is reported with.
+    std::function<QString()> loadFailure() const;
     void sizeColumns();
     void takeRow(int row);
     void confirm();
     // Rows of a long list come a page at a time: the first at once, more as the user scrolls
-    // near the end, all before a sort.
+    // near the end; a header click has the database order it and shows its first page again.
     void fetchMore(int count);
     void fetchNearEnd();
     void fetchAll();
+    bool sortsInDatabase(int col) const;
+    bool sortInDatabase(int col, int sortSetting);
+    // The rows after those shown in the order given, or from its start; the place reached.
+    struct Page
+    {
+        QVector<QString> texts;
+        bool complete = true;
+        QString lastKey;
+        QString lastSortText;
+        bool lastSortNull = false;
+    };
+    Page readPage(const PagedStatement &order, bool fromStart, int count) const;
+    void takePlace(Page &&page);
 
     FlexGrid *m_grid;
     QPushButton *m_ok;
@@ -47,7 +66,12 @@ private:
     int m_recordCount = 0;
     bool m_selected = false;
     bool m_loaded = false;
-    QString m_lastKey;
     int m_keyColumn = -1;
     bool m_complete = true;
+    PagedStatement m_order{QString()};
+    QVector<bool> m_textColumns; // columns whose values are texts, which the database can order
+    // Where the rows shown end in the order.
+    QString m_lastKey;
+    QString m_lastSortText;
+    bool m_lastSortNull = false;
 };

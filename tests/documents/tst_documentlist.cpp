@@ -3,6 +3,8 @@
 // and a save or a nullification changing only its own entry.
 #include "base/WaitPointer.h"
 #include "base/modMain.h"
+#include "data/Connection.h"
+#include "data/SqlTrace.h"
 #include "data/modDB.h"
 #include "documents/ListedDocuments.h"
 #include "documents/frmOR_CustomerOrder.h"
@@ -10,8 +12,12 @@
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 using namespace DocumentTest;
 using namespace MasterDataTest;
@@ -26,6 +32,7 @@ private Q_SLOTS:
     void everyDocumentListedInOrder_data();
     void everyDocumentListedInOrder();
     void findSelectsADocumentFarDown();
+    void findSortsAPageAlongAnIndex();
     void keysMoveAsInAList();
     void databaseGoneKeepsTheShownDocument();
     void headWithoutLinesAddedMeanwhile_data();
@@ -131,6 +138,76 @@ void tst_DocumentList::findSelectsADocumentFarDown()
     QCOMPARE(currentEntry(window), QStringLiteral("G1166"));
     QCOMPARE(documentList(window)->currentIndex().row(), expectedEntries().indexOf("G1166"));
     QCOMPARE(grid(window)->textMatrix(1, 0), QStringLiteral("P001"));
+    QVERIFY(responders.reports.isEmpty());
+}
+
+// Sorting Find's list by any column reads one page along an index, however many documents
+// there are (here with five years' statistics); Enter then takes the document under the row.
+void tst_DocumentList::findSortsAPageAlongAnIndex()
+{
+    m_db->exec(QStringLiteral(
+        "UPDATE OR_HeadCustomerOrder SET Note = 'n' || (CAST(substr(OrderID, 2) AS INTEGER) % 9);"
+        "ANALYZE; DELETE FROM sqlite_stat1; INSERT INTO sqlite_stat1 VALUES "
+        "('OR_HeadCustomerOrder', 'IX_OR_HeadCustomerOrder_Nullified', '165249 82625 1'), "
+        "('OR_HeadCustomerOrder', 'IX_OR_HeadCustomerOrder_Note', '165249 20000 1'), "
+        "('OR_HeadCustomerOrder', 'IX_OR_HeadCustomerOrder_OrderID_Active', '165249 1 1'), "
+        "('OR_HeadCustomerOrder', 'IX_OR_HeadCustomerOrder_Open', '115 2 1'), "
+        "('OR_HeadCustomerOrder', 'IX_OR_HeadCustomerOrder_IsCompleteOutOrder', '165249 82625'), "
+        "('OR_HeadCustomerOrder', 'IX_OR_HeadCustomerOrder_OutOrderID', '165249 1'), "
+        "('OR_HeadCustomerOrder', 'IX_OR_HeadCustomerOrder_OrderDate', '165249 106'), "
+        "('OR_HeadCustomerOrder', 'IX_OR_HeadCustomerOrder_CustomerID_OrderDate', '165249 827 2'), "
+        "('OR_HeadCustomerOrder', 'sqlite_autoindex_OR_HeadCustomerOrder_1', '165249 1'), "
+        "('BF_Customer', 'IX_BF_Customer_CustomerName', '200 1'), "
+        "('BF_Customer', 'sqlite_autoindex_BF_Customer_1', '200 1');"));
+    QTemporaryDir dir;
+    const QString trace = dir.filePath(QStringLiteral("find.sql"));
+    Responders responders;
+    frmOR_CustomerOrder window;
+    QVERIFY(showActive(window));
+    QString underRow;
+    QTimer::singleShot(50, [&] {
+        QWidget *picker = QApplication::activeModalWidget();
+        auto *list = picker->findChild<FlexGrid *>(QStringLiteral("flxMain"));
+        SqlTrace::setPath(trace);
+        for (int col = 1; col < list->cols(); ++col)
+            for (int click = 0; click < 2; ++click) { // ascending, then descending
+                const QPoint at = list->cellRect(0, col).center();
+                QWidget *header = list->childAt(at);
+                QTest::mouseClick(header, Qt::LeftButton, {}, header->mapFrom(list, at));
+            }
+        SqlTrace::setPath({});
+        list->setCurrentCell(5, 0);
+        underRow = list->textMatrix(5, 0);
+        QTest::keyClick(picker, Qt::Key_Return);
+    });
+    button(window, "Find")->trigger();
+    QCOMPARE(window.orderID(), underRow);
+    QCOMPARE(currentEntry(window).left(5), underRow);
+
+    QFile file(trace);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    Connection connection;
+    connection.open(QStringLiteral("Data Source=") + m_db->path());
+    int pages = 0;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QStringList parts = line.split(QLatin1Char('\t'));
+        if (parts.size() < 3 || parts.at(1) != QLatin1String("SQL"))
+            continue;
+        ++pages;
+        const ResultTable plan = connection.query(QStringLiteral("EXPLAIN QUERY PLAN ") + parts.at(2));
+        // Only the page's own rows, picked by a list of keys, may be put in order as a whole.
+        bool keyList = false;
+        QStringList wholeSorts;
+        for (int step = 0; step < plan.rowCount(); ++step) {
+            const QString detail = plan.cells.at(step * plan.columnCount() + 3).toString();
+            keyList = keyList || detail.startsWith(QLatin1String("LIST SUBQUERY"));
+            if (detail == QLatin1String("USE TEMP B-TREE FOR ORDER BY") &&
+                (!keyList || plan.cells.at(step * plan.columnCount() + 1).toInt() != 0))
+                wholeSorts << parts.at(2);
+        }
+        QVERIFY2(wholeSorts.isEmpty(), qPrintable(wholeSorts.join(QLatin1Char('\n'))));
+    }
+    QCOMPARE(pages, 8);
     QVERIFY(responders.reports.isEmpty());
 }
 

@@ -1,3 +1,4 @@
+#include "data/modConn.h"
 #include "tests/support/TestDatabase.h"
 #include "ui/FlexGrid.h"
 #include "ui/frmAP_ModCalendar.h"
@@ -33,6 +34,8 @@ private Q_SLOTS:
     void sortedCaptionNamesTheCurrentRow();
     void longListReadsOnAsTheUserGoes_data();
     void longListReadsOnAsTheUserGoes();
+    void longListSortsInTheDatabase_data();
+    void longListSortsInTheDatabase();
     void calendarPresetAndCloseBox();
 
 private:
@@ -244,6 +247,77 @@ void tst_Pickers::longListReadsOnAsTheUserGoes()
     QVERIFY(std::is_sorted(keys.begin(), keys.end())); // in the statement's order
     shown.sort();
     QCOMPARE(shown, expected); // every row once
+}
+
+void tst_Pickers::longListSortsInTheDatabase_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QString>("order");
+    QTest::newRow("date") << 1 << 1 << "H.OrderDate, H.OrderID";
+    QTest::newRow("date descending") << 1 << 2 << "H.OrderDate DESC, H.OrderID DESC";
+    QTest::newRow("name, two customers of one name") << 2 << 1 << "C.CustomerName, H.OrderID";
+    QTest::newRow("note: null, empty, a text like a date") << 4 << 1 << "H.Note, H.OrderID";
+    QTest::newRow("note descending") << 4 << 2 << "H.Note DESC, H.OrderID DESC";
+}
+
+// A header click on a list longer than a page has the database order it: the first page shows
+// at once, and reading on gives every document once, in that order.
+void tst_Pickers::longListSortsInTheDatabase()
+{
+    QFETCH(int, column);
+    QFETCH(int, clicks);
+    QFETCH(QString, order);
+    m_db->exec(QStringLiteral(
+        "INSERT INTO BF_Customer (CustomerID, CustomerName) VALUES ('C1', '乙'), ('C2', '甲'), "
+        "('C3', '甲');"
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 649) "
+        "INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, Active, Note) "
+        "SELECT printf('G%04d', 649 - i), datetime('2021-01-01', '+' || (i % 3) || ' days'), "
+        "'C' || (i % 3 + 1), i % 11 > 0, CASE i % 4 WHEN 0 THEN NULL WHEN 1 THEN '' "
+        "WHEN 2 THEN '2021/1/5' ELSE 'n' || (i % 7) END FROM n;"));
+    const QString find = QStringLiteral(
+        "SELECT H.OrderID AS 單據代碼, dbo.FORMAT(H.OrderDate, 'yyyy/mm/dd') AS 單據日期, "
+        "C.CustomerName AS 客戶名稱, CASE H.Active WHEN 0 THEN '作廢' ELSE '' END AS 作廢, "
+        "H.Note AS 單據備註 FROM [BF_Customer] AS C INNER JOIN [OR_HeadCustomerOrder] AS H "
+        "ON C.CustomerID = H.CustomerID ORDER BY ");
+    frmAP_ModSelectRecord picker;
+    picker.setSelectCommandText(find + QStringLiteral("H.OrderID "));
+    int firstRead = 0;
+    QString header;
+    QStringList shown;
+    whenShown([&](QWidget *w) {
+        auto *grid = w->findChild<FlexGrid *>(QStringLiteral("flxMain"));
+        const QPoint at = grid->cellRect(0, column).center();
+        QWidget *headerCell = grid->childAt(at);
+        for (int click = 0; click < clicks; ++click)
+            QTest::mouseClick(headerCell, Qt::LeftButton, {}, headerCell->mapFrom(grid, at));
+        firstRead = grid->rows() - grid->fixedRows();
+        header = grid->textMatrix(0, column);
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        for (int row = grid->fixedRows(); row < grid->rows(); ++row) {
+            QStringList cells;
+            for (int c = 0; c < grid->cols(); ++c)
+                cells << grid->textMatrix(row, c);
+            shown << cells.join(QLatin1Char('|'));
+        }
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    picker.exec();
+    QCOMPARE(firstRead, 200);
+    QVERIFY(header.endsWith(clicks == 1 ? QStringLiteral("△") : QStringLiteral("▽")));
+    int cols = 0;
+    int rows = 0;
+    QVERIFY(modConn::OpenConnection());
+    const QVector<QString> texts =
+        FlexGrid::statementTexts(find + order, modConn::SharedConnection(), cols, rows);
+    modConn::CloseConnection();
+    QStringList expected;
+    for (int row = 0; row < rows; ++row)
+        expected << QStringList(texts.begin() + row * cols, texts.begin() + (row + 1) * cols)
+                        .join(QLatin1Char('|'));
+    QCOMPARE(rows, 650);
+    QCOMPARE(shown, expected);
 }
 
 void tst_Pickers::calendarPresetAndCloseBox()

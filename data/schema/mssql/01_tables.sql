@@ -339,4 +339,11 @@ CREATE INDEX IX_OR_HeadOutOrder_OrderDate ON OR_HeadOutOrder (OrderDate);
 CREATE INDEX IX_OR_HeadStockTaking_OrderDate ON OR_HeadStockTaking (OrderDate);
 
 CREATE INDEX IX_BF_Product_SupplierID ON BF_Product (SupplierID);
+CREATE INDEX IX_BF_Supplier_SupplierName ON BF_Supplier (SupplierName);
+CREATE INDEX IX_BF_Customer_CustomerName ON BF_Customer (CustomerName);
+CREATE INDEX IX_OR_HeadCustomerQuote_Note ON OR_HeadCustomerQuote (Note, OrderID);
+CREATE INDEX IX_OR_HeadCustomerOrder_Note ON OR_HeadCustomerOrder (Note, OrderID);
+CREATE INDEX IX_OR_HeadInStock_Note ON OR_HeadInStock (Note, OrderID);
+CREATE INDEX IX_OR_HeadOutOrder_Note ON OR_HeadOutOrder (Note, OrderID);
+CREATE INDEX IX_OR_HeadStockTaking_Note ON OR_HeadStockTaking (Note, OrderID);
 GO

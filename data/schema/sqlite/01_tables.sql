@@ -143,6 +143,9 @@ CREATE TABLE BF_Product (
 );
 
 CREATE INDEX IX_BF_Product_SupplierID ON BF_Product (SupplierID);
+-- Pickers ordered by a party's name read its documents a name at a time.
+CREATE INDEX IX_BF_Supplier_SupplierName ON BF_Supplier (SupplierName);
+CREATE INDEX IX_BF_Customer_CustomerName ON BF_Customer (CustomerName);
 
 CREATE TABLE BF_User (
     IdUser NVARCHAR(16) COLLATE NOCASE NOT NULL PRIMARY KEY,
@@ -347,3 +350,16 @@ CREATE TABLE OR_DetailStockTaking (
 -- A product's lines (reports, the product's document guard) are found by this index.
 CREATE INDEX IX_OR_DetailStockTaking_ProductID_MeasurementUnitID_STQty_ItemActive_OrderID
     ON OR_DetailStockTaking (ProductID, MeasurementUnitID, STQty, ItemActive, OrderID);
+
+-- A document picker ordered by a column reads a page of documents along one of these.
+CREATE INDEX IX_OR_HeadCustomerQuote_Note ON OR_HeadCustomerQuote (Note, OrderID);
+CREATE INDEX IX_OR_HeadCustomerOrder_Note ON OR_HeadCustomerOrder (Note, OrderID);
+CREATE INDEX IX_OR_HeadInStock_Note ON OR_HeadInStock (Note, OrderID);
+CREATE INDEX IX_OR_HeadOutOrder_Note ON OR_HeadOutOrder (Note, OrderID);
+CREATE INDEX IX_OR_HeadStockTaking_Note ON OR_HeadStockTaking (Note, OrderID);
+-- Whether nullified, as the pickers show it.
+CREATE INDEX IX_OR_HeadCustomerQuote_Nullified ON OR_HeadCustomerQuote ((CASE Active WHEN 0 THEN '作廢' ELSE '' END), OrderID);
+CREATE INDEX IX_OR_HeadCustomerOrder_Nullified ON OR_HeadCustomerOrder ((CASE Active WHEN 0 THEN '作廢' ELSE '' END), OrderID);
+CREATE INDEX IX_OR_HeadInStock_Nullified ON OR_HeadInStock ((CASE Active WHEN 0 THEN '作廢' ELSE '' END), OrderID);
+CREATE INDEX IX_OR_HeadOutOrder_Nullified ON OR_HeadOutOrder ((CASE Active WHEN 0 THEN '作廢' ELSE '' END), OrderID);
+CREATE INDEX IX_OR_HeadStockTaking_Nullified ON OR_HeadStockTaking ((CASE Active WHEN 0 THEN '作廢' ELSE '' END), OrderID);
