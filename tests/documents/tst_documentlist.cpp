@@ -3,12 +3,12 @@
 // and a save or a nullification changing only its own entry.
 #include "base/WaitPointer.h"
 #include "base/modMain.h"
-#include "data/Connection.h"
 #include "data/SqlTrace.h"
 #include "data/modDB.h"
 #include "documents/ListedDocuments.h"
 #include "documents/frmOR_CustomerOrder.h"
 #include "tests/documents/DocumentTest.h"
+#include "tests/support/QueryPlans.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
@@ -184,30 +184,19 @@ void tst_DocumentList::findSortsAPageAlongAnIndex()
     QCOMPARE(window.orderID(), underRow);
     QCOMPARE(currentEntry(window).left(5), underRow);
 
-    QFile file(trace);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    Connection connection;
-    connection.open(QStringLiteral("Data Source=") + m_db->path());
-    int pages = 0;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        const QStringList parts = line.split(QLatin1Char('\t'));
-        if (parts.size() < 3 || parts.at(1) != QLatin1String("SQL"))
-            continue;
-        ++pages;
-        const ResultTable plan = connection.query(QStringLiteral("EXPLAIN QUERY PLAN ") + parts.at(2));
+    const QStringList pages = QueryPlans::tracedStatements(trace);
+    for (const QString &sql : pages) {
         // Only the page's own rows, picked by a list of keys, may be put in order as a whole.
+        const QVector<QueryPlans::Step> plan = QueryPlans::plan(m_db->path(), sql);
         bool keyList = false;
-        QStringList wholeSorts;
-        for (int step = 0; step < plan.rowCount(); ++step) {
-            const QString detail = plan.cells.at(step * plan.columnCount() + 3).toString();
-            keyList = keyList || detail.startsWith(QLatin1String("LIST SUBQUERY"));
-            if (detail == QLatin1String("USE TEMP B-TREE FOR ORDER BY") &&
-                (!keyList || plan.cells.at(step * plan.columnCount() + 1).toInt() != 0))
-                wholeSorts << parts.at(2);
+        for (const QueryPlans::Step &step : plan) {
+            keyList = keyList || step.detail.startsWith(QLatin1String("LIST SUBQUERY"));
+            QVERIFY2(step.detail != QLatin1String("USE TEMP B-TREE FOR ORDER BY") ||
+                         (keyList && step.parent == 0),
+                     qPrintable(sql + QLatin1Char('\n') + QueryPlans::planText(plan)));
         }
-        QVERIFY2(wholeSorts.isEmpty(), qPrintable(wholeSorts.join(QLatin1Char('\n'))));
     }
-    QCOMPARE(pages, 8);
+    QCOMPARE(pages.size(), 8);
     QVERIFY(responders.reports.isEmpty());
 }
 

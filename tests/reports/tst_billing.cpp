@@ -2,13 +2,13 @@
 // document or per item, the grand total, the period from the payment type, the exports.
 #include "base/WaitPointer.h"
 #include "base/modMain.h"
-#include "data/Connection.h"
 #include "data/SqlTrace.h"
 #include "reports/frmPB_CustomerOutOrder.h"
 #include "reports/frmPB_SupplierInStock.h"
 #include "tests/reports/ReportTest.h"
 #include "tests/reports/RunWatcher.h"
 #include "tests/reports/WorkbookText.h"
+#include "tests/support/QueryPlans.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
@@ -503,25 +503,15 @@ void tst_Billing::everyDateReadsTheDocumentsOnce()
                               : december ? QStringList{"", "Q1", "Q1", "Q2", "Q5"}
                                          : QStringList{"", "Q1", "Q1", "Q2", "Q4", "Q5"};
     QCOMPARE(column(*window, 0), lines);
-    QFile file(trace);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    Connection connection;
-    connection.open(QStringLiteral("Data Source=") + m_db->path());
     int statements = 0;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        const QStringList parts = line.split(QLatin1Char('\t'));
-        if (parts.size() < 3 || parts.at(1) != QLatin1String("SQL") ||
-            !parts.at(2).contains(QStringLiteral("] AS H INNER JOIN [")))
+    for (const QString &sql : QueryPlans::tracedStatements(trace)) {
+        if (!sql.contains(QStringLiteral("] AS H INNER JOIN [")))
             continue;
         ++statements;
-        const ResultTable plan = connection.query(QStringLiteral("EXPLAIN QUERY PLAN ") + parts.at(2));
-        QStringList steps;
-        for (const QVariant &cell : plan.cells)
-            steps << cell.toString();
-        const QString joined = steps.join(QLatin1Char(' '));
-        QVERIFY2(!joined.contains(QStringLiteral("AUTOMATIC")) &&
-                     !joined.contains(QStringLiteral("SCAN MU")),
-                 qPrintable(joined));
+        const QString plan = QueryPlans::planText(QueryPlans::plan(m_db->path(), sql));
+        QVERIFY2(!plan.contains(QStringLiteral("AUTOMATIC")) &&
+                     !plan.contains(QStringLiteral("SCAN MU")),
+                 qPrintable(plan));
     }
     QCOMPARE(statements, 4); // each mode's lines and its totals
 }
