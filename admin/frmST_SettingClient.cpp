@@ -8,6 +8,7 @@
 #include "ui/TextBoxBehaviour.h"
 #include "ui/ToolBar.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -195,6 +196,15 @@ void frmST_SettingClient::showModeless()
     if (!window) {
         window = new frmST_SettingClient;
         window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    // Over a modal dialog (a picker reading on) a window of its own would be shut out.
+    const Qt::WindowModality modality =
+        QApplication::activeModalWidget() && QApplication::activeModalWidget() != window
+            ? Qt::ApplicationModal
+            : Qt::NonModal;
+    if (window->windowModality() != modality) {
+        window->hide();
+        window->setWindowModality(modality);
     }
     window->show();
     window->raise();

@@ -134,8 +134,9 @@ QString PagedStatement::condition(const char *comparison, const QString &key) co
 }
 
 QString PagedStatement::compose(const QString &condition, bool descending, int top,
-                                bool keysOnly) const
+                                int flags) const
 {
+    const bool keysOnly = flags & KeysOnly;
     QString sql = QStringLiteral("SELECT ");
     if (top > 0)
         sql += QStringLiteral("TOP ") + QString::number(top) + QLatin1Char(' ');
@@ -154,7 +155,7 @@ QString PagedStatement::compose(const QString &condition, bool descending, int t
     if (!m_groupBy.isEmpty())
         sql += m_groupBy + QLatin1Char(' ');
     QStringList order = m_orderTerms;
-    if (isOrderedByColumn())
+    if (isOrderedByColumn() && !(flags & AmongNulls)) // among nulls the key alone orders
         order.prepend(m_sortTerm);
     // Descending by a column, ties come in descending key order too: the whole order reversed,
     // which an index serves in one pass.
@@ -176,7 +177,8 @@ int PagedStatement::keyColumn() const
 
 QString PagedStatement::first(int count) const
 {
-    return isOrderedByColumn() ? orderedPage({}, count) : compose({}, false, count);
+    return isOrderedByColumn() ? orderedPage({}, count)
+                               : compose({}, false, count);
 }
 
 QString PagedStatement::last(int count) const { return compose({}, true, count); }
@@ -240,37 +242,38 @@ QString PagedStatement::from(const QString &key, const QString &sortValue, bool 
 {
     if (!isOrderedByColumn())
         return after(key, true, count);
-    // Nulls come before every value, in both engines.
     const QString &term = m_sortTerm;
     const QString sameKey = condition(m_sortDescending ? "<=" : ">=", key);
-    QString place;
-    if (sortNull) {
-        place = m_sortDescending
-                    ? term + QStringLiteral(" IS NULL AND ") + sameKey
-                    : term + QStringLiteral(" IS NOT NULL OR (") + term +
-                          QStringLiteral(" IS NULL AND ") + sameKey + QLatin1Char(')');
-    } else {
-        const QString value = m_sortByDate ? QLatin1Char('\'') + modDB::SqlText(sortValue) +
-                                                 QLatin1Char('\'')
-                                           : textLiteral(sortValue);
-        place = term + (m_sortDescending ? QStringLiteral(" < ") : QStringLiteral(" > ")) + value;
-        if (m_sortDescending)
-            place += QStringLiteral(" OR ") + term + QStringLiteral(" IS NULL");
-        place += QStringLiteral(" OR (") + term + QStringLiteral(" = ") + value +
-                 QStringLiteral(" AND ") + sameKey + QLatin1Char(')');
-    }
-    return orderedPage(place, count);
+    if (sortNull)
+        return orderedPage(term + QStringLiteral(" IS NULL AND ") + sameKey, count, true);
+    const QString value = m_sortByDate
+                              ? QLatin1Char('\'') + modDB::SqlText(sortValue) + QLatin1Char('\'')
+                              : textLiteral(sortValue);
+    return orderedPage(term + (m_sortDescending ? QStringLiteral(" < ") : QStringLiteral(" > ")) +
+                           value + QStringLiteral(" OR (") + term + QStringLiteral(" = ") + value +
+                           QStringLiteral(" AND ") + sameKey + QLatin1Char(')'),
+                       count);
 }
 
-QString PagedStatement::orderedPage(const QString &place, int count) const
+QString PagedStatement::rest(bool sortNull, int count) const
+{
+    // Nulls come before every value, in both engines.
+    if (!isOrderedByColumn() || sortNull == m_sortDescending)
+        return {};
+    return sortNull ? orderedPage(m_sortTerm + QStringLiteral(" IS NOT NULL"), count)
+                    : orderedPage(m_sortTerm + QStringLiteral(" IS NULL"), count, true);
+}
+
+QString PagedStatement::orderedPage(const QString &place, int count, bool amongNulls) const
 {
     constexpr int MostKeysInAList = 10000;
+    const int flags = amongNulls ? AmongNulls : 0;
     if (count > MostKeysInAList)
-        return compose(place, false, count);
+        return compose(place, false, count, flags);
     // The keys are found first: ordering only them lets the engine take an index on the
     // ordering column, which it passes by when the rows to order are wide.
-    const QString keys = m_key + QStringLiteral(" IN (") + compose(place, false, count, true) +
-                         QLatin1Char(')');
+    const QString keys = m_key + QStringLiteral(" IN (") +
+                         compose(place, false, count, flags | KeysOnly) + QLatin1Char(')');
     return compose(place.isEmpty() ? keys : QLatin1Char('(') + place + QStringLiteral(") AND ") + keys,
-                   false, count);
+                   false, count, flags);
 }

@@ -37,11 +37,15 @@ public:
     // The rows from a place in the order on, that place included; sortValue and sortNull are
     // the ordering value there when ordered by a column.
     QString from(const QString &key, const QString &sortValue, bool sortNull, int count) const;
+    // The rows after those from() reads when it stops where null values and the others meet:
+    // asked in one condition, the engine would order every row to find them. Empty when none
+    // follow.
+    QString rest(bool sortNull, int count) const;
 
 private:
-    QString compose(const QString &condition, bool descending, int top,
-                    bool keysOnly = false) const;
-    QString orderedPage(const QString &place, int count) const;
+    enum ComposeFlags { KeysOnly = 1, AmongNulls = 2 };
+    QString compose(const QString &condition, bool descending, int top, int flags = 0) const;
+    QString orderedPage(const QString &place, int count, bool amongNulls = false) const;
     QString condition(const char *comparison, const QString &key) const;
 
     QString m_statement;

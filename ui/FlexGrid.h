@@ -7,6 +7,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <optional>
 
 class Connection;
 class Recordset;
@@ -104,13 +105,13 @@ public:
                                            int &rows);
     // Adds rows below the rows there are: texts row-major, every column.
     void appendTexts(QVector<QString> &&texts);
-    // Sorts the data rows (below the fixed rows) by a column with a sort setting.
-    void sortRows(int col, int sortSetting);
-    // Takes over sorting where it answers true, as for rows the grid holds only some of.
-    void setRowSorter(std::function<bool(int col, int sortSetting)> sorter)
-    {
-        m_rowSorter = std::move(sorter);
-    }
+    // Sorts the data rows (below the fixed rows) by a column with a sort setting; false when
+    // the row sorter could not.
+    bool sortRows(int col, int sortSetting);
+    // Takes over sorting where it answers (true: sorted, false: failed), as for rows the grid
+    // holds only some of.
+    using RowSorter = std::function<std::optional<bool>(int col, int sortSetting)>;
+    void setRowSorter(RowSorter sorter) { m_rowSorter = std::move(sorter); }
     // Puts the data rows in the given order: data row i becomes the one that was order[i].
     void orderRows(const QVector<int> &order);
     // Data rows in blocks of five alternating the window and tooltip background colours.
@@ -153,5 +154,5 @@ private:
     bool m_redraw = true;
     bool m_mergesPending = false;
     int m_mergeWithin = -1;
-    std::function<bool(int, int)> m_rowSorter;
+    RowSorter m_rowSorter;
 };

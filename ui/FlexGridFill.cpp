@@ -83,14 +83,16 @@ void FlexGrid::appendTexts(QVector<QString> &&texts)
     requestMerges();
 }
 
-void FlexGrid::sortRows(int col, int sortSetting)
+bool FlexGrid::sortRows(int col, int sortSetting)
 {
     const int fixedRows = this->fixedRows();
     if (col < 0 || col >= cols() || rows() - fixedRows < 2)
-        return;
-    if (m_rowSorter && m_rowSorter(col, sortSetting))
-        return;
+        return true;
+    if (m_rowSorter)
+        if (const std::optional<bool> sorted = m_rowSorter(col, sortSetting))
+            return *sorted;
     orderRows(flexSortOrder(m_model->columnTexts(col, fixedRows), sortSetting));
+    return true;
 }
 
 void FlexGrid::orderRows(const QVector<int> &order)

@@ -56,7 +56,15 @@ void GridMouseUP(QWidget *form, FlexGrid *grid, Qt::MouseButton button,
     });
     proc.onFailure(restore);
     proc.step([&] {
+        // Hiding the grid may move its current row; the sort keeps the row the user had.
+        const int currentRow = grid->row();
         int width = grid->colWidth(clicked) + MarkTwips;
+        QStringList headers;
+        QVector<int> widths;
+        for (int c = 0; c < grid->cols(); ++c) {
+            headers << grid->textMatrix(0, c);
+            widths << grid->colWidth(c);
+        }
         grid->setRedraw(false);
         // A window's own layout keeps its place while the grid is out of sight.
         if (!grid->isWindow())
@@ -81,8 +89,15 @@ void GridMouseUP(QWidget *form, FlexGrid *grid, Qt::MouseButton button,
         int kind = modMain::ArrayItemInteger(sortKinds, clicked);
         if (kind != 0 && kind != 2 && kind != 4 && kind != 6)
             kind = 0;
-        grid->setCol(clicked);
-        grid->sortRows(clicked, kind + (descending ? 2 : 1));
+        if (currentRow >= grid->fixedRows() && currentRow < grid->rows())
+            grid->setCurrentCell(currentRow, clicked);
+        else
+            grid->setCol(clicked);
+        if (!grid->sortRows(clicked, kind + (descending ? 2 : 1)))
+            for (int c = 0; c < grid->cols(); ++c) { // the rows stayed as they were
+                grid->setTextMatrix(0, c, headers.at(c));
+                grid->setColWidth(c, widths.at(c));
+            }
         restore();
         grid->setCol(clicked);
         grid->update();

@@ -85,6 +85,12 @@ void frmAP_ModSelectRecord::createControls()
     // Keys move the current row without scrolling first: its reaching the last rows reads on.
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
+                // Keys held with Ctrl move the current row alone; the row highlighted must be
+                // the one Enter takes.
+                QItemSelectionModel *selection = m_grid->selectionModel();
+                if (current.isValid() && !selection->isRowSelected(current.row(), QModelIndex()))
+                    selection->select(current, QItemSelectionModel::ClearAndSelect |
+                                                   QItemSelectionModel::Rows);
                 if (!m_complete && current.row() >= m_grid->rows() - PageRows / 4)
                     fetchMore(qMax(PageRows, m_grid->rows()));
             });
@@ -164,11 +170,40 @@ frmAP_ModSelectRecord::Page frmAP_ModSelectRecord::readPage(const PagedStatement
                                                             bool fromStart, int count) const
 {
     const int cols = m_grid->cols();
-    const int extra = order.isOrderedByColumn() ? 2 : 0; // the ordering value, whether null
+    const bool ordered = order.isOrderedByColumn();
     Page page;
     page.lastKey = m_lastKey;
     page.lastSortText = m_lastSortText;
     page.lastSortNull = m_lastSortNull;
+    // The rows of a statement as the grid shows them, with the ordering value of each and
+    // whether it is null, which an ordered page carries in two columns more.
+    struct Rows
+    {
+        QVector<QString> texts;
+        QVector<QString> sortTexts;
+        QVector<bool> nulls;
+        int count = 0;
+        bool wrongShape = false;
+    };
+    auto read = [&](const QString &sql) {
+        Rows rows;
+        int readCols = 0;
+        rows.texts = FlexGrid::statementTexts(sql, modConn::SharedConnection(), readCols, rows.count);
+        rows.sortTexts.resize(rows.count);
+        rows.nulls.resize(rows.count);
+        rows.wrongShape = readCols != cols + (ordered ? 2 : 0); // the first page had the shape
+        if (ordered && !rows.wrongShape) {
+            for (qsizetype row = 0; row < rows.count; ++row) {
+                QString *cells = rows.texts.data() + row * readCols;
+                rows.sortTexts[row] = cells[cols];
+                rows.nulls[row] = cells[cols + 1] == QLatin1String("1");
+                for (int c = 0; c < cols; ++c)
+                    rows.texts[row * cols + c] = std::move(cells[c]);
+            }
+            rows.texts.resize(qsizetype(rows.count) * cols);
+        }
+        return rows;
+    };
     // Neither a key nor an ordering value need be unique: the next page starts from the place
     // the rows shown reached, and the rows there already shown are left out of it.
     auto rowText = [cols](const QString *cells) {
@@ -184,30 +219,29 @@ frmAP_ModSelectRecord::Page frmAP_ModSelectRecord::readPage(const PagedStatement
         shown << rowText(cells.constData());
     }
     for (int asked = count + int(shown.size());; asked = std::numeric_limits<int>::max() / 2) {
-        int readCols = 0;
-        int rows = 0;
-        QVector<QString> texts = FlexGrid::statementTexts(
-            fromStart ? order.first(asked)
-                      : order.from(m_lastKey, m_lastSortText, m_lastSortNull, asked),
-            modConn::SharedConnection(), readCols, rows);
-        page.complete = rows < asked;
-        if (readCols != cols + extra) // the first page came from the same statement
+        Rows rows = read(fromStart ? order.first(asked)
+                                   : order.from(m_lastKey, m_lastSortText, m_lastSortNull, asked));
+        if (rows.wrongShape)
             return page;
-        QVector<QString> sortTexts(rows);
-        QVector<bool> nulls(rows);
-        if (extra > 0) {
-            for (qsizetype row = 0; row < rows; ++row) {
-                QString *cells = texts.data() + row * readCols;
-                sortTexts[row] = cells[cols];
-                nulls[row] = cells[cols + 1] == QLatin1String("1");
-                for (int c = 0; c < cols; ++c)
-                    texts[row * cols + c] = std::move(cells[c]);
-            }
-            texts.resize(qsizetype(rows) * cols);
+        page.complete = rows.count < asked;
+        const QString rest = fromStart || !page.complete
+                                 ? QString()
+                                 : order.rest(m_lastSortNull, asked - rows.count);
+        if (!rest.isEmpty()) {
+            Rows more = read(rest);
+            if (more.wrongShape)
+                return page;
+            page.complete = more.count < asked - rows.count;
+            rows.texts += more.texts;
+            rows.sortTexts += more.sortTexts;
+            rows.nulls += more.nulls;
+            rows.count += more.count;
         }
+        QVector<QString> &texts = rows.texts;
         qsizetype front = 0;
-        while (!fromStart && front < rows && texts.at(front * cols + m_keyColumn) == m_lastKey &&
-               sortTexts.at(front) == m_lastSortText && nulls.at(front) == m_lastSortNull)
+        while (!fromStart && front < rows.count &&
+               texts.at(front * cols + m_keyColumn) == m_lastKey &&
+               rows.sortTexts.at(front) == m_lastSortText && rows.nulls.at(front) == m_lastSortNull)
             ++front;
         QStringList skip = shown;
         QVector<QString> kept;
@@ -221,8 +255,8 @@ frmAP_ModSelectRecord::Page frmAP_ModSelectRecord::readPage(const PagedStatement
             texts = kept + texts;
         if (!texts.isEmpty()) {
             page.lastKey = texts.at(texts.size() - cols + m_keyColumn);
-            page.lastSortText = sortTexts.last();
-            page.lastSortNull = nulls.last();
+            page.lastSortText = rows.sortTexts.last();
+            page.lastSortNull = rows.nulls.last();
         }
         if (!texts.isEmpty() || page.complete) {
             page.texts = std::move(texts);
@@ -266,33 +300,35 @@ void frmAP_ModSelectRecord::fetchAll()
     fetchMore(std::numeric_limits<int>::max() / 2);
 }
 
-// A list longer than a page is ordered by the database, which then reads only what is shown.
+// A list read a page at a time is ordered by the database, which then reads only what is
+// shown; a short one too, so that one list orders alike whatever its length.
 bool frmAP_ModSelectRecord::sortsInDatabase(int col) const
 {
-    return m_keyColumn >= 0 && m_recordCount > PageRows && col >= 0 &&
+    return m_keyColumn >= 0 && col >= 0 &&
            col < m_textColumns.size() && m_textColumns.at(col) &&
            PagedStatement(m_sql).orderedBy(col, false).isValid();
 }
 
-bool frmAP_ModSelectRecord::sortInDatabase(int col, int sortSetting)
+std::optional<bool> frmAP_ModSelectRecord::sortInDatabase(int col, int sortSetting)
 {
     if ((sortSetting != 1 && sortSetting != 2) || !sortsInDatabase(col))
-        return false;
+        return std::nullopt;
     if (!modConn::OpenConnection())
-        return true;
+        return false;
     const modUI::BusyPointer busy;
     const PagedStatement order = PagedStatement(m_sql).orderedBy(col, sortSetting == 2);
+    // The current row keeps its place, as when the grid sorts what it holds.
+    const int row = m_grid->row();
     Procedure proc(loadFailure());
     Page page;
     bool read = false;
     proc.step([&] {
-        page = readPage(order, true, PageRows);
+        page = readPage(order, true, qMax(PageRows, row - m_grid->fixedRows() + 1));
         read = true;
     });
     modConn::CloseConnection();
     if (!read)
-        return true;
-    const int row = m_grid->row();
+        return false;
     m_order = order;
     m_grid->setRows(m_grid->fixedRows());
     takePlace(std::move(page));

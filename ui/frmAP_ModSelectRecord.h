@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class FlexGrid;
 class QPushButton;
@@ -43,7 +44,7 @@ private:
     void fetchNearEnd();
     void fetchAll();
     bool sortsInDatabase(int col) const;
-    bool sortInDatabase(int col, int sortSetting);
+    std::optional<bool> sortInDatabase(int col, int sortSetting);
     // The rows after those shown in the order given, or from its start; the place reached.
     struct Page
     {

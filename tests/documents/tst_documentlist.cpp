@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -146,10 +148,10 @@ void tst_DocumentList::findSelectsADocumentFarDown()
 void tst_DocumentList::findSortsAPageAlongAnIndex()
 {
     m_db->exec(QStringLiteral(
-        "UPDATE OR_HeadCustomerOrder SET Note = 'n' || (CAST(substr(OrderID, 2) AS INTEGER) % 9);"
+        "UPDATE OR_HeadCustomerOrder SET Note = NULLIF('n' || (CAST(substr(OrderID, 2) AS INTEGER) % 9), 'n0');"
         "ANALYZE; DELETE FROM sqlite_stat1; INSERT INTO sqlite_stat1 VALUES "
         "('OR_HeadCustomerOrder', 'IX_OR_HeadCustomerOrder_Nullified', '165249 82625 1'), "
-        "('OR_HeadCustomerOrder', 'IX_OR_HeadCustomerOrder_Note', '165249 20000 1'), "
+        "('OR_HeadCustomerOrder', 'IX_OR_HeadCustomerOrder_Note', '165249 16000 1'), "
         "('OR_HeadCustomerOrder', 'IX_OR_HeadCustomerOrder_OrderID_Active', '165249 1 1'), "
         "('OR_HeadCustomerOrder', 'IX_OR_HeadCustomerOrder_Open', '115 2 1'), "
         "('OR_HeadCustomerOrder', 'IX_OR_HeadCustomerOrder_IsCompleteOutOrder', '165249 82625'), "
@@ -169,12 +171,14 @@ void tst_DocumentList::findSortsAPageAlongAnIndex()
         QWidget *picker = QApplication::activeModalWidget();
         auto *list = picker->findChild<FlexGrid *>(QStringLiteral("flxMain"));
         SqlTrace::setPath(trace);
-        for (int col = 1; col < list->cols(); ++col)
+        for (int col = 1; col < list->cols(); ++col) {
             for (int click = 0; click < 2; ++click) { // ascending, then descending
                 const QPoint at = list->cellRect(0, col).center();
                 QWidget *header = list->childAt(at);
                 QTest::mouseClick(header, Qt::LeftButton, {}, header->mapFrom(list, at));
             }
+            list->setCurrentCell(list->rows() - 1, 0); // reading on
+        }
         SqlTrace::setPath({});
         list->setCurrentCell(5, 0);
         underRow = list->textMatrix(5, 0);
@@ -186,17 +190,17 @@ void tst_DocumentList::findSortsAPageAlongAnIndex()
 
     const QStringList pages = QueryPlans::tracedStatements(trace);
     for (const QString &sql : pages) {
-        // Only the page's own rows, picked by a list of keys, may be put in order as a whole.
+        // Rows are put in order as a whole only where an index searched them out.
         const QVector<QueryPlans::Step> plan = QueryPlans::plan(m_db->path(), sql);
-        bool keyList = false;
-        for (const QueryPlans::Step &step : plan) {
-            keyList = keyList || step.detail.startsWith(QLatin1String("LIST SUBQUERY"));
-            QVERIFY2(step.detail != QLatin1String("USE TEMP B-TREE FOR ORDER BY") ||
-                         (keyList && step.parent == 0),
+        QHash<int, QStringList> levels;
+        for (const QueryPlans::Step &step : plan)
+            levels[step.parent] << step.detail;
+        for (const QStringList &level : std::as_const(levels))
+            QVERIFY2(!level.contains(QStringLiteral("USE TEMP B-TREE FOR ORDER BY")) ||
+                         level.filter(QRegularExpression(QStringLiteral("^SCAN "))).isEmpty(),
                      qPrintable(sql + QLatin1Char('\n') + QueryPlans::planText(plan)));
-        }
     }
-    QCOMPARE(pages.size(), 8);
+    QVERIFY(pages.size() >= 12); // two first pages and reading on, for each column
     QVERIFY(responders.reports.isEmpty());
 }
 

@@ -1,4 +1,5 @@
 #include "data/modConn.h"
+#include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 #include "ui/FlexGrid.h"
 #include "ui/frmAP_ModCalendar.h"
@@ -36,6 +37,8 @@ private Q_SLOTS:
     void longListReadsOnAsTheUserGoes();
     void longListSortsInTheDatabase_data();
     void longListSortsInTheDatabase();
+    void failedSortLeavesTheListAsItWas();
+    void ctrlKeysMoveTheHighlight();
     void calendarPresetAndCloseBox();
 
 private:
@@ -193,7 +196,7 @@ void tst_Pickers::sortedCaptionNamesTheCurrentRow()
         QTest::keyClick(w, Qt::Key_Return);
     });
     picker.exec();
-    QCOMPARE(current, QStringLiteral("A09"));
+    QCOMPARE(current, QStringLiteral("A10")); // the third row still current, now Mangos
     QCOMPARE(picker.SelectValue(), current);
 }
 
@@ -283,17 +286,25 @@ void tst_Pickers::longListSortsInTheDatabase()
         "ON C.CustomerID = H.CustomerID ORDER BY ");
     frmAP_ModSelectRecord picker;
     picker.setSelectCommandText(find + QStringLiteral("H.OrderID "));
+    int currentRow = 0;
     int firstRead = 0;
     QString header;
+    QString title;
     QStringList shown;
     whenShown([&](QWidget *w) {
         auto *grid = w->findChild<FlexGrid *>(QStringLiteral("flxMain"));
+        while (grid->row() < 230) // beyond the first page, as the grid keeps the row number
+            QTest::keyClick(grid, Qt::Key_PageDown);
+        currentRow = grid->row();
         const QPoint at = grid->cellRect(0, column).center();
         QWidget *headerCell = grid->childAt(at);
         for (int click = 0; click < clicks; ++click)
             QTest::mouseClick(headerCell, Qt::LeftButton, {}, headerCell->mapFrom(grid, at));
         firstRead = grid->rows() - grid->fixedRows();
         header = grid->textMatrix(0, column);
+        title = w->windowTitle().section(QStringLiteral("："), 1).section(QLatin1Char(' '), 0, 0);
+        if (grid->row() != currentRow || grid->textMatrix(currentRow, 0) != title)
+            title = QStringLiteral("row %1 is current, its title %2").arg(grid->row()).arg(title);
         QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
         for (int row = grid->fixedRows(); row < grid->rows(); ++row) {
             QStringList cells;
@@ -304,7 +315,7 @@ void tst_Pickers::longListSortsInTheDatabase()
         QTest::keyClick(w, Qt::Key_Escape);
     });
     picker.exec();
-    QCOMPARE(firstRead, 200);
+    QVERIFY(firstRead >= currentRow && firstRead < 650); // as far as the current row and on
     QVERIFY(header.endsWith(clicks == 1 ? QStringLiteral("△") : QStringLiteral("▽")));
     int cols = 0;
     int rows = 0;
@@ -318,6 +329,72 @@ void tst_Pickers::longListSortsInTheDatabase()
                         .join(QLatin1Char('|'));
     QCOMPARE(rows, 650);
     QCOMPARE(shown, expected);
+    QCOMPARE(title, expected.at(currentRow - 1).section(QLatin1Char('|'), 0, 0));
+}
+
+// A sort the database can't give leaves the rows, marks and widths as they were; the settings
+// window that then opens can be used over the picker.
+void tst_Pickers::failedSortLeavesTheListAsItWas()
+{
+    m_db->exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 449) "
+        "INSERT INTO BF_Product (ProductID, ProductName, Note) "
+        "SELECT printf('L%04d', i), 'x', printf('N%04d', 449 - i) FROM n;"));
+    Responders responders;
+    frmAP_ModSelectRecord picker;
+    picker.setSelectCommandText(QStringLiteral(
+        "SELECT Note AS 類, ProductID AS 代碼 FROM [BF_Product] WHERE Note LIKE 'N%' ORDER BY Note "));
+    auto shape = [](FlexGrid *grid) {
+        QStringList cells;
+        for (int c = 0; c < grid->cols(); ++c)
+            cells << grid->textMatrix(0, c) << QString::number(grid->colWidth(c))
+                  << grid->textMatrix(1, c);
+        return cells.join(QLatin1Char('|'));
+    };
+    QString before, afterFailure, over, afterwards;
+    whenShown([&](QWidget *w) {
+        auto *grid = w->findChild<FlexGrid *>(QStringLiteral("flxMain"));
+        const QPoint at = grid->cellRect(0, 1).center();
+        QWidget *header = grid->childAt(at);
+        before = shape(grid);
+        UseDatabasePath(m_db->path() + QStringLiteral(".gone"));
+        QTest::mouseClick(header, Qt::LeftButton, {}, header->mapFrom(grid, at));
+        afterFailure = shape(grid);
+        if (QWidget *settings = QApplication::activeModalWidget()) {
+            over = settings->objectName();
+            settings->close();
+        }
+        UseDatabasePath(m_db->path());
+        QTest::mouseClick(header, Qt::LeftButton, {}, header->mapFrom(grid, at));
+        afterwards = grid->textMatrix(0, 1) + QLatin1Char('|') + grid->textMatrix(1, 1);
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    picker.exec();
+    QCOMPARE(afterFailure, before);
+    QCOMPARE(responders.boxes.size(), 1);
+    QCOMPARE(over, QStringLiteral("frmST_SettingClient"));
+    QCOMPARE(afterwards, QStringLiteral("代碼△|L0000")); // the first click on it, ascending
+}
+
+// Keys held with Ctrl move the highlight with the current row, so Enter takes the row shown.
+void tst_Pickers::ctrlKeysMoveTheHighlight()
+{
+    frmAP_ModSelectRecord picker;
+    picker.setSelectCommandText(QStringLiteral(
+        "SELECT ProductID, ProductName FROM [BF_Product] WHERE ProductID LIKE 'A%' ORDER BY ProductID"));
+    QList<int> highlighted;
+    whenShown([&](QWidget *w) {
+        auto *grid = w->findChild<FlexGrid *>(QStringLiteral("flxMain"));
+        for (int down = 0; down < 5; ++down)
+            QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+        for (const QModelIndex &row : grid->selectionModel()->selectedRows())
+            highlighted << row.row();
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    picker.exec();
+    QCOMPARE(highlighted, QList<int>{1});
+    QCOMPARE(picker.SelectValue(), QStringLiteral("A01"));
 }
 
 void tst_Pickers::calendarPresetAndCloseBox()
