@@ -58,6 +58,7 @@ void GridMouseUP(QWidget *form, FlexGrid *grid, Qt::MouseButton button,
     proc.step([&] {
         // Hiding the grid may move its current row; the sort keeps the row the user had.
         const int currentRow = grid->row();
+        const int currentCol = grid->col();
         int width = grid->colWidth(clicked) + MarkTwips;
         QStringList headers;
         QVector<int> widths;
@@ -93,13 +94,14 @@ void GridMouseUP(QWidget *form, FlexGrid *grid, Qt::MouseButton button,
             grid->setCurrentCell(currentRow, clicked);
         else
             grid->setCol(clicked);
-        if (!grid->sortRows(clicked, kind + (descending ? 2 : 1)))
-            for (int c = 0; c < grid->cols(); ++c) { // the rows stayed as they were
+        const bool sorted = grid->sortRows(clicked, kind + (descending ? 2 : 1));
+        if (!sorted) // the rows stayed as they were, and so does the rest
+            for (int c = 0; c < grid->cols(); ++c) {
                 grid->setTextMatrix(0, c, headers.at(c));
                 grid->setColWidth(c, widths.at(c));
             }
         restore();
-        grid->setCol(clicked);
+        grid->setCol(sorted ? clicked : currentCol);
         grid->update();
     });
 }

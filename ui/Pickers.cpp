@@ -1,6 +1,7 @@
 #include "ui/Pickers.h"
 
 #include "base/modMain.h"
+#include "data/modConn.h"
 #include "data/modDB_TORVO.h"
 #include "ui/FocusMoves.h"
 #include "ui/KeyFilters.h"
@@ -28,8 +29,13 @@ void runOverActiveWindow(const std::function<void()> &run)
         QApplication::setActiveWindow(owner);
 }
 
+// A picker of rows needs the database: out of reach, that is said once and no empty picker
+// opens over the settings window that comes with the message.
 void runOverActiveWindow(QDialog &picker)
 {
+    if (!modConn::OpenConnection())
+        return;
+    modConn::CloseConnection();
     runOverActiveWindow([&picker] { picker.exec(); });
 }
 

@@ -62,8 +62,8 @@ void frmAP_ModSelectRecord::createControls()
     connect(m_grid, &QAbstractItemView::doubleClicked, this, &frmAP_ModSelectRecord::confirm);
     connect(m_grid, &FlexGrid::mouseUp, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int row, int col) {
-                if (row < m_grid->fixedRows() && !sortsInDatabase(col))
-                    fetchAll();
+                if (row < m_grid->fixedRows() && !sortsInDatabase(col) && !fetchAll())
+                    return; // sorting only the rows read would mislead
                 const QPoint at = m_grid->cellRect(row, col).center();
                 modUI::GridMouseUP(this, m_grid, button, shift, at.x(), at.y(), nullptr, 0);
                 takeRow(m_grid->row()); // a sort brings another record under the current row
@@ -75,7 +75,8 @@ void frmAP_ModSelectRecord::createControls()
     modUI::InstallKeyPreview(m_grid, [this](QKeyEvent *event) {
         if (event->key() != Qt::Key_End || !(event->modifiers() & Qt::ControlModifier))
             return false;
-        fetchAll();
+        if (!fetchAll())
+            return true; // the row stays where it was
         // Selected outright: the Ctrl held down would otherwise leave the row unselected.
         m_grid->selectionModel()->setCurrentIndex(
             m_grid->model()->index(m_grid->rows() - 1, 0),
@@ -91,7 +92,7 @@ void frmAP_ModSelectRecord::createControls()
                 if (current.isValid() && !selection->isRowSelected(current.row(), QModelIndex()))
                     selection->select(current, QItemSelectionModel::ClearAndSelect |
                                                    QItemSelectionModel::Rows);
-                if (!m_complete && current.row() >= m_grid->rows() - PageRows / 4)
+                if (!m_complete && !m_readFailed && current.row() >= m_grid->rows() - PageRows / 4)
                     fetchMore(qMax(PageRows, m_grid->rows()));
             });
 }
@@ -276,28 +277,37 @@ void frmAP_ModSelectRecord::takePlace(Page &&page)
         m_grid->appendTexts(std::move(page.texts));
 }
 
-void frmAP_ModSelectRecord::fetchMore(int count)
+bool frmAP_ModSelectRecord::fetchMore(int count)
 {
-    if (m_complete || m_keyColumn < 0 || !modConn::OpenConnection())
-        return;
+    if (m_complete || m_keyColumn < 0)
+        return true;
+    m_readFailed = !modConn::OpenConnection();
+    if (m_readFailed)
+        return false;
     Procedure proc(loadFailure());
-    proc.step([&] { takePlace(readPage(m_order, false, count)); });
+    bool read = false;
+    proc.step([&] {
+        takePlace(readPage(m_order, false, count));
+        read = true;
+    });
     modConn::CloseConnection();
+    m_readFailed = !read;
+    return read;
 }
 
 void frmAP_ModSelectRecord::fetchNearEnd()
 {
     const QScrollBar *bar = m_grid->verticalScrollBar();
-    if (!m_complete && bar->value() >= bar->maximum() - bar->pageStep())
+    if (!m_complete && !m_readFailed && bar->value() >= bar->maximum() - bar->pageStep())
         fetchMore(qMax(PageRows, m_grid->rows())); // pages grow with what is read
 }
 
-void frmAP_ModSelectRecord::fetchAll()
+bool frmAP_ModSelectRecord::fetchAll()
 {
     if (m_complete)
-        return;
+        return true;
     const modUI::BusyPointer busy;
-    fetchMore(std::numeric_limits<int>::max() / 2);
+    return fetchMore(std::numeric_limits<int>::max() / 2);
 }
 
 // A list read a page at a time is ordered by the database, which then reads only what is
@@ -321,15 +331,21 @@ std::optional<bool> frmAP_ModSelectRecord::sortInDatabase(int col, int sortSetti
     const int row = m_grid->row();
     Procedure proc(loadFailure());
     Page page;
+    int recordCount = 0;
     bool read = false;
     proc.step([&] {
         page = readPage(order, true, qMax(PageRows, row - m_grid->fixedRows() + 1));
+        // Read again, the list counts what it holds now, others' new documents too.
+        recordCount = page.complete ? int(page.texts.size() / qMax(1, m_grid->cols()))
+                                    : modDB::GetLong(order.count());
         read = true;
     });
     modConn::CloseConnection();
     if (!read)
         return false;
     m_order = order;
+    m_recordCount = recordCount;
+    m_readFailed = false;
     m_grid->setRows(m_grid->fixedRows());
     takePlace(std::move(page));
     if (m_grid->rows() > m_grid->fixedRows())

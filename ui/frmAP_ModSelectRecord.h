@@ -40,9 +40,10 @@ private:
     void confirm();
     // Rows of a long list come a page at a time: the first at once, more as the user scrolls
     // near the end; a header click has the database order it and shows its first page again.
-    void fetchMore(int count);
+    // Whether the rows were read; after a failure reading on waits for the user to ask again.
+    bool fetchMore(int count);
     void fetchNearEnd();
-    void fetchAll();
+    bool fetchAll();
     bool sortsInDatabase(int col) const;
     std::optional<bool> sortInDatabase(int col, int sortSetting);
     // The rows after those shown in the order given, or from its start; the place reached.
@@ -69,6 +70,7 @@ private:
     bool m_loaded = false;
     int m_keyColumn = -1;
     bool m_complete = true;
+    bool m_readFailed = false;
     PagedStatement m_order{QString()};
     QVector<bool> m_textColumns; // columns whose values are texts, which the database can order
     // Where the rows shown end in the order.

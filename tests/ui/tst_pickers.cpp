@@ -1,5 +1,7 @@
 #include "data/modConn.h"
+#include "tests/support/PickerAnswer.h"
 #include "tests/support/Responders.h"
+#include "ui/Pickers.h"
 #include "tests/support/TestDatabase.h"
 #include "ui/FlexGrid.h"
 #include "ui/frmAP_ModCalendar.h"
@@ -38,6 +40,7 @@ private Q_SLOTS:
     void longListSortsInTheDatabase_data();
     void longListSortsInTheDatabase();
     void failedSortLeavesTheListAsItWas();
+    void noPickerWithoutTheDatabase();
     void ctrlKeysMoveTheHighlight();
     void calendarPresetAndCloseBox();
 
@@ -332,8 +335,9 @@ void tst_Pickers::longListSortsInTheDatabase()
     QCOMPARE(title, expected.at(currentRow - 1).section(QLatin1Char('|'), 0, 0));
 }
 
-// A sort the database can't give leaves the rows, marks and widths as they were; the settings
-// window that then opens can be used over the picker.
+// A sort or a read the database can't give leaves the rows, marks, widths and current cell
+// as they were, with one message each; the settings window that then opens can be used over
+// the picker. Read again, the list counts the documents others added meanwhile.
 void tst_Pickers::failedSortLeavesTheListAsItWas()
 {
     m_db->exec(QStringLiteral(
@@ -345,13 +349,14 @@ void tst_Pickers::failedSortLeavesTheListAsItWas()
     picker.setSelectCommandText(QStringLiteral(
         "SELECT Note AS 類, ProductID AS 代碼 FROM [BF_Product] WHERE Note LIKE 'N%' ORDER BY Note "));
     auto shape = [](FlexGrid *grid) {
-        QStringList cells;
+        QStringList cells{QString::number(grid->row()), QString::number(grid->col())};
         for (int c = 0; c < grid->cols(); ++c)
             cells << grid->textMatrix(0, c) << QString::number(grid->colWidth(c))
                   << grid->textMatrix(1, c);
         return cells.join(QLatin1Char('|'));
     };
-    QString before, afterFailure, over, afterwards;
+    QString before, afterFailure, afterEnd, over, afterwards, title;
+    qsizetype boxes = 0;
     whenShown([&](QWidget *w) {
         auto *grid = w->findChild<FlexGrid *>(QStringLiteral("flxMain"));
         const QPoint at = grid->cellRect(0, 1).center();
@@ -364,16 +369,46 @@ void tst_Pickers::failedSortLeavesTheListAsItWas()
             over = settings->objectName();
             settings->close();
         }
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        afterEnd = shape(grid);
+        boxes = responders.boxes.size();
+        if (QWidget *settings = QApplication::activeModalWidget(); settings != w)
+            settings->close();
         UseDatabasePath(m_db->path());
+        m_db->exec(QStringLiteral("INSERT INTO BF_Product (ProductID, ProductName, Note) "
+                                  "VALUES ('L9999', 'x', 'N9999');"));
         QTest::mouseClick(header, Qt::LeftButton, {}, header->mapFrom(grid, at));
         afterwards = grid->textMatrix(0, 1) + QLatin1Char('|') + grid->textMatrix(1, 1);
+        title = w->windowTitle();
         QTest::keyClick(w, Qt::Key_Escape);
     });
     picker.exec();
     QCOMPARE(afterFailure, before);
-    QCOMPARE(responders.boxes.size(), 1);
     QCOMPARE(over, QStringLiteral("frmST_SettingClient"));
+    QCOMPARE(afterEnd, before);
+    QCOMPARE(boxes, 2); // one for the click, one for Ctrl+End
     QCOMPARE(afterwards, QStringLiteral("代碼△|L0000")); // the first click on it, ascending
+    QVERIFY(title.endsWith(QStringLiteral("（共 451 筆記錄）")));
+}
+
+// A picker of rows with its database out of reach: one message and no empty picker over the
+// settings window.
+void tst_Pickers::noPickerWithoutTheDatabase()
+{
+    Responders responders;
+    UseDatabasePath(m_db->path() + QStringLiteral(".gone"));
+    PickerAnswer answers;
+    QString value, name;
+    QVERIFY(!modUI::PickRecord(Fruit + QStringLiteral("ORDER BY ProductID"), value, name));
+    QVERIFY(answers.shown.isEmpty());
+    QCOMPARE(responders.boxes.size(), 1);
+    QWidget *settings = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("frmST_SettingClient") && window->isVisible())
+            settings = window;
+    QVERIFY(settings);
+    QVERIFY(!settings->isModal());
+    settings->close();
 }
 
 // Keys held with Ctrl move the highlight with the current row, so Enter takes the row shown.
