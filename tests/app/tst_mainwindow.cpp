@@ -3,6 +3,7 @@
 #include "tests/support/Responders.h"
 #include "tests/support/ModalCloser.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TopLevelWindows.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -167,10 +168,7 @@ void tst_MainWindow::modalAndSeparateWindows()
     item(frame, "mnuSS_SystemSetting")->trigger();
     QCOMPARE(closer.closed, (QStringList{"frmST_SettingClient", "frmST_SettingSystem"}));
     item(frame, "mnuSU_UnitQtyCalculate")->trigger();
-    QWidget *calculator = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("frmSU_UnitQtyCalculate") && w->isVisible())
-            calculator = w;
+    QWidget *calculator = visibleTopLevel("frmSU_UnitQtyCalculate");
     QVERIFY(calculator);
     QVERIFY(!calculator->isModal());
     QVERIFY(frame.workspace()->subWindowList().isEmpty());
@@ -198,10 +196,7 @@ void tst_MainWindow::calculatorFixedAndCentred()
     frame.setGeometry(200, 150, 1000, 700);
     frame.show();
     item(frame, "mnuSU_UnitQtyCalculate")->trigger();
-    QWidget *calculator = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("frmSU_UnitQtyCalculate") && w->isVisible())
-            calculator = w;
+    QWidget *calculator = visibleTopLevel("frmSU_UnitQtyCalculate");
     QVERIFY(calculator);
     const Qt::WindowFlags flags = calculator->windowFlags();
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));

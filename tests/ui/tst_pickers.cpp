@@ -3,6 +3,7 @@
 #include "tests/support/Responders.h"
 #include "ui/Pickers.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TopLevelWindows.h"
 #include "ui/FlexGrid.h"
 #include "ui/frmAP_ModCalendar.h"
 #include "ui/frmAP_ModSelectItem.h"
@@ -402,10 +403,7 @@ void tst_Pickers::noPickerWithoutTheDatabase()
     QVERIFY(!modUI::PickRecord(Fruit + QStringLiteral("ORDER BY ProductID"), value, name));
     QVERIFY(answers.shown.isEmpty());
     QCOMPARE(responders.boxes.size(), 1);
-    QWidget *settings = nullptr;
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (window->objectName() == QLatin1String("frmST_SettingClient") && window->isVisible())
-            settings = window;
+    QWidget *settings = visibleTopLevel("frmST_SettingClient");
     QVERIFY(settings);
     QVERIFY(!settings->isModal());
     settings->close();
