@@ -274,6 +274,7 @@ QString PagedStatement::orderedPage(const QString &place, int count, bool amongN
     // ordering column, which it passes by when the rows to order are wide.
     const QString keys = m_key + QStringLiteral(" IN (") +
                          compose(place, false, count, flags | KeysOnly) + QLatin1Char(')');
-    return compose(place.isEmpty() ? keys : QLatin1Char('(') + place + QStringLiteral(") AND ") + keys,
-                   false, count, flags);
+    const QString condition =
+        place.isEmpty() ? keys : QLatin1Char('(') + place + QStringLiteral(") AND ") + keys;
+    return compose(condition, false, count, flags);
 }

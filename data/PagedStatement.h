@@ -30,8 +30,9 @@ public:
     QString countBefore(const QString &key) const;
 
     // The same rows ordered first by a column of the select list, ties in key order (descending
-    // reverses both); a date shown as year/month/day orders by the date itself. Pages then carry two columns more:
-    // the ordering value and 1 where it is null. Invalid for grouped rows.
+    // reverses both); a date shown as year/month/day orders by the date itself. Pages then
+    // carry two columns more: the ordering value and 1 where it is null. Invalid for grouped
+    // rows.
     PagedStatement orderedBy(int column, bool descending) const;
     bool isOrderedByColumn() const { return !m_sortTerm.isEmpty(); }
     // The rows from a place in the order on, that place included; sortValue and sortNull are

@@ -68,7 +68,8 @@ void frmAP_ModSelectRecord::createControls()
                 modUI::GridMouseUP(this, m_grid, button, shift, at.x(), at.y(), nullptr, 0);
                 takeRow(m_grid->row()); // a sort brings another record under the current row
             });
-    m_grid->setRowSorter([this](int col, int sortSetting) { return sortInDatabase(col, sortSetting); });
+    m_grid->setRowSorter(
+        [this](int col, int sortSetting) { return sortInDatabase(col, sortSetting); });
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &frmAP_ModSelectRecord::fetchNearEnd);
     // Ctrl+End picks the last record, not the last one read so far.
@@ -189,7 +190,8 @@ frmAP_ModSelectRecord::Page frmAP_ModSelectRecord::readPage(const PagedStatement
     auto read = [&](const QString &sql) {
         Rows rows;
         int readCols = 0;
-        rows.texts = FlexGrid::statementTexts(sql, modConn::SharedConnection(), readCols, rows.count);
+        rows.texts =
+            FlexGrid::statementTexts(sql, modConn::SharedConnection(), readCols, rows.count);
         rows.sortTexts.resize(rows.count);
         rows.nulls.resize(rows.count);
         rows.wrongShape = readCols != cols + (ordered ? 2 : 0); // the first page had the shape
