@@ -2,6 +2,7 @@
 // data set: F5 over a year again and again, F5 to a month after a year, and closing the window
 // on a year; the best of each. Made for profiling the billing run on its own (perf record).
 // Usage: bench_billing FILE [ROUNDS]   e.g. bench_billing /tmp/busy5.db 5
+#include "bench/BenchSupport.h"
 #include "app/frmAP_Main.h"
 #include "base/MsgBox.h"
 #include "base/modMain.h"
@@ -23,6 +24,8 @@
 #include <cstdio>
 #include <functional>
 
+using BenchSupport::timed;
+
 namespace {
 
 void pressF5(QWidget *window)
@@ -34,14 +37,6 @@ void pressF5(QWidget *window)
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_F5, Qt::NoModifier);
     QApplication::sendEvent(target, &press);
     QApplication::sendEvent(target, &release);
-}
-
-double timed(const std::function<void()> &run)
-{
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    return timer.nsecsElapsed() / 1e6;
 }
 
 class Billing
@@ -91,9 +86,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     const int rounds = argc > 2 ? qMax(1, atoi(argv[2])) : 3;
-    modSystem_TORVO::RegisterServerFunctions();
-    modUI::SetMsgBoxResponder([](const modUI::MsgBoxRecord &) { return int(modUI::AnswerOK); });
-    modMain::SetFixedValues();
+    BenchSupport::prepareProgram();
     modMain::IdUserLogin = QStringLiteral("SUPERVISOR");
     QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("billing.db"));
@@ -101,9 +94,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "cannot copy %s\n", argv[1]);
         return 2;
     }
-    modMain::ServerIP = copy;
-    modMain::ConnectString = modMain::ComposeConnectString();
-    modConn::ResetSharedConnection();
+    BenchSupport::useDatabase(copy);
 
     double yearF5 = 1e300, monthAfterYear = 1e300, closeOnYear = 1e300;
     int rows = 0;

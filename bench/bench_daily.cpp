@@ -3,6 +3,7 @@
 // the same translated reading statements re-run on a raw connection with the server functions
 // (every row stepped), and their ratio. Writes (a save's INSERTs) count for the program only.
 // Usage: bench_daily FILE [FILE…]   e.g. bench_daily /tmp/busy1.db /tmp/busy5.db
+#include "bench/BenchSupport.h"
 #include "app/frmAP_Main.h"
 #include "base/modMain.h"
 #include "data/modDB.h"
@@ -40,6 +41,8 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+
+using BenchSupport::timed;
 
 namespace {
 
@@ -158,14 +161,6 @@ bool resetPeak()
 {
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-}
-
-double timed(const std::function<void()> &run)
-{
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    return timer.nsecsElapsed() / 1e6;
 }
 
 class Day
@@ -528,9 +523,7 @@ void Day::run()
         std::fprintf(stderr, "cannot copy %s\n", qPrintable(m_path));
         std::exit(2);
     }
-    modMain::ServerIP = copy;
-    modMain::ConnectString = modMain::ComposeConnectString();
-    modConn::ResetSharedConnection();
+    BenchSupport::useDatabase(copy);
     SqliteEngine raw;
     raw.open(ConnectInfo::parse(modMain::ConnectString));
     m_raw = raw.handle();
@@ -576,9 +569,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: bench_daily FILE [FILE...]  (verdalo-db generate FILE --years N)\n");
         return 2;
     }
-    modSystem_TORVO::RegisterServerFunctions();
-    modUI::SetMsgBoxResponder([](const modUI::MsgBoxRecord &) { return int(modUI::AnswerOK); });
-    modMain::SetFixedValues();
+    BenchSupport::prepareProgram();
     modMain::IdUserLogin = QStringLiteral("SUPERVISOR");
     QStringList labels;
     for (int i = 1; i < argc; ++i) {

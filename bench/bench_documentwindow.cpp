@@ -2,6 +2,7 @@
 // window's menu on a busy database (verdalo-db generate), loading its newest document from the
 // list and closing it again.
 // bench_documentwindow FILE
+#include "bench/BenchSupport.h"
 #include "app/frmAP_Main.h"
 #include "base/modMain.h"
 #include "data/StoredDateTime.h"
@@ -25,12 +26,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: bench_documentwindow FILE\n");
         return 2;
     }
-    modSystem_TORVO::RegisterServerFunctions();
-    modUI::SetMsgBoxResponder([](const modUI::MsgBoxRecord &) { return int(modUI::AnswerOK); });
-    modMain::SetFixedValues();
-    modMain::ServerIP = QString::fromLocal8Bit(argv[1]);
-    modMain::ConnectString = modMain::ComposeConnectString();
-    modConn::ResetSharedConnection();
+    BenchSupport::prepareProgram();
+    BenchSupport::useDatabase(QString::fromLocal8Bit(argv[1]));
 
     frmAP_Main main;
     main.show();

@@ -1,4 +1,5 @@
 // Opening a master-data window on 10,000 records: list, first record and caption.
+#include "bench/BenchSupport.h"
 #include "base/modMain.h"
 #include "data/Schema.h"
 #include "data/StoredDateTime.h"
@@ -44,16 +45,12 @@ int main(int argc, char *argv[])
 {
     StoredDateTime::UseFixedLocalZone();
     QApplication app(argc, argv);
-    modSystem_TORVO::RegisterServerFunctions();
-    modUI::SetMsgBoxResponder([](const modUI::MsgBoxRecord &) { return int(modUI::AnswerOK); });
+    BenchSupport::prepareProgram();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.db"));
     modSchema::CreateSqliteDatabase(path);
     fill(path);
-    modMain::SetFixedValues();
-    modMain::ServerIP = path;
-    modMain::ConnectString = modMain::ComposeConnectString();
-    modConn::ResetSharedConnection();
+    BenchSupport::useDatabase(path);
 
     double best = 1e9;
     for (int round = 0; round < 3; ++round) {

@@ -2,6 +2,7 @@
 // 5,000 products: opening the window, saving 1,000 changed rows (with the reload) and sorting
 // by a header. The enlarging works on a copy; the given file stays as it is.
 // bench_productpricelist FILE
+#include "bench/BenchSupport.h"
 #include "base/modMain.h"
 #include "data/StoredDateTime.h"
 #include "data/modConn.h"
@@ -72,12 +73,8 @@ int main(int argc, char *argv[])
     const QString path = dir.filePath(QStringLiteral("bench.db"));
     if (!QFile::copy(QString::fromLocal8Bit(argv[1]), path) || !enlarge(path))
         return 1;
-    modSystem_TORVO::RegisterServerFunctions();
-    modUI::SetMsgBoxResponder([](const modUI::MsgBoxRecord &) { return int(modUI::AnswerOK); });
-    modMain::SetFixedValues();
-    modMain::ServerIP = path;
-    modMain::ConnectString = modMain::ComposeConnectString();
-    modConn::ResetSharedConnection();
+    BenchSupport::prepareProgram();
+    BenchSupport::useDatabase(path);
 
     double open = 1e9, save = 1e9, sortBest = 1e9, sortWorst = 0;
     int products = 0;

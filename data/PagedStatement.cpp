@@ -227,6 +227,7 @@ PagedStatement PagedStatement::orderedBy(int column, bool descending) const
                              ? withoutAlias(columns.at(column))
                              : QString();
     const QRegularExpressionMatch date = shownDate.match(ordered.m_sortTerm);
+    ordered.m_sortByDate = false;
     if (date.hasMatch()) { // the date's own order, which an index can serve
         ordered.m_sortTerm = date.captured(1).trimmed();
         ordered.m_sortByDate = true;

@@ -93,6 +93,14 @@ bool OpenConnection()
     }
 }
 
+bool DatabaseReachable()
+{
+    if (!OpenConnection())
+        return false;
+    CloseConnection();
+    return true;
+}
+
 bool IsSqlite() { return ConnectInfo::parse(modMain::ConnectString).isSqlite(); }
 
 void CloseConnection()

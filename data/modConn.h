@@ -24,6 +24,8 @@ void SetUnreachableHook(std::function<void()> hook);
 
 bool OpenConnection();
 void CloseConnection();
+// Whether the database can be opened now; when not, the failure has been reported.
+bool DatabaseReachable();
 // Records affected, or -1 when the connection can't be opened.
 qint32 ExecuteCommand(const QString &sql);
 void BeginTransaction();

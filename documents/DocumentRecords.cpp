@@ -248,7 +248,7 @@ void DocumentWindow::subFormSave()
     Procedure proc = procedure("subFormSave");
     bool stored = false;
     // The checks look codes up: a database out of reach is said once, not as a wrong code.
-    proc.step([&] { stored = databaseReachable() && FormSaveCheck() && FormSave(); });
+    proc.step([&] { stored = modConn::DatabaseReachable() && FormSaveCheck() && FormSave(); });
     if (!stored)
         return;
     proc.step([&] {
@@ -431,12 +431,4 @@ bool DocumentWindow::showDocument(const QString &orderID)
     setBoundValue(strOrderID);
     subFormCaptionRefresh();
     return loaded;
-}
-
-bool DocumentWindow::databaseReachable()
-{
-    if (!modConn::OpenConnection())
-        return false;
-    modConn::CloseConnection();
-    return true;
 }

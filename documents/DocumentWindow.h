@@ -199,8 +199,6 @@ protected:
     // Loads a document with its list entry and caption; one that can't be read leaves the
     // window showing, listing and naming the document it showed.
     bool showDocument(const QString &orderID);
-    // Whether the database can be opened; the failure is reported when not.
-    static bool databaseReachable();
     void FlexRefreshSubTotal(const QString &sql, int rowIndex);
     void subFormCaptionRefresh();
     void subFormAddNew();

@@ -33,9 +33,8 @@ void runOverActiveWindow(const std::function<void()> &run)
 // opens over the settings window that comes with the message.
 void runOverActiveWindow(QDialog &picker)
 {
-    if (!modConn::OpenConnection())
+    if (!modConn::DatabaseReachable())
         return;
-    modConn::CloseConnection();
     runOverActiveWindow([&picker] { picker.exec(); });
 }
 
