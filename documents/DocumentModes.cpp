@@ -3,6 +3,7 @@
 
 #include "base/Procedure.h"
 #include "base/modMain.h"
+#include "data/modConn.h"
 #include "data/modDB.h"
 #include "data/modDB_TORVO.h"
 #include "ui/FlexGrid.h"
@@ -88,6 +89,9 @@ void DocumentWindow::subFormCaptionRefresh()
 
 void DocumentWindow::subFormAddNew()
 {
+    // A new document takes its date from the server: out of reach, nothing starts.
+    if (!modConn::DatabaseReachable())
+        return;
     strIdBeforeEdit = boundValue();
     bolAddNew = bolEditing = true;
     bolNullified = false;

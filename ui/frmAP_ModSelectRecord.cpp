@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -283,9 +284,10 @@ bool frmAP_ModSelectRecord::fetchMore(int count)
 {
     if (m_complete || m_keyColumn < 0)
         return true;
-    m_readFailed = !modConn::OpenConnection();
-    if (m_readFailed)
+    if (!modConn::OpenConnection()) {
+        noteReadFailed();
         return false;
+    }
     Procedure proc(loadFailure());
     bool read = false;
     proc.step([&] {
@@ -293,8 +295,17 @@ bool frmAP_ModSelectRecord::fetchMore(int count)
         read = true;
     });
     modConn::CloseConnection();
-    m_readFailed = !read;
+    if (!read)
+        noteReadFailed();
     return read;
+}
+
+void frmAP_ModSelectRecord::noteReadFailed()
+{
+    // Reading on is tried no more within the action that failed (one message), and again at
+    // the user's next one.
+    m_readFailed = true;
+    QTimer::singleShot(0, this, [this] { m_readFailed = false; });
 }
 
 void frmAP_ModSelectRecord::fetchNearEnd()
@@ -347,7 +358,6 @@ std::optional<bool> frmAP_ModSelectRecord::sortInDatabase(int col, int sortSetti
         return false;
     m_order = order;
     m_recordCount = recordCount;
-    m_readFailed = false;
     m_grid->setRows(m_grid->fixedRows());
     takePlace(std::move(page));
     if (m_grid->rows() > m_grid->fixedRows())

@@ -40,8 +40,9 @@ private:
     void confirm();
     // Rows of a long list come a page at a time: the first at once, more as the user scrolls
     // near the end; a header click has the database order it and shows its first page again.
-    // Whether the rows were read; after a failure reading on waits for the user to ask again.
+    // Whether the rows were read; after a failure reading on waits for the user's next action.
     bool fetchMore(int count);
+    void noteReadFailed();
     void fetchNearEnd();
     bool fetchAll();
     bool sortsInDatabase(int col) const;

@@ -254,6 +254,12 @@ void tst_DocumentList::databaseGoneKeepsTheShownDocument()
     QCOMPARE(responders.boxes.size(), 2); // the database out of reach, and nothing more
     QCOMPARE(responders.boxes.last().title, responders.boxes.first().title);
     QVERIFY(window.isEditing());
+    press(window, Qt::Key_Escape);
+    // A new document would take its date from the server: one message, nothing started.
+    const qsizetype boxes = responders.boxes.size();
+    press(window, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.size(), boxes + 1);
+    QVERIFY(!window.isEditing());
 }
 
 void tst_DocumentList::headWithoutLinesAddedMeanwhile_data()

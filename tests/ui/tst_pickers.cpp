@@ -358,6 +358,8 @@ void tst_Pickers::failedSortLeavesTheListAsItWas()
     };
     QString before, afterFailure, afterEnd, over, afterwards, title;
     qsizetype boxes = 0;
+    qsizetype gone = 0;
+    int readOn = 0;
     whenShown([&](QWidget *w) {
         auto *grid = w->findChild<FlexGrid *>(QStringLiteral("flxMain"));
         const QPoint at = grid->cellRect(0, 1).center();
@@ -375,7 +377,16 @@ void tst_Pickers::failedSortLeavesTheListAsItWas()
         boxes = responders.boxes.size();
         if (QWidget *settings = QApplication::activeModalWidget(); settings != w)
             settings->close();
+        QCoreApplication::processEvents();
+        grid->setCurrentCell(grid->rows() - 1, 0); // the next action tries again: one message
+        gone = responders.boxes.size() - boxes;
+        if (QWidget *settings = QApplication::activeModalWidget(); settings != w)
+            settings->close();
         UseDatabasePath(m_db->path());
+        QCoreApplication::processEvents();
+        grid->setCurrentCell(grid->rows() - 2, 0);
+        grid->setCurrentCell(grid->rows() - 1, 0); // and reads on once the database is back
+        readOn = grid->rows() - grid->fixedRows();
         m_db->exec(QStringLiteral("INSERT INTO BF_Product (ProductID, ProductName, Note) "
                                   "VALUES ('L9999', 'x', 'N9999');"));
         QTest::mouseClick(header, Qt::LeftButton, {}, header->mapFrom(grid, at));
@@ -388,6 +399,8 @@ void tst_Pickers::failedSortLeavesTheListAsItWas()
     QCOMPARE(over, QStringLiteral("frmST_SettingClient"));
     QCOMPARE(afterEnd, before);
     QCOMPARE(boxes, 2); // one for the click, one for Ctrl+End
+    QCOMPARE(gone, 1);
+    QVERIFY(readOn > 200);
     QCOMPARE(afterwards, QStringLiteral("代碼△|L0000")); // the first click on it, ascending
     QVERIFY(title.endsWith(QStringLiteral("（共 451 筆記錄）")));
 }
