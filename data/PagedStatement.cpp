@@ -167,6 +167,8 @@ QString PagedStatement::compose(const QString &condition, bool descending, int t
 
 int PagedStatement::keyColumn() const
 {
+    if (!isValid()) // a statement that can't be paged is read whole
+        return -1;
     const QStringList columns = terms(m_select);
     for (int column = 0; column < columns.size(); ++column)
         if (columns.at(column).compare(m_key, Qt::CaseInsensitive) == 0 ||

@@ -37,6 +37,7 @@ void append(const char *kind, const QString &sql)
 
 void statement(const QString &sql) { append("SQL", sql); }
 void translated(const QString &sql) { append("SQLITE", sql); }
+void failed(const QString &message) { append("FAILED", message); }
 void setPath(const QString &path) { overridePath() = path; }
 
 } // namespace SqlTrace

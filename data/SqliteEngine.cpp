@@ -343,6 +343,7 @@ void SqliteEngine::fail(int code) const
         break;
     }
     const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(code));
+    SqlTrace::failed(message); // seen in the trace even where a caller takes the error in its stride
     throw DbError(DbError::CommandFailed, message, Source);
 }
 

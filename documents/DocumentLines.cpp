@@ -241,12 +241,12 @@ void DocumentWindow::FlexCellEdit(int row, int col, const QString &text, bool ty
     if (!editor)
         return;
     if (editor == m_quantityEditor) {
+        // Every quantity editor takes what the line's unit allows (taels, or a decimal point
+        // for a weighed unit); the window's kind may still refuse a sign.
         const auto unit = qint16(m_grid->textMatrix(row, c.unitId).toDouble());
-        if (m_definition.editing.quantityByUnit)
-            modUI::SetQuantityUnit(editor, unit);
-        else
-            modUI::AttachTextBox(editor, m_definition.editing.quantityKind, {},
-                                 unit == modSystem_TORVO::CattyUnitID);
+        modUI::AttachTextBox(editor, m_definition.editing.quantityKind, {},
+                             unit == modSystem_TORVO::CattyUnitID);
+        modUI::SetQuantityUnit(editor, unit);
     }
     openCellEditor(editor, row, col, text, typed);
 }
@@ -395,14 +395,14 @@ void DocumentWindow::FlexLineSubTotal(int row)
     const QString qtyText = m_grid->textMatrix(row, c.quantity);
     const QString amountText = m_grid->textMatrix(row, c.amount);
     const std::optional<double> amount = amountOf(amountText);
-    if (qtyText.isEmpty() || amountText.isEmpty() || !amount)
-        return;
     const qint16 unit = qint16(m_grid->textMatrix(row, c.unitId).toDouble());
     const std::optional<double> qty = unit == modSystem_TORVO::CattyUnitID
                                           ? modSystem_TORVO::ConvertCattyTaelToCatty(qtyText)
                                           : QuantityText::parseNumber(qtyText.trimmed());
-    if (!qty)
+    if (!qty || !amount) { // an amount of a quantity no longer there would mislead
+        m_grid->setTextMatrix(row, c.subtotal, QString());
         return;
+    }
     const QString text = QuantityText::groupedWhole(*qty * *amount);
     m_grid->setTextMatrix(row, c.subtotal, text == QLatin1String("0") ? QString() : text);
 }

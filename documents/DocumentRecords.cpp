@@ -287,6 +287,7 @@ bool DocumentWindow::FormSave()
         const QString where =
             QStringLiteral("WHERE (OrderID = '") + sqlText(strOrderID) + QStringLiteral("') ");
         if (!bolAddNew) {
+            storedLinesReplaced(strOrderID);
             m_lastSql = QStringLiteral("DELETE FROM [") + m_definition.detailTable +
                         QStringLiteral("] ") + where;
             modConn::ExecuteCommand(m_lastSql);
@@ -389,15 +390,28 @@ void DocumentWindow::subFormDelete()
         if (!modConn::OpenConnection())
             return;
         bool nullified = false;
+        std::optional<QString> nullifiedBefore; // who nullified it first, elsewhere
         {
             modConn::TransactionScope transaction;
-            if (modConn::ExecuteCommand(m_lastSql) > 0) {
+            nullifiedBefore = nullifierOf(strOrderID);
+            if (!nullifiedBefore && modConn::ExecuteCommand(m_lastSql) > 0) {
                 nullifiedAlso(strOrderID);
                 transaction.commit();
                 nullified = true;
             }
         }
         modConn::CloseConnection();
+        if (nullifiedBefore) {
+            const QString number = strOrderID;
+            listEntryRefresh();
+            FormLoadRecord(number);
+            subFormCaptionRefresh();
+            modUI::MsgBox(QStringLiteral("作廢失敗") + TwoLines + QStringLiteral("單據編號 [") +
+                              number + QStringLiteral("] 已由「") + *nullifiedBefore +
+                              QStringLiteral("」作廢，無須再次作廢"),
+                          modUI::Exclamation, QStringLiteral("刪除程序"));
+            return;
+        }
         if (!nullified) {
             modUI::MsgBox(QStringLiteral("作廢失敗") + TwoLines + QStringLiteral("單據編號 [") +
                               strOrderID + QStringLiteral("] 已不存在，並未作廢任何單據"),
@@ -412,6 +426,21 @@ void DocumentWindow::subFormDelete()
         modUI::MsgBox(QStringLiteral("已作廢單據編號 [") + number + QStringLiteral("] "),
                       modUI::Information, QStringLiteral("刪除程序"));
     });
+}
+
+// Who nullified a document (a name, else the login); nothing while it is valid or gone.
+std::optional<QString> DocumentWindow::nullifierOf(const QString &orderID)
+{
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT H.IdUserNullify, U.NameUser FROM [") + m_definition.headTable +
+                QStringLiteral("] AS H LEFT JOIN [BF_User] AS U ON U.IdUser = H.IdUserNullify "
+                               "WHERE (H.OrderID = '") +
+                sqlText(orderID) + QStringLiteral("') AND (H.Active = 0) "),
+            modConn::SharedConnection());
+    if (rs.eof())
+        return std::nullopt;
+    const QString name = rs.value(1).toString();
+    return name.isEmpty() ? rs.value(0).toString() : name;
 }
 
 void DocumentWindow::subFormFind()

@@ -1,5 +1,6 @@
 #include "documents/DocumentReports.h"
 
+#include "base/DbError.h"
 #include "data/Recordset.h"
 #include "data/modConn.h"
 #include "print/PrintSettings.h"
@@ -244,8 +245,9 @@ BandedReport Layout(Kind kind)
 BandedReport Fill(Kind kind, const QString &orderID, const HeadValues &values)
 {
     BandedReport report = Layout(kind);
-    if (!modConn::OpenConnection())
-        return report;
+    if (!modConn::OpenConnection()) // a report of nothing is never shown
+        throw DbError(DbError::ServerUnreachable, QStringLiteral("無法開啟資料庫"),
+                      QStringLiteral("DocumentReports"));
     struct Closer
     {
         ~Closer() { modConn::CloseConnection(); }

@@ -1,8 +1,11 @@
 #include "documents/DocumentWindow.h"
 #include "documents/ListedDocuments.h"
 
+#include "base/DbError.h"
 #include "base/Procedure.h"
 #include "base/modMain.h"
+#include "data/Recordset.h"
+#include "data/modConn.h"
 #include "data/modDB.h"
 #include "data/modDB_TORVO.h"
 #include "ui/FlexGrid.h"
@@ -38,13 +41,16 @@ public:
     using RowList::RowList;
 
 protected:
+    // An item view given the focus with no current row makes its first row current, which
+    // would load that document over the one shown (a head without lines is not listed).
     void focusInEvent(QFocusEvent *event) override
     {
-        const bool noneCurrent = !currentIndex().isValid();
-        const QSignalBlocker blocker(this);
-        RowList::focusInEvent(event);
-        if (noneCurrent)
-            selectionModel()->clearCurrentIndex();
+        if (currentIndex().isValid()) {
+            RowList::focusInEvent(event);
+            return;
+        }
+        QAbstractScrollArea::focusInEvent(event);
+        viewport()->update();
     }
 };
 
@@ -241,7 +247,7 @@ void DocumentWindow::dispatch(const QString &key)
     else if (key == QLatin1String("Save"))
         subFormSave();
     else if (key == QLatin1String("Print"))
-        subFormPrint();
+        printShown();
     else if (key == QLatin1String("Find"))
         subFormFind();
     else if (key == QLatin1String("Quit"))
@@ -283,7 +289,7 @@ bool DocumentWindow::keyPreview(QKeyEvent *event)
         subFormAddNew();
     else if (ctrl && key == Qt::Key_P && m_definition.ctrlPrints) {
         if (!bolNullified) // a failure is reported as the toolbar's Print reports it
-            procedure("tlbMain_ButtonClick").step([&] { subFormPrint(); });
+            procedure("tlbMain_ButtonClick").step([&] { printShown(); });
     } else if (key == Qt::Key_F2) {
         if (buttonEnabled("Modify"))
             subFormModify();
@@ -362,15 +368,33 @@ void DocumentWindow::pickOrderDate()
         m_orderDate->setText(date);
 }
 
+// No paper is printed from nothing: a database out of reach is said once and shows no preview.
+void DocumentWindow::printShown()
+{
+    if (m_orderIdPanel->text().isEmpty() || !modConn::DatabaseReachable())
+        return;
+    subFormPrint();
+}
+
 QString DocumentWindow::printValue(const QString &sql)
 {
     m_lastSql = sql;
-    return modDB::GetString(sql);
+    if (!modConn::OpenConnection())
+        throw DbError(DbError::ServerUnreachable, QStringLiteral("無法開啟資料庫"),
+                      QStringLiteral("subFormPrint"));
+    struct Closer
+    {
+        ~Closer() { modConn::CloseConnection(); }
+    } closer;
+    Recordset rs;
+    rs.open(sql, modConn::SharedConnection());
+    return rs.eof() ? QString() : modDB::NullToString(rs.value(0));
 }
 
+// The document printed is the one on screen, whose number the number panel shows.
 void DocumentWindow::printDocument(DocumentReports::Kind kind,
                                    const DocumentReports::HeadValues &values)
 {
     m_lastSql = DocumentReports::Command(kind);
-    DocumentReports::Print(kind, strOrderID, values, this);
+    DocumentReports::Print(kind, m_orderIdPanel->text(), values, this);
 }

@@ -62,9 +62,8 @@ public:
     {
         bool appendOnLastRowOnly = false; // Enter on a code adds a row only below the last one
         bool wrapArrows = false;          // Left on the code, Right on the quantity wrap round
-        bool quantityByUnit = false;      // the quantity editor takes what the line's unit allows
         int emptyRowColumn = 1; // where a quantity's Enter lands on a row with no product
-        int quantityKind = 44;  // the key kind of the quantity editor
+        int quantityKind = 44;  // the key kind of the quantity editor (44 refuses a sign)
         int afterQuantity = -1; // a column of the same row, or -1 for the next row
         int afterNote = -1;     // a column of the next row, or -1 to follow its product
     };
@@ -166,6 +165,8 @@ protected:
     // Rows the checks before saving look at.
     virtual bool lineChecked(int row) const;
     virtual void writeLine(Recordset &rs, int row, qint32 itemNo) const = 0;
+    // Runs inside a modify-save's transaction just before the stored lines are deleted.
+    virtual void storedLinesReplaced(const QString & /*orderID*/) {}
     virtual void writeNewHead(Recordset & /*rs*/) const {}
     // Runs inside the save's transaction once the head is written, before the lines; a message
     // it returns refuses the save, which then stores nothing.
@@ -175,6 +176,7 @@ protected:
 
     virtual bool FormSaveCheck();
     virtual void subFormPrint() {}
+    void printShown();
     // A printed document's statements, each named by the exception report should it fail.
     QString printValue(const QString &sql);
     void printDocument(DocumentReports::Kind kind, const DocumentReports::HeadValues &values);
@@ -207,6 +209,7 @@ protected:
     void subFormSave();
     bool FormSave();
     void subFormDelete();
+    std::optional<QString> nullifierOf(const QString &orderID);
     void subFormFind();
     void subFormClear();
     void subFormListEmpty();

@@ -88,7 +88,7 @@ DocumentWindow::Definition customerOrderDefinition()
     d.quantityMustBePositive = false;
     d.editing.appendOnLastRowOnly = true;
     d.editing.wrapArrows = true;
-    d.editing.quantityByUnit = true;
+    d.editing.quantityKind = modUI::KindQuantity;
     d.editing.emptyRowColumn = Code;
     d.toolButtons.first().caption = QStringLiteral("新增");
     const auto print = std::find_if(d.toolButtons.begin(), d.toolButtons.end(),

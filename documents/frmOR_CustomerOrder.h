@@ -29,7 +29,6 @@ protected:
     void fillPickedProduct(int row, const QString &code, const QString &name) override;
     void FlexFillProduct(const QString &code, int row) override;
     bool lineQualifies(int row) const override;
-    bool lineChecked(int row) const override { return lineQualifies(row); }
     void writeNewHead(Recordset &rs) const override;
     void writeLine(Recordset &rs, int row, qint32 itemNo) const override;
 

@@ -20,6 +20,8 @@
 #include "units/modSystem_TORVO.h"
 
 #include <QHBoxLayout>
+
+#include <cmath>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -198,9 +200,15 @@ void frmOR_InStock::loadPurchaseSuggestion(const QString &supplierID)
         fillLines(suggestionStatementFor(supplierID));
         modConn::CloseConnection();
     }
-    for (int row = flex->fixedRows(); row < flex->rows(); ++row)
-        if (rowHasProductCode(row))
-            FlexLineSubTotal(row);
+    // The suggestion's cost is per the product's own unit: a line in another unit is costed in
+    // its unit, as a typed line is.
+    for (int row = flex->fixedRows(); row < flex->rows(); ++row) {
+        if (!rowHasProductCode(row))
+            continue;
+        const auto unit = qint16(flex->textMatrix(row, UnitId).trimmed().toDouble());
+        flex->setTextMatrix(row, Amount, unitCostText(flex->textMatrix(row, Code), unit));
+        FlexLineSubTotal(row);
+    }
     flex->setRows(flex->rows() + 1);
     if (bolPartyUnitCatty) {
         for (int col : {int(Qty), int(Ordered), int(Stock)})
@@ -283,6 +291,36 @@ void frmOR_InStock::FlexFillProduct(const QString &code, int row)
     flex->setTextMatrix(row, Name, modDB_TORVO::GetProductName(code));
 }
 
+void frmOR_InStock::storedLinesReplaced(const QString &orderID)
+{
+    m_storedLines.clear();
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT ProductID, MeasurementUnitID, Qty, CurrentStockQty, "
+                           "CurrentOrdQty FROM [OR_DetailInStock] WHERE (OrderID = '") +
+                modDB::SqlText(orderID) + QStringLiteral("') ORDER BY ItemNo "),
+            modConn::SharedConnection());
+    for (; !rs.eof(); rs.moveNext())
+        m_storedLines.append({rs.value(0).toString(), qint16(rs.value(1).toInt()),
+                              rs.value(2).toDouble(), rs.value(3), rs.value(4)});
+}
+
+// The first stored line of the row's product, unit and quantity, taken so no row gets it twice.
+bool frmOR_InStock::takeStoredLine(int row, StoredLine &line) const
+{
+    const FlexGrid *flex = grid();
+    const qint16 unit = qint16(flex->textMatrix(row, UnitId).trimmed().toDouble());
+    const double qty = modMain::GetQtyFromTextLoose(flex->textMatrix(row, Qty), unit);
+    for (qsizetype i = 0; i < m_storedLines.size(); ++i) {
+        const StoredLine &stored = m_storedLines.at(i);
+        if (stored.productID.compare(flex->textMatrix(row, Code), Qt::CaseInsensitive) == 0 &&
+            stored.unit == unit && std::abs(stored.qty - qty) < 1e-6) {
+            line = m_storedLines.takeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 void frmOR_InStock::writeLine(Recordset &rs, int row, qint32) const
 {
     const FlexGrid *flex = grid();
@@ -291,6 +329,15 @@ void frmOR_InStock::writeLine(Recordset &rs, int row, qint32) const
                 QuantityText::singlePrecision(QuantityText::parseLeadingNumber(flex->textMatrix(row, Amount))));
     rs.setValue(QStringLiteral("Qty"),
                 modSystem_TORVO::GetQtyFromText(unit, flex->textMatrix(row, Qty)));
+    StoredLine stored;
+    if (!bolAddNew && takeStoredLine(row, stored)) {
+        if (!stored.stock.isNull())
+            rs.setValue(QStringLiteral("CurrentStockQty"), stored.stock);
+        if (!stored.ordered.isNull())
+            rs.setValue(QStringLiteral("CurrentOrdQty"), stored.ordered);
+        writeItemNote(rs, row);
+        return;
+    }
     if (!flex->textMatrix(row, Stock).isEmpty())
         rs.setValue(QStringLiteral("CurrentStockQty"),
                     modSystem_TORVO::GetQtyFromText(unit, flex->textMatrix(row, Stock)));

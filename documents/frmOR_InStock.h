@@ -2,6 +2,8 @@
 
 #include "documents/DocumentWindow.h"
 
+#include <QVariant>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -29,12 +31,24 @@ protected:
     void fillPickedProduct(int row, const QString &code, const QString &name) override;
     void FlexFillProduct(const QString &code, int row) override;
     void writeLine(Recordset &rs, int row, qint32 itemNo) const override;
+    void storedLinesReplaced(const QString &orderID) override;
 
 private:
     void supplierChanged();
     void supplierPicked(const QString &code);
     void loadPurchaseSuggestion(const QString &supplierID);
     QString unitCostText(const QString &productID, qint16 unit) const;
+
+    // A stored line keeps the stock and orders it recorded when entered, unless it changed.
+    struct StoredLine
+    {
+        QString productID;
+        qint16 unit = 0;
+        double qty = 0;
+        QVariant stock, ordered;
+    };
+    bool takeStoredLine(int row, StoredLine &line) const;
+    mutable QList<StoredLine> m_storedLines;
 
     QLineEdit *m_supplier = nullptr;
     QPushButton *m_selectSupplier = nullptr;

@@ -283,6 +283,7 @@ void frmOR_OutOrder::copyOrderLines(const QString &customerOrderID)
         return;
     fillLines(CopyStatement + whereOrder(QStringLiteral("H.OrderID"), customerOrderID) +
               QStringLiteral("AND (D.ItemActive = 1) ") + QStringLiteral("ORDER BY D.ItemNo "));
+    m_copiedStamp = orderLinesStamp(customerOrderID);
     modConn::CloseConnection();
     m_copiedOrder = customerOrderID;
     // The total of the amounts, rounded once, as the saved delivery's total is.
@@ -451,16 +452,36 @@ QString frmOR_OutOrder::headSaved()
         modConn::ExecuteCommand(sql);
         return {};
     }
+    // An order changed since its lines were copied would be closed with lines never delivered.
+    const QString crlf = QLatin1String(modMain::CRLF);
+    if (orderLinesStamp(number) != m_copiedStamp)
+        return QStringLiteral("客戶訂購單 [") + number + QStringLiteral("] 在複製明細之後已被修改") +
+               crlf + crlf + QStringLiteral("請在訂單編號按 Enter 重新複製明細") + crlf +
+               QStringLiteral("送貨單並未儲存");
     // Checked again where no other workstation can take the order over in between.
     sql += QStringLiteral("AND (Active = 1) AND (CustomerID = '") + modDB::SqlText(strPartyID) +
            QStringLiteral("') AND ((IsCompleteOutOrder = 0) OR (IsCompleteOutOrder IS NULL)) ");
     if (modConn::ExecuteCommand(sql) > 0)
         return {};
-    const QString crlf = QLatin1String(modMain::CRLF);
     return QStringLiteral("客戶訂購單之單據代碼不正確") + crlf + crlf +
            QStringLiteral("此「單據代碼： ") + number +
            QStringLiteral(" 」已由其他送貨單出貨、已作廢，或者不屬於目前所選定的客戶") + crlf +
            QStringLiteral("送貨單並未儲存");
+}
+
+// The order's lines as stored, to tell whether they changed after a copy.
+QString frmOR_OutOrder::orderLinesStamp(const QString &customerOrderID) const
+{
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT ProductID, MeasurementUnitID, Qty FROM [OR_DetailCustomerOrder] ") +
+                whereOrder(QStringLiteral("OrderID"), customerOrderID) +
+                QStringLiteral("AND (ItemActive = 1) ORDER BY ItemNo "),
+            modConn::SharedConnection());
+    QStringList lines;
+    for (; !rs.eof(); rs.moveNext())
+        lines << rs.value(0).toString() + QLatin1Char('|') + rs.value(1).toString() +
+                     QLatin1Char('|') + QString::number(rs.value(2).toDouble(), 'g', 15);
+    return lines.join(QLatin1Char('\n'));
 }
 
 void frmOR_OutOrder::writeLine(Recordset &rs, int row, qint32) const

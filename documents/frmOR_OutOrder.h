@@ -48,6 +48,7 @@ private:
     void customerReplaced();
     void fillLine(int row, const QString &code);
     std::optional<double> deliveredQty(int row) const;
+    QString orderLinesStamp(const QString &customerOrderID) const;
 
     QLineEdit *m_customer = nullptr;
     QPushButton *m_selectCustomer = nullptr;
@@ -55,4 +56,5 @@ private:
     QLineEdit *m_order = nullptr;
     QPushButton *m_selectOrder = nullptr;
     QString m_copiedOrder; // the customer order the lines were copied from
+    QString m_copiedStamp; // its lines as they were when copied
 };

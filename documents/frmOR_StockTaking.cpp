@@ -86,6 +86,10 @@ DocumentWindow::Definition stockTakingDefinition()
     return d;
 }
 
+// Stock is shown with the decimals the server's quantity text gives it: a weighed count keeps
+// its fractions, and an adjustment is the exact difference to what was counted.
+constexpr int StockDecimals = 4;
+
 qint16 unitOf(const FlexGrid *grid, int row)
 {
     return qint16(grid->textMatrix(row, UnitId).trimmed().toDouble());
@@ -228,8 +232,7 @@ void frmOR_StockTaking::recompute(int row, int column)
     flex->setTextMatrix(row, column,
                         unit == modSystem_TORVO::CattyUnitID
                             ? modSystem_TORVO::ConvertCattyToCattyTael(value)
-                            : QuantityText::plainNumber(
-                                  QuantityText::roundHalfEven(value, modMain::RoundLengthQty)));
+                            : QuantityText::plainNumber(value, StockDecimals));
 }
 
 bool frmOR_StockTaking::lineQualifies(int row) const

@@ -112,19 +112,56 @@ QString FilterPastedCode(const QString &text, int kind)
     return accepted;
 }
 
+bool TakesCattyText(int kind, bool allowSeparator, qint16 unitID)
+{
+    return unitID == 5 || (unitID <= 0 && allowSeparator && kind >= 40 && kind <= 49);
+}
+
 QString TypedText(const QString &typed, QLineEdit *box, int kind, bool allowSeparator, qint16 unitID)
 {
+    const bool catty = TakesCattyText(kind, allowSeparator, unitID);
+    const QString separator = modMain::UnitSeparateString.left(1);
     QString accepted;
     for (QChar c : typed) {
         int key = c.unicode();
-        if (unitID > 0)
+        if (catty && c == CattyWord && !separator.isEmpty())
+            key = separator.at(0).unicode();
+        if (catty && c == TaelWord) {
+            // Taels with no catties before them: 4兩 is 0 catties 4 taels. A box that already
+            // holds text is mended by its filter, which can change the whole text.
+            const bool replacing = !box || box->selectedText() == box->text();
+            if (replacing && !accepted.contains(separator) && !separator.isEmpty())
+                accepted.prepend(QStringLiteral("0") + separator);
+            continue;
+        }
+        if (unitID > 0) {
             QtyKeyPress(key, box, unitID);
-        else
+            if (key == '-' && refused(key, kind, false)) // the box's kind may still refuse a sign
+                key = 0;
+        } else {
             TextBoxKeyPress(key, box, kind, nullptr, allowSeparator);
+        }
         if (key != 0)
             accepted += QChar(char16_t(key));
     }
     return accepted;
+}
+
+QString RefusedKeyHint(int kind, bool allowSeparator, qint16 unitID)
+{
+    const QString separator = modMain::UnitSeparateString.left(1);
+    if (TakesCattyText(kind, allowSeparator, unitID))
+        return QStringLiteral("台斤數量請輸入「斤") + separator + QStringLiteral("兩」，例如 3") +
+               separator + QStringLiteral("4 或 3斤4兩（3 斤 4 兩）");
+    if (unitID > 0)
+        return modDB_TORVO::IsSystemWeightUnit(unitID)
+                   ? QStringLiteral("此單位的數量請輸入數字，可有小數點")
+                   : QStringLiteral("此單位的數量請輸入整數");
+    if (kind == KindDate)
+        return QStringLiteral("日期請輸入「年/月/日」，例如 2026/12/31");
+    if (kind >= 40 && kind <= 49)
+        return QStringLiteral("此欄請輸入整數");
+    return {};
 }
 
 QString FilterPastedText(const QString &text, int kind, bool allowSeparator, qint16 unitID)

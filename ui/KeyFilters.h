@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QChar>
 #include <QString>
 
 class QLineEdit;
@@ -41,6 +42,12 @@ QString FilterPastedCode(const QString &text, int kind);
 // A text as its characters would have been let in, one key at a time, by a box of the kind (or
 // of a quantity unit, when one is given).
 QString TypedText(const QString &typed, QLineEdit *box, int kind, bool allowSeparator, qint16 unitID);
+// Catty boxes take 斤 as the catty/tael separator and 兩 as the end of the taels.
+inline constexpr QChar CattyWord = QChar(0x65A4);
+inline constexpr QChar TaelWord = QChar(0x5169);
+bool TakesCattyText(int kind, bool allowSeparator, qint16 unitID);
+// What a box takes, said when it refuses a key; empty where a beep says enough.
+QString RefusedKeyHint(int kind, bool allowSeparator, qint16 unitID);
 // A pasted text as the box would have let it be typed: codes as above, numbers and quantities
 // without the characters their keys refuse; names and free text as they are.
 QString FilterPastedText(const QString &text, int kind, bool allowSeparator, qint16 unitID);

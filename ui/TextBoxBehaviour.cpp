@@ -4,7 +4,11 @@
 #include "ui/FocusMoves.h"
 #include "ui/KeyFilters.h"
 
+#include "base/modMain.h"
+
+#include <QApplication>
 #include <QInputMethodEvent>
+#include <QToolTip>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -90,12 +94,37 @@ private:
             TextBoxKeyPress(control, m_box, m_kind, m_next, m_allowSeparator);
             return false;
         }
+        if (taelsTyped(typed))
+            return true;
         const QString accepted = filtered(typed);
         if (accepted == typed)
             return false;
         if (!accepted.isEmpty())
             m_box->insert(accepted);
+        if (accepted.size() < typed.size() - typed.count(TaelWord))
+            refusedKey();
         return true;
+    }
+
+    // 兩 ends the taels; typed after bare digits, they were taels of no catty.
+    bool taelsTyped(const QString &typed)
+    {
+        const QString separator = modMain::UnitSeparateString.left(1);
+        if (typed != QString(TaelWord) || !TakesCattyText(m_kind, m_allowSeparator, m_unitID) ||
+            separator.isEmpty() || m_box->hasSelectedText() || m_box->text().isEmpty())
+            return false;
+        if (!m_box->text().contains(separator) && !m_box->isReadOnly())
+            m_box->setText(QStringLiteral("0") + separator + m_box->text());
+        return true;
+    }
+
+    // A refused key is never lost without a word: a beep, and what the box takes.
+    void refusedKey()
+    {
+        QApplication::beep();
+        const QString hint = RefusedKeyHint(m_kind, m_allowSeparator, m_unitID);
+        if (!hint.isEmpty())
+            QToolTip::showText(m_box->mapToGlobal(QPoint(0, m_box->height())), hint, m_box);
     }
 
     bool inputMethod(QInputMethodEvent *event)

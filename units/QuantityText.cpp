@@ -131,8 +131,15 @@ std::optional<double> readCattyTael(QStringView text, const QString &separator)
         return std::nullopt;
     const QStringView cattyPart = p < 0 ? text : text.left(p);
     const QStringView taelPart = p < 0 ? QStringView() : text.mid(p + 1);
-    const double catties = parseNumber(cattyPart).value_or(0);
-    double taels = parseNumber(taelPart).value_or(0);
+    // Either part may be left out, but a part that is there must be a number: "11--" is no
+    // weight, not 0.
+    const std::optional<double> cattyNumber = parseNumber(cattyPart);
+    const std::optional<double> taelNumber = parseNumber(taelPart);
+    if ((!cattyPart.trimmed().isEmpty() && !cattyNumber) ||
+        (!taelPart.trimmed().isEmpty() && !taelNumber) || (!cattyNumber && !taelNumber))
+        return std::nullopt;
+    const double catties = cattyNumber.value_or(0);
+    double taels = taelNumber.value_or(0);
     if (catties < 0)
         taels = -taels;
     return catties + taels / TaelsPerCatty;

@@ -84,6 +84,9 @@ void tst_PagedStatement::notPaged_data()
     QTest::addColumn<QString>("statement");
     QTest::newRow("no order") << "SELECT A FROM [T] ";
     QTest::newRow("two keys") << "SELECT A, B FROM [T] ORDER BY A, B ";
+    QTest::newRow("the product picker's two keys")
+        << "SELECT P.ProductID AS 產品代碼, P.ProductName AS 產品名稱 FROM [BF_Product] AS P "
+           "ORDER BY P.SupplierID, P.ProductCategoryID ";
     QTest::newRow("descending") << "SELECT A FROM [T] ORDER BY A DESC ";
     QTest::newRow("already a top") << "SELECT TOP 10 A FROM [T] ORDER BY A ";
     QTest::newRow("having") << "SELECT A FROM [T] GROUP BY A HAVING COUNT(*) > 1 ORDER BY A ";
@@ -93,7 +96,10 @@ void tst_PagedStatement::notPaged_data()
 void tst_PagedStatement::notPaged()
 {
     QFETCH(QString, statement);
-    QVERIFY(!PagedStatement(statement).isValid());
+    const PagedStatement paged(statement);
+    QVERIFY(!paged.isValid());
+    QCOMPARE(paged.keyColumn(), -1); // read whole, never paged by an empty key
+    QVERIFY(!paged.orderedBy(0, false).isValid());
 }
 
 void tst_PagedStatement::keyColumn_data()

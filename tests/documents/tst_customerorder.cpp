@@ -209,9 +209,9 @@ void tst_CustomerOrder::saveChecks_data()
     QTest::addColumn<QString>("qty");
     QTest::addColumn<QString>("message");
     const QString crlf2 = QStringLiteral("\r\n\r\n");
-    QTest::newRow("no quantity on any line")
+    QTest::newRow("a product without a quantity")
         << ""
-        << QStringLiteral("單據明細不正確") + crlf2 + QStringLiteral("不存在任何有效的明細資料");
+        << QStringLiteral("單據明細不正確") + crlf2 + QStringLiteral("產品名稱：香蕉\r\n數量並未輸入");
     QTest::newRow("a minus sign alone")
         << "-"
         << QStringLiteral("單據明細不正確") + crlf2 +

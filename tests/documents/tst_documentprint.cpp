@@ -17,6 +17,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -43,6 +44,9 @@ private Q_SLOTS:
     void failureIsReportedAsTheToolbars_data();
     void failureIsReportedAsTheToolbars();
     void previewSavesPdf();
+    void nothingPrintsWithoutTheDatabase_data();
+    void nothingPrintsWithoutTheDatabase();
+    void headWithoutLinesStaysShown();
     void barcodeLabelsScan();
     void barcodeListWithoutMarkedProducts();
 
@@ -269,6 +273,59 @@ void tst_DocumentPrint::failureIsReportedAsTheToolbars()
     // The report names the statement that failed, not the last one the window ran before.
     QVERIFY2(responders.reports.first().contains(QStringLiteral("FROM ") + view + " WHERE"),
              qPrintable(responders.reports.first()));
+}
+
+void tst_DocumentPrint::nothingPrintsWithoutTheDatabase_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("quotation") << "quote" << "ctrl";
+    QTest::newRow("order") << "order" << "toolbar";
+    QTest::newRow("stock-in") << "instock" << "ctrl";
+    QTest::newRow("delivery") << "delivery" << "toolbar";
+}
+
+// The database file moved away: the print says so once and shows no paper of nothing.
+void tst_DocumentPrint::nothingPrintsWithoutTheDatabase()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, how);
+    Responders responders;
+    const std::unique_ptr<QWidget> w = makeWindow(window);
+    QVERIFY(showActive(*w));
+    const QString moved = m_db->path() + QStringLiteral(".moved");
+    QVERIFY(QFile::rename(m_db->path(), moved));
+    print(*w, how);
+    QCOMPARE(m_previews.size(), 0);
+    QCOMPARE(responders.boxes.size(), 1);
+    QCOMPARE(responders.boxes.first().title, QStringLiteral("開啟資料庫"));
+    QVERIFY(responders.reports.isEmpty());
+    QVERIFY(QFile::rename(moved, m_db->path()));
+    print(*w, how); // back again, it prints
+    QCOMPARE(m_previews.size(), 2);
+}
+
+// A window showing a head without lines (not in its list) keeps showing it: neither the list
+// taking the focus after a preview nor the list read again while idle switches the document,
+// and printing prints the document on screen.
+void tst_DocumentPrint::headWithoutLinesStaysShown()
+{
+    m_db->exec(QStringLiteral("INSERT INTO OR_HeadCustomerQuote (OrderID, OrderDate, CustomerID) "
+                              "VALUES ('A0', '2026-11-30 00:00:00', 'C001');"));
+    Responders responders;
+    frmOR_CustomerQuote window;
+    QVERIFY(showActive(window));
+    QCOMPARE(window.orderID(), QStringLiteral("A0"));
+    press(window, Qt::Key_P, Qt::ControlModifier);
+    documentList(window)->setFocus(); // where the focus goes back after the preview
+    QTest::qWait(100);                 // the idle look for heads without lines
+    QCOMPARE(window.orderID(), QStringLiteral("A0"));
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("sspOrderID"))->text(),
+             QStringLiteral("A0"));
+    press(window, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(m_previews.size(), 4);
+    QVERIFY2(!m_previews.at(3).contains(QStringLiteral("高麗菜")), qPrintable(m_previews.at(3)));
+    QVERIFY(responders.reports.isEmpty());
 }
 
 void tst_DocumentPrint::previewSavesPdf()

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QToolTip>
 
 using namespace DocumentTest;
 using namespace MasterDataTest;
@@ -40,6 +41,10 @@ private Q_SLOTS:
     void typingOnAnEmptyRowStartsTheCode_data();
     void typingOnAnEmptyRowStartsTheCode();
     void nullifyOfAVanishedDocumentSaysSo();
+    void suggestionIsCostedPerLineUnit();
+    void modifyKeepsTheFiguresOfUnchangedLines();
+    void quantityTyping_data();
+    void quantityTyping();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -336,8 +341,8 @@ void tst_InStock::saveModifyAndNullify()
     QVERIFY(!box(window, "txtSupplierID")->isEnabled());
     keyOnGrid(window, 2, 0, Qt::Key_Delete);
     press(window, Qt::Key_S, Qt::ControlModifier);
-    // The stored document shows the stock as it is now, which the modified line keeps.
-    QCOMPARE(rows(lines), QStringList{"1|P004|10|200|3|3||"});
+    // The line kept was typed, with no stock figure: it still has none.
+    QCOMPARE(rows(lines), QStringList{"1|P004|10|200|3|||"});
     QCOMPARE(rows(QStringLiteral(
                       "SELECT IdUserModifyFirst, IdUserModifyLast, TimeModifyFirst IS NOT NULL "
                       "FROM [OR_HeadInStock]") +
@@ -606,6 +611,104 @@ void tst_InStock::nullifyOfAVanishedDocumentSaysSo()
              QStringLiteral("作廢失敗") + CRLF2 +
                  QStringLiteral("單據編號 [K0] 已不存在，並未作廢任何單據"));
     QCOMPARE(responders.boxes.at(1).title, QStringLiteral("刪除程序"));
+}
+
+// A weighed product kept per kilogram is suggested on a catty line at its catty cost, as a
+// typed line of it is.
+void tst_InStock::suggestionIsCostedPerLineUnit()
+{
+    m_db->exec(QStringLiteral("INSERT INTO BF_Product (ProductID, ProductName, SupplierID, "
+                              "MeasurementUnitID, Price, Cost) VALUES "
+                              "('P005', '香菇', 'S003', 1, 50, 34);"
+                              "INSERT INTO OR_DetailCustomerOrder (OrderID, ItemNo, ProductID, "
+                              "MeasurementUnitID, Qty) VALUES ('G1', 4, 'P005', 5, 5);"));
+    Responders responders;
+    frmOR_InStock window;
+    QVERIFY(showActive(window));
+    addNew(window, QStringLiteral("S003"));
+    QCOMPARE(cells(window, 2, {0, 2, 4, 7, 8}),
+             (QStringList{"P005", "台斤", "20.4", "5", "102"}));
+    typeLine(window, 3, QStringLiteral("P005"), Qt::Key_5);
+    QCOMPARE(cells(window, 3, {2, 4}), (QStringList{"台斤", "20.4"}));
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
+    QCOMPARE(rows(QStringLiteral("SELECT MeasurementUnitID, Cost FROM [OR_DetailInStock] "
+                                 "ORDER BY ItemNo")),
+             (QStringList{"5|20.4", "5|20.4"}));
+}
+
+// A modify-save writes every line again; a line left as it was keeps the stock and orders it
+// recorded when it was entered, a changed line records the figures shown now.
+void tst_InStock::modifyKeepsTheFiguresOfUnchangedLines()
+{
+    m_db->exec(QStringLiteral("INSERT INTO OR_HeadInStock (OrderID, OrderDate, SupplierID) VALUES "
+                              "('K0', '2026-11-30 00:00:00', 'S002');"
+                              "INSERT INTO OR_DetailInStock (OrderID, ItemNo, ProductID, "
+                              "MeasurementUnitID, Qty, Cost, CurrentStockQty, CurrentOrdQty) "
+                              "VALUES ('K0', 1, 'P003', 10, 3, 400, 7, 2),"
+                              "('K0', 2, 'P004', 10, 1, 200, 9, NULL);"));
+    Responders responders;
+    frmOR_InStock window;
+    QVERIFY(showActive(window));
+    QCOMPARE(window.orderID(), QStringLiteral("K0"));
+    press(window, Qt::Key_F2);
+    keyOnGrid(window, 3, 7, Qt::Key_2);
+    QTest::keyClick(box(window, "txtBuffQty"), Qt::Key_Return);
+    const QString shownStock = grid(window)->textMatrix(3, 6);
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
+    QCOMPARE(rows(QStringLiteral("SELECT ProductID, Qty, CurrentStockQty, CurrentOrdQty FROM "
+                                 "[OR_DetailInStock] ORDER BY ItemNo")),
+             (QStringList{"P003|3|7|2", "P004|2|" + shownStock + "|"}));
+}
+
+void tst_InStock::quantityTyping_data()
+{
+    QTest::addColumn<QString>("product");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("hinted"); // a key was refused, and the box said what it takes
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("catties and taels in words") << "P001" << "3斤4兩" << "3/4" << false << "3.25";
+    QTest::newRow("taels alone") << "P001" << "4兩" << "0/4" << false << "0.25";
+    QTest::newRow("separator") << "P001" << "12/8" << "12/8" << false << "12.5";
+    QTest::newRow("a letter in catties") << "P001" << "3x" << "3" << true << "3";
+    QTest::newRow("no sign on a stock-in") << "P001" << "11--" << "11" << true << "11";
+    QTest::newRow("point on a box line") << "P004" << "1.5" << "15" << true << "15";
+    QTest::newRow("separator on a box line") << "P004" << "6/8" << "68" << true << "68";
+}
+
+// What a quantity box makes of the keys a clerk types, and what the save makes of it.
+void tst_InStock::quantityTyping()
+{
+    QFETCH(QString, product);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(bool, hinted);
+    QFETCH(QString, stored);
+    Responders responders;
+    frmOR_InStock window;
+    QVERIFY(showActive(window));
+    addNew(window, product == QLatin1String("P001") ? QStringLiteral("S001") : QStringLiteral("S002"));
+    keyOnGrid(window, 2, 0, Qt::Key_P);
+    box(window, "txtBuffProductID")->setText(product);
+    QTest::keyClick(box(window, "txtBuffProductID"), Qt::Key_Return);
+    keyOnGrid(window, 2, 7, Qt::Key_Return);
+    QLineEdit *editor = box(window, "txtBuffQty");
+    QToolTip::hideText();
+    bool hintSeen = false;
+    for (QChar c : typed) {
+        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        hintSeen = hintSeen || QToolTip::isVisible();
+    }
+    QCOMPARE(editor->text(), shown);
+    QCOMPARE(hintSeen, hinted);
+    QTest::keyClick(editor, Qt::Key_Return);
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
+    QCOMPARE(rows(QStringLiteral("SELECT Qty FROM [OR_DetailInStock] WHERE ProductID = '") +
+                  product + QStringLiteral("'")),
+             QStringList{stored});
 }
 
 QTEST_MAIN(tst_InStock)

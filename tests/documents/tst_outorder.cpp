@@ -38,6 +38,11 @@ private Q_SLOTS:
     void saveNeedsItsCustomer();
     void weighedProductIsPricedPerLineUnit();
     void copyTotalIsTheRoundedSum();
+    void orderLinesChangedAfterTheCopy_data();
+    void orderLinesChangedAfterTheCopy();
+    void deliveredQuantity_data();
+    void deliveredQuantity();
+    void nullifiedElsewhereKeepsItsNullifier();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -468,6 +473,134 @@ void tst_OutOrder::copyTotalIsTheRoundedSum()
     press(window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
     QCOMPARE(grid(window)->textMatrix(1, 8), QStringLiteral("15")); // as stored
+}
+
+void tst_OutOrder::orderLinesChangedAfterTheCopy_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("copiedAgain"); // the delivered lines after copying again
+    QTest::newRow("a quantity")
+        << "UPDATE OR_DetailCustomerOrder SET Qty = 30 WHERE OrderID = 'G1' AND ItemNo = 1"
+        << "P001:30 P003:2";
+    QTest::newRow("a line added")
+        << "INSERT INTO OR_DetailCustomerOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, "
+           "Qty, ItemActive) VALUES ('G1', 4, 'P001', 5, 5, 1)"
+        << "P001:12.5 P003:2 P001:5";
+    QTest::newRow("a line taken away")
+        << "UPDATE OR_DetailCustomerOrder SET ItemActive = 0 WHERE OrderID = 'G1' AND ItemNo = 2"
+        << "P001:12.5";
+}
+
+// The order's lines change at another workstation after the delivery copied them: the save is
+// refused, naming the order, rather than closing an order whose changes were never delivered;
+// Enter in the order box copies it again and the save goes through.
+void tst_OutOrder::orderLinesChangedAfterTheCopy()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, copiedAgain);
+    Responders responders;
+    frmOR_OutOrder window;
+    QVERIFY(showActive(window));
+    addFor(window, QStringLiteral("C001"));
+    m_db->exec(change + QLatin1Char(';'));
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.last().prompt,
+             QStringLiteral("客戶訂購單 [G1] 在複製明細之後已被修改\r\n\r\n"
+                            "請在訂單編號按 Enter 重新複製明細\r\n送貨單並未儲存"));
+    QVERIFY(window.isEditing());
+    QCOMPARE(count("OR_HeadOutOrder"), 0);
+    QCOMPARE(order(QStringLiteral("G1")), QStringLiteral("0|"));
+
+    QLineEdit *orderBox = box(window, "txtCustomerOrderID");
+    orderBox->setFocus();
+    QTest::keyClick(orderBox, Qt::Key_Return);
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
+    QCOMPARE(modDB::GetString(QStringLiteral("SELECT GROUP_CONCAT(ProductID || ':' || Qty, ' ') "
+                                             "FROM (SELECT * FROM [OR_DetailOutOrder] "
+                                             "ORDER BY ItemNo)")),
+             copiedAgain);
+    QCOMPARE(order(QStringLiteral("G1")), QStringLiteral("1|") + window.orderID());
+    QVERIFY(responders.reports.isEmpty());
+}
+
+void tst_OutOrder::deliveredQuantity_data()
+{
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<QString>("product");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("stored"); // empty: the save is refused
+    QTest::newRow("kilograms take a point") << "C005" << "P005" << "9.5" << "9.5" << "9.5";
+    QTest::newRow("catties in words") << "C003" << "P001" << "3斤4兩" << "3/4" << "3.25";
+    QTest::newRow("dashes after catties") << "C003" << "P001" << "11--" << "11--" << "";
+    QTest::newRow("dashes alone") << "C003" << "P001" << "--" << "--" << "";
+}
+
+// A kilogram customer's weighed line takes a decimal point; a catty line takes 斤 and 兩; a
+// quantity that reads as no weight is refused, and its line shows no amount.
+void tst_OutOrder::deliveredQuantity()
+{
+    QFETCH(QString, customer);
+    QFETCH(QString, product);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
+    m_db->exec(QStringLiteral("INSERT INTO BF_Customer (CustomerID, CustomerName, "
+                              "MeasurementUnitID) VALUES ('C005', '素食館', 1);"
+                              "INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID, "
+                              "Price, Cost) VALUES ('P005', '黑木耳', 1, 100, 60);"));
+    Responders responders;
+    frmOR_OutOrder window;
+    QVERIFY(showActive(window));
+    addFor(window, customer);
+    typeLine(window, 2, product, Qt::Key_1);
+    QVERIFY(!grid(window)->textMatrix(2, 8).isEmpty());
+    keyOnGrid(window, 2, 7, Qt::Key_Return);
+    QLineEdit *editor = box(window, "txtBuffQty");
+    for (QChar c : typed)
+        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QCOMPARE(editor->text(), shown);
+    QTest::keyClick(editor, Qt::Key_Return);
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    if (stored.isEmpty()) {
+        QVERIFY(grid(window)->textMatrix(2, 8).isEmpty());
+        QVERIFY(responders.boxes.last().prompt.endsWith(QStringLiteral(" 」輸入不正確")));
+        QCOMPARE(count("OR_HeadOutOrder"), 0);
+        return;
+    }
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
+    QCOMPARE(modDB::GetString(QStringLiteral("SELECT Qty FROM [OR_DetailOutOrder]")), stored);
+}
+
+// Another workstation nullified the delivery first: a second nullify says who did, keeps that
+// nullifier and gives nothing back twice.
+void tst_OutOrder::nullifiedElsewhereKeepsItsNullifier()
+{
+    m_db->exec(QStringLiteral("INSERT INTO BF_User (IdUser, NameUser, PWD) VALUES "
+                              "('ANNA', '安娜', '');"));
+    Responders responders;
+    frmOR_OutOrder window;
+    QVERIFY(showActive(window));
+    addFor(window, QStringLiteral("C001"));
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    const QString number = window.orderID();
+    m_db->exec(QStringLiteral("UPDATE OR_HeadOutOrder SET Active = 0, IdUserNullify = 'ANNA', "
+                              "TimeNullify = '2026-12-01 08:00:00';"
+                              "UPDATE OR_HeadCustomerOrder SET IsCompleteOutOrder = 0, "
+                              "OutOrderID = '' WHERE OrderID = 'G1';"
+                              "UPDATE OR_HeadCustomerOrder SET IsCompleteOutOrder = 1, "
+                              "OutOrderID = 'Q-NEXT' WHERE OrderID = 'G1';"));
+    button(window, "Nullify")->trigger();
+    QCOMPARE(responders.boxes.last().prompt,
+             QStringLiteral("作廢失敗\r\n\r\n單據編號 [") + number +
+                 QStringLiteral("] 已由「安娜」作廢，無須再次作廢"));
+    QCOMPARE(modDB::GetString(QStringLiteral("SELECT IdUserNullify || '|' || TimeNullify "
+                                             "FROM [OR_HeadOutOrder]")),
+             QStringLiteral("ANNA|2026-12-01 08:00:00"));
+    QCOMPARE(order(QStringLiteral("G1")), QStringLiteral("1|Q-NEXT")); // its next delivery's
+    QVERIFY(window.isNullified());
+    QVERIFY(responders.reports.isEmpty());
 }
 
 QTEST_MAIN(tst_OutOrder)

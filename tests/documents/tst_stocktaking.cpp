@@ -22,6 +22,7 @@ private Q_SLOTS:
     void newCount();
     void modifiedCountIsNotCountedTwice();
     void kilogramKeepsItsFraction();
+    void countedKilogramsAreKept();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -170,6 +171,48 @@ void tst_StockTaking::kilogramKeepsItsFraction()
     QCOMPARE(modDB::GetString(QStringLiteral("SELECT MeasurementUnitID || ':' || STQty FROM "
                                              "[OR_DetailStockTaking] WHERE ProductID = 'P004'")),
              QStringLiteral("1:42.5"));
+}
+
+// Counted stock of a weighed unit is kept as typed, whatever the rounding of quantities: the
+// adjustment is the exact difference, and the loaded count shows the same figures.
+void tst_StockTaking::countedKilogramsAreKept()
+{
+    m_db->exec(QStringLiteral(
+        "UPDATE BC_MeasurementUnit SET SystemDefaultUnit = "
+        "CASE MeasurementUnitID WHEN 1 THEN 1 ELSE 0 END;"
+        "INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID, Price, SortOrder) "
+        "VALUES ('P004', '香菇', 1, 50, 4);"
+        "INSERT INTO OR_DetailInStock (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty, Cost) "
+        "VALUES ('K1', 3, 'P004', 1, 10.5375, 40);"));
+    modMain::SystemDefaultUnitID = 1;
+    modMain::RoundLengthQty = 0;
+    Responders responders;
+    auto rowOf = [](QWidget &window) {
+        int row = 1;
+        while (grid(window)->textMatrix(row, 0) != QLatin1String("P004"))
+            ++row;
+        return row;
+    };
+    {
+        frmOR_StockTaking window;
+        QVERIFY(showActive(window));
+        press(window, Qt::Key_N, Qt::ControlModifier);
+        const int row = rowOf(window);
+        QCOMPARE(cells(window, row, {5, 8}), (QStringList{"10.5375", "10.5375"}));
+        enter(window, row, 8, QStringLiteral("10.25"));
+        QCOMPARE(cells(window, row, {7, 8}), (QStringList{"-0.2875", "10.25"}));
+        press(window, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
+    }
+    QCOMPARE(modDB::GetDouble(QStringLiteral(
+                 "SELECT STQty FROM [OR_DetailStockTaking] WHERE ProductID = 'P004'")),
+             -0.2875);
+    QCOMPARE(stock(QStringLiteral("P004")), QStringLiteral("10.25"));
+    frmOR_StockTaking reopened; // loads the count again
+    QVERIFY(showActive(reopened));
+    QCOMPARE(cells(reopened, rowOf(reopened), {5, 7, 8}),
+             (QStringList{"10.25", "-0.2875", "10.25"}));
+    QVERIFY(responders.reports.isEmpty());
 }
 
 QTEST_MAIN(tst_StockTaking)

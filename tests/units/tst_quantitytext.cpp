@@ -67,10 +67,12 @@ void tst_QuantityText::textToCatty_data()
     QTest::addColumn<bool>("valid");
     const struct { const char *t; double c; bool v; } cases[] = {
         {"12/8", 12.5, true}, {"  12/8  ", 12.5, true}, {"12", 12, true}, {"12/", 12, true},
-        {"/8", 0.5, true}, {"12.5/4", 12.75, true}, {"12/x", 12, true}, {"abc", 0, true},
-        {"12/16", 13, true}, {"1/20", 2.25, true}, {"/", 0, true}, {"-2/8", -2.5, true},
-        {"-0/8", 0.5, true}, {"12/8/1", 0, false}, {"", 0, false}, {"   ", 0, false},
-        {"1,000/2", 0.125, true}};
+        {"/8", 0.5, true}, {"12.5/4", 12.75, true}, {"12/16", 13, true}, {"1/20", 2.25, true},
+        {"-2/8", -2.5, true}, {"-0/8", 0.5, true}, {"0/-8", -0.5, true},
+        {"12/8/1", 0, false}, {"", 0, false}, {"   ", 0, false}, {"/", 0, false},
+        // a part that is there must be a number
+        {"12/x", 0, false}, {"abc", 0, false}, {"1,000/2", 0, false}, {"11--", 0, false},
+        {"--", 0, false}, {"-", 0, false}, {"3/4-", 0, false}};
     for (const auto &c : cases)
         QTest::newRow(c.t[0] ? c.t : "(empty)") << QString::fromUtf8(c.t) << c.c << c.v;
 }
