@@ -224,8 +224,8 @@ void DocumentWindow::FlexRefreshSubTotal(const QString &sql, int rowIndex)
             for (field = 0; field < rs.fieldCount(); ++field) {
                 if (field != m_definition.lines.subtotal || field >= m_grid->cols())
                     continue;
-                value = QuantityText::roundHalfEven(modDB::NullToDouble(rs.value(field)),
-                                                    modMain::RoundLengthAmount);
+                value = QuantityText::roundAmount(modDB::NullToDouble(rs.value(field)),
+                                                  modMain::RoundLengthAmount);
                 valueText = QuantityText::plainNumber(value);
                 m_grid->setTextMatrix(rowIndex, field, valueText);
             }

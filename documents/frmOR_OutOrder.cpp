@@ -294,7 +294,7 @@ void frmOR_OutOrder::copyOrderLines(const QString &customerOrderID)
                      deliveredQty(row).value_or(0);
     flex->setTextMatrix(
         1, Subtotal,
-        QuantityText::plainNumber(QuantityText::roundHalfEven(total, modMain::RoundLengthAmount)));
+        QuantityText::plainNumber(QuantityText::roundAmount(total, modMain::RoundLengthAmount)));
     appendEmptyRow();
     subFormCaptionRefresh();
     FlexInitial(true);

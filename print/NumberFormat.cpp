@@ -1,5 +1,7 @@
 #include "print/NumberFormat.h"
 
+#include "units/QuantityText.h"
+
 #include <QLocale>
 
 namespace modPrint {
@@ -31,7 +33,7 @@ QString FormatNumber(double value, const QString &format)
     QLocale locale(QLocale::English, QLocale::UnitedStates);
     locale.setNumberOptions(digits.contains(QLatin1Char(',')) ? QLocale::DefaultNumberOptions
                                                               : QLocale::OmitGroupSeparator);
-    QString text = locale.toString(value, 'f', maxDecimals);
+    QString text = locale.toString(QuantityText::roundAmount(value, maxDecimals), 'f', maxDecimals);
     if (maxDecimals > minDecimals) {
         int keep = int(text.size());
         const int pointAt = int(text.indexOf(QLatin1Char('.')));

@@ -1,6 +1,7 @@
 #include "reports/BillingWindow.h"
 
 #include "base/ExceptionReport.h"
+#include "base/MsgBox.h"
 #include "base/Procedure.h"
 #include "base/WaitPointer.h"
 #include "base/modMain.h"
@@ -84,6 +85,15 @@ BillingWindow::BillingWindow(Definition definition, QWidget *parent)
     grid()->setMinimumSize(detailWidth(), 360);
     grid()->setMergeWithin(0); // a date merges over the lines of one document only
     build(createFilters());
+    const bool customer = m_definition.partyType == modDB_TORVO::Customer;
+    enterMovesOn(m_code, m_date1, [this, customer] {
+        const QString code = m_code->text().trimmed().toUpper();
+        return customer ? modDB_TORVO::IsCustomerID(code) : modDB_TORVO::IsSupplierID(code);
+    });
+    for (QLineEdit *box : {m_date1, m_date2})
+        enterMovesOn(box, box == m_date1 ? m_date2 : nullptr, [box] {
+            return modSystem_TORVO::DateFromText(box->text().trimmed()).isValid();
+        });
 }
 
 QWidget *BillingWindow::createFilters()
@@ -208,16 +218,10 @@ void BillingWindow::partyChanged()
     if (!(customer ? modDB_TORVO::IsCustomerID(code) : modDB_TORVO::IsSupplierID(code))) {
         // No party, no payment type: nothing of the last one is shown or exported.
         m_paymentType = 0;
-        m_partyCatty = false;
         m_payment->clear();
         return;
     }
     m_party = code;
-    if (m_definition.lookUpUnit) {
-        QString unitName;
-        m_partyCatty = modDB_TORVO::GetPartnerDefaultUnit(
-                           m_definition.partyType, code, unitName) == modSystem_TORVO::CattyUnitID;
-    }
     QString paymentName;
     m_paymentType = modDB_TORVO::GetPartnerPaymentType(m_definition.partyType, code, paymentName);
     if (m_paymentType < 0)
@@ -288,12 +292,11 @@ QString BillingWindow::period(const QString &condition)
                : QLatin1Char('(') + condition + QLatin1Char(')');
 }
 
-// Each line's amount is rounded as its document shows it, and documents and totals add up the
-// rounded lines, so that a bill comes to one figure per document and mode.
+// A line shows its own amount rounded. A document comes to the sum of its lines rounded once by
+// the program, as its window and its paper round it, and a bill to the sum of its documents.
 QString BillingWindow::lineAmount() const
 {
-    return rounded(QStringLiteral("(D.") + m_definition.amountColumn +
-                   QStringLiteral(" * D.Qty)"));
+    return QStringLiteral("(D.") + m_definition.amountColumn + QStringLiteral(" * D.Qty)");
 }
 
 QString BillingWindow::mainStatement(bool detail) const
@@ -303,29 +306,57 @@ QString BillingWindow::mainStatement(bool detail) const
         detail ? QStringLiteral("SELECT H.OrderID, ") + DateExpression +
                      QStringLiteral("P.ProductName, D.ProductID, ") +
                      QStringLiteral("MU.MeasurementUnitName, D.MeasurementUnitID, D.") +
-                     m_definition.amountColumn + QStringLiteral(", D.Qty, ") + line +
+                     m_definition.amountColumn + QStringLiteral(", D.Qty, ") + rounded(line) +
                      QStringLiteral(" ")
                : QStringLiteral("SELECT H.OrderID, ") + DateExpression +
                      QStringLiteral("'' AS PN, '' AS PI, ") + QStringLiteral("'', '', '', '', ") +
-                     rounded(QStringLiteral("SUM(") + line + QStringLiteral(")")) +
-                     QStringLiteral(" ");
+                     QStringLiteral("SUM(") + line + QStringLiteral(") ");
     return select + fromAndWhere() +
            (detail ? QStringLiteral("ORDER BY H.OrderID, D.ItemNo ")
                    : QStringLiteral("GROUP BY H.OrderID, H.OrderDate ") +
                          QStringLiteral("ORDER BY H.OrderID "));
 }
 
-QString BillingWindow::totalsStatement(bool detail) const
+// The documents' amounts before rounding, one row a document.
+QString BillingWindow::documentsStatement() const
 {
-    const QString amount = QStringLiteral("D.") + m_definition.amountColumn;
-    const QString total = rounded(QStringLiteral("SUM(") + lineAmount() + QStringLiteral(")"));
-    const QString head = QStringLiteral("SELECT '', ") + QStringLiteral("'' AS 單據日期, ");
-    const QString select =
-        detail ? head + QStringLiteral("'', '', ") + QStringLiteral("'', '', SUM(") + amount +
-                     QStringLiteral("), SUM(D.Qty), ") + total + QStringLiteral(" ")
-               : head + QStringLiteral("'' AS PN, '' AS PI, ") +
-                     QStringLiteral("'', '', '', '', ") + total + QStringLiteral("  ");
-    return select + fromAndWhere();
+    return QStringLiteral("SELECT SUM(") + lineAmount() + QStringLiteral(") ") + fromAndWhere() +
+           QStringLiteral("GROUP BY H.OrderID ");
+}
+
+double BillingWindow::documentAmount(double sum)
+{
+    return QuantityText::roundAmount(sum, modMain::RoundLengthAmount);
+}
+
+// The summary's rows are documents: each amount rounded, and the bill their sum. Detail rows
+// are lines, so the documents are read apart for the bill.
+void BillingWindow::writeTotals(bool detail)
+{
+    FlexGrid *flex = grid();
+    if (!detail) {
+        for (int row = flex->fixedRows(); row < flex->rows(); ++row)
+            flex->setTextMatrix(row, AmountCol,
+                                QuantityText::plainNumber(documentAmount(
+                                    QuantityText::parseNumber(flex->textMatrix(row, AmountCol))
+                                        .value_or(0))));
+        writeColumnTotals(1, {AmountCol});
+        return;
+    }
+    const QString sql = documentsStatement();
+    Procedure proc = queryProcedure("FlexRefreshSubTotal", sql);
+    proc.step([&] {
+        if (!modConn::OpenConnection())
+            return;
+        Recordset rs;
+        rs.open(sql, modConn::SharedConnection());
+        double total = 0;
+        for (; !rs.eof(); rs.moveNext())
+            total += documentAmount(modDB::NullToDouble(rs.value(0)));
+        rs.close();
+        modConn::CloseConnection();
+        flex->setTextMatrix(1, AmountCol, QuantityText::plainNumber(documentAmount(total)));
+    });
 }
 
 // Every party over more than a couple of months: tens of thousands of lines and more.
@@ -336,8 +367,28 @@ bool BillingWindow::manyDocuments() const
     return m_party.isEmpty() && (!from.isValid() || !to.isValid() || from.daysTo(to) > 62);
 }
 
+// A date box holding no real day would drop the period and bill every month.
+bool BillingWindow::periodIsValid()
+{
+    for (QLineEdit *box : {m_date1, m_date2}) {
+        const QString text = box->text().trimmed();
+        if (text.isEmpty() || modSystem_TORVO::DateFromText(text).isValid())
+            continue;
+        modUI::MsgBox(QStringLiteral("「單據日期：") + text + QStringLiteral("」不正確") +
+                          QLatin1String(modMain::CRLF) + QLatin1String(modMain::CRLF) +
+                          QStringLiteral("請輸入正確的日期，例如 2026/11/30"),
+                      modUI::Exclamation, QStringLiteral("欄位驗證"));
+        modUI::SetFocusTextBox(box, true);
+        return false;
+    }
+    return true;
+}
+
 void BillingWindow::subFormRefresh()
 {
+    if (!periodIsValid())
+        return;
+    m_party = m_code->text().trimmed().toUpper(); // what the box shows, left or not
     const bool detail = m_detail->isChecked();
     const QString sql = mainStatement(detail);
     const bool manyLines = manyDocuments();
@@ -353,7 +404,7 @@ void BillingWindow::subFormRefresh()
         progress.setLabel(QStringLiteral("計算合計……"));
         progress.advance(1);
         if (m_recordCount > 0) {
-            FlexRefreshSubTotal(totalsStatement(detail), 1, {AmountCol}, m_partyCatty);
+            writeTotals(detail);
             progress.setLabel(QStringLiteral("整理表格……"));
             progress.advance(2);
         } else {
@@ -400,8 +451,7 @@ void BillingWindow::convertCattyTael()
 
 void BillingWindow::cellEntered(int row)
 {
-    if (row >= grid()->fixedRows() && row < grid()->rows())
-        showRowCaption(row, 3, 2);
+    showRowCaption(row, 3, 2);
 }
 
 // The sheet is headed by the company's own title for this party and tells whose bill it is

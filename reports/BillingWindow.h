@@ -32,7 +32,6 @@ public:
         const char *quantityHeader = "";
         bool blueCode = false;
         bool checkCodeOnLeaving = false;
-        bool lookUpUnit = false;
     };
 
 protected:
@@ -50,9 +49,12 @@ private:
     void partyChanged();
     void fillStart(const QString &baseDate);
     void fillEnd();
+    bool periodIsValid();
     QString lineAmount() const;
     QString mainStatement(bool detail) const;
-    QString totalsStatement(bool detail) const;
+    QString documentsStatement() const;
+    static double documentAmount(double sum);
+    void writeTotals(bool detail);
     static QString activeDocuments();
     static QString period(const QString &condition);
     bool manyDocuments() const;
@@ -69,6 +71,5 @@ private:
     QRadioButton *m_total = nullptr;
     QRadioButton *m_detail = nullptr;
     QString m_party;
-    bool m_partyCatty = false;
     qint16 m_paymentType = 0;
 };

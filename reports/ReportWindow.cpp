@@ -7,7 +7,9 @@
 #include "data/Recordset.h"
 #include "data/modConn.h"
 #include "data/modDB.h"
+#include "data/modDB_TORVO.h"
 #include "reports/GridQuantities.h"
+#include "ui/BoxEvents.h"
 #include "ui/ChildWindow.h"
 #include "ui/FlexGrid.h"
 #include "ui/FocusMoves.h"
@@ -38,6 +40,7 @@ ReportWindow::ReportWindow(const QString &objectName, const QString &caption, QW
     m_exportName = caption;
     m_grid = new FlexGrid(this);
     m_grid->setObjectName(QStringLiteral("flxMain"));
+    m_grid->setTabKeyNavigation(false); // Tab goes on to the filters and buttons
     connect(m_grid, &FlexGrid::cellEntered, this, [this](int row, int) { cellEntered(row); });
     connect(m_grid, &FlexGrid::mouseUp, this, &ReportWindow::headerClicked);
     modUI::InstallKeyPreview(this, [this](QKeyEvent *event) { return keyPreview(event); });
@@ -63,6 +66,35 @@ void ReportWindow::build(QWidget *filters)
     if (filters)
         layout->addWidget(filters);
     layout->addWidget(m_grid, 1);
+    m_filters = filters;
+}
+
+// Enter in a box whose entry is complete goes on to the next box, or from the last one runs
+// the report; otherwise the box's own Enter (a picker, the calendar) is left to it.
+void ReportWindow::enterMovesOn(QLineEdit *box, QLineEdit *next, std::function<bool()> complete)
+{
+    modUI::OnEnter(box, [this, next, complete = std::move(complete)] {
+        if (!complete())
+            return false;
+        if (next)
+            modUI::SetFocusTextBox(next, true);
+        else
+            runReport();
+        return true;
+    });
+}
+
+// The window opens with the keys in its first filter box, else in the grid.
+void ReportWindow::focusFirstEntry()
+{
+    const QList<QLineEdit *> boxes =
+        m_filters ? m_filters->findChildren<QLineEdit *>() : QList<QLineEdit *>();
+    for (QLineEdit *box : boxes)
+        if (box->isVisibleTo(this) && box->isEnabled()) {
+            box->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    m_grid->setFocus(Qt::OtherFocusReason);
 }
 
 void ReportWindow::showEvent(QShowEvent *event)
@@ -73,14 +105,19 @@ void ReportWindow::showEvent(QShowEvent *event)
     m_loaded = true;
     modUI::SetChildFrame(this);
     formLoad();
+    focusFirstEntry();
 }
 
 void ReportWindow::showRowCaption(int row, int codeCol, int nameCol)
 {
     if (!m_ran)
         return;
-    setWindowTitle(m_exportName + QStringLiteral("：") + m_grid->textMatrix(row, codeCol) +
-                   QStringLiteral(" - ") + m_grid->textMatrix(row, nameCol) +
+    // A run that found nothing names no row, and counts what the grid holds.
+    const bool dataRow = row >= m_grid->fixedRows() && row < m_grid->rows();
+    setWindowTitle(m_exportName + QStringLiteral("：") +
+                   (dataRow ? m_grid->textMatrix(row, codeCol) : QString()) +
+                   QStringLiteral(" - ") +
+                   (dataRow ? m_grid->textMatrix(row, nameCol) : QString()) +
                    QStringLiteral("（共 ") + QString::number(m_recordCount) +
                    QStringLiteral(" 筆紀錄）"));
 }
@@ -100,11 +137,21 @@ void ReportWindow::headerClicked(Qt::MouseButton button, Qt::KeyboardModifiers m
     cellEntered(m_grid->row());
 }
 
+// What an export says of its rows is taken when they are read: boxes typed over since then
+// describe no run.
+void ReportWindow::runReport()
+{
+    const int runs = m_runs;
+    subFormRefresh();
+    if (m_runs != runs) // a run its checks refused leaves the rows, and their words, as they were
+        m_ranExport = exportSettings();
+}
+
 void ReportWindow::subConverExcel()
 {
     const QPointer<QWidget> focused = keysHolder();
     modUI::SetWaitState(this, true);
-    modVBA_Excel::subConverExcel(m_grid, exportSettings());
+    modVBA_Excel::subConverExcel(m_grid, m_ranExport ? *m_ranExport : exportSettings());
     modUI::SetWaitState(this, false);
     giveKeysBack(focused); // disabling the window took the focus away
 }
@@ -129,7 +176,7 @@ void ReportWindow::giveKeysBack(const QPointer<QWidget> &focused)
 void ReportWindow::toolBarClicked(const QString &key)
 {
     if (key == QLatin1String("Refresh"))
-        subFormRefresh();
+        runReport();
     else if (key == QLatin1String("Export"))
         subConverExcel();
     else if (key == QLatin1String("Quit")) {
@@ -142,7 +189,7 @@ bool ReportWindow::keyPreview(QKeyEvent *event)
     if (event->key() == Qt::Key_Escape)
         toolBarClicked(QStringLiteral("Quit"));
     else if (event->key() == Qt::Key_F5)
-        subFormRefresh();
+        runReport();
     else
         return false;
     return true;
@@ -171,7 +218,7 @@ void ReportWindow::FlexRefreshSubTotal(const QString &sql, int rowIndex,
                 if (field < m_grid->cols())
                     m_grid->setTextMatrix(
                         rowIndex, field,
-                        QuantityText::plainNumber(QuantityText::roundHalfEven(
+                        QuantityText::plainNumber(QuantityText::roundAmount(
                             modDB::NullToDouble(rs.value(field)), modMain::RoundLengthAmount)));
         rs.close();
         modConn::CloseConnection();
@@ -188,7 +235,7 @@ void ReportWindow::writeColumnTotals(int rowIndex, std::initializer_list<int> co
             sum += QuantityText::parseNumber(m_grid->textMatrix(row, col).remove(QLatin1Char(',')))
                        .value_or(0);
         m_grid->setTextMatrix(rowIndex, col,
-                              QuantityText::plainNumber(QuantityText::roundHalfEven(
+                              QuantityText::plainNumber(QuantityText::roundAmount(
                                   sum, modMain::RoundLengthAmount)));
     }
 }
@@ -211,6 +258,9 @@ QWidget *ReportWindow::createSupplierFilter(QLineEdit *&code, QLabel *&name)
     modUI::AttachSupplierBox(
         code, pick, name, [] { return true; },
         [box = code](const QString &picked) { box->setText(picked); });
+    enterMovesOn(code, nullptr, [box = code] {
+        return modDB_TORVO::IsSupplierID(box->text().trimmed().toUpper());
+    });
     return row;
 }
 
@@ -225,11 +275,20 @@ void ReportWindow::fillGrid(const QString &sql, int cols, int fixedRows, const R
     resetGrid(cols, fixedRows, fixedRows);
     m_recordCount = 0;
     m_ran = true;
+    ++m_runs;
     if (!modConn::OpenConnection())
         return;
     m_recordCount = m_grid->fillFromStatement(sql, modConn::SharedConnection(), rowsRead);
     modConn::CloseConnection();
     m_grid->scrollToTop(); // a new run is read from its start
+}
+
+int ReportWindow::columnsWidth(const QList<ReportColumn> &columns)
+{
+    int twips = 0;
+    for (const ReportColumn &column : columns)
+        twips += column.twips;
+    return FlexGrid::twipsToPixels(twips) + 40;
 }
 
 void ReportWindow::writeLayout(const QList<ReportColumn> &columns)

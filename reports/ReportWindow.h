@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <initializer_list>
+#include <optional>
 
 class FlexGrid;
 class Procedure;
@@ -49,6 +51,8 @@ protected:
     // Writes into a row the sums of the columns' figures as the data rows show them, rounded
     // to the amount decimals.
     void writeColumnTotals(int rowIndex, std::initializer_list<int> cols);
+    // The width a grid needs to show every column at its size, with its frame and scroll bar.
+    static int columnsWidth(const QList<ReportColumn> &columns);
     // Headers, widths, alignment and merges; header cells centred, a totals row aligned as its
     // column.
     void writeLayout(const QList<ReportColumn> &columns);
@@ -64,8 +68,11 @@ protected:
     void fillGrid(const QString &sql, int cols, int fixedRows, const RowsRead &rowsRead = {});
     // The "供應廠商" filter: a code box checked when left, its picker and the supplier's name.
     QWidget *createSupplierFilter(QLineEdit *&code, QLabel *&name);
-    // "export name：code - name（共 n 筆紀錄）" for a row.
+    // "export name：code - name（共 n 筆紀錄）" for a row; a row that holds no record names none.
     void showRowCaption(int row, int codeCol, int nameCol);
+    // Enter in a complete box moves on to next, or runs the report when there is none.
+    void enterMovesOn(QLineEdit *box, QLineEdit *next, std::function<bool()> complete);
+    void runReport();
 
     // The widget of this window that has the keys, else the grid: where long work gives them back.
     QPointer<QWidget> keysHolder() const;
@@ -78,13 +85,17 @@ protected:
 
 private:
     void toolBarClicked(const QString &key);
+    void focusFirstEntry();
     bool keyPreview(QKeyEvent *event);
     void headerClicked(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int row, int col);
     void subConverExcel();
 
     FlexGrid *m_grid = nullptr;
     QToolBar *m_toolBar = nullptr;
+    QWidget *m_filters = nullptr;
     QString m_exportName;
     bool m_loaded = false;
     bool m_ran = false; // the caption names a row only once the report has run
+    int m_runs = 0;
+    std::optional<modVBA_Excel::ExportSettings> m_ranExport; // as the last run left them
 };

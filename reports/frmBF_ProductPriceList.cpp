@@ -104,6 +104,7 @@ void frmBF_ProductPriceList::createControls()
 
     m_grid = new FlexGrid(this);
     m_grid->setObjectName(QStringLiteral("flxMain"));
+    m_grid->setTabKeyNavigation(false); // Tab moves between controls, as in the other windows
     m_priceEditor = createEditor(QStringLiteral("txtBuffPrice"));
     m_costEditor = createEditor(QStringLiteral("txtBuffCost"));
 }

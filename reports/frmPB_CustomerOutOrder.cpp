@@ -24,7 +24,6 @@ BillingWindow::Definition customerDefinition()
     d.detailTable = QStringLiteral("OR_DetailOutOrder");
     d.amountColumn = QStringLiteral("Price");
     d.blueCode = true;
-    d.lookUpUnit = true;
     return d;
 }
 

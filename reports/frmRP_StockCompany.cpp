@@ -59,10 +59,7 @@ constexpr int CategoryCol = 14;
 frmRP_StockCompany::frmRP_StockCompany(QWidget *parent)
     : ReportWindow(QStringLiteral("frmRP_StockCompany"), QStringLiteral("公司庫存表"), parent)
 {
-    int width = 0;
-    for (const ReportColumn &column : Columns)
-        width += FlexGrid::twipsToPixels(column.twips);
-    grid()->setMinimumSize(width + 24, 420);
+    grid()->setMinimumSize(columnsWidth(Columns), 420);
     build(nullptr);
 }
 
@@ -91,8 +88,8 @@ void frmRP_StockCompany::subFormRefresh()
 
 void frmRP_StockCompany::cellEntered(int row)
 {
-    if (row < grid()->fixedRows() || grid()->textMatrix(row, 1).isEmpty())
-        return;
+    if (row >= grid()->fixedRows() && grid()->textMatrix(row, 1).isEmpty())
+        return; // a line of its own with no product
     showRowCaption(row, 1, 0);
 }
 

@@ -50,7 +50,7 @@ frmRP_SupplierInCustomerOrder::frmRP_SupplierInCustomerOrder(QWidget *parent)
     : ReportWindow(QStringLiteral("frmRP_SupplierInCustomerOrder"),
                    QStringLiteral("供應廠商產品訂購分析表"), parent)
 {
-    grid()->setMinimumSize(960, 420);
+    grid()->setMinimumSize(columnsWidth(Layout), 420);
     build(createSupplierFilter(m_supplier, m_supplierName));
 }
 
@@ -136,8 +136,7 @@ void frmRP_SupplierInCustomerOrder::cellEntered(int row)
 {
     if (row >= grid()->fixedRows() && row < grid()->rows())
         m_currentRow = row;
-    if (m_currentRow >= 0 && m_currentRow < grid()->rows())
-        showRowCaption(m_currentRow, 0, 1);
+    showRowCaption(m_currentRow, 0, 1);
 }
 
 modVBA_Excel::ExportSettings frmRP_SupplierInCustomerOrder::exportSettings() const

@@ -17,17 +17,43 @@ struct SortKey
     QString text;
 };
 
+// A date written year/month/day (2026/11/2, 2026-11-02) as yyyymmdd, so that dates sort as
+// dates, not as the texts 11/13 before 11/2.
+bool textToDate(const QString &text, double *value)
+{
+    int parts[3] = {0, 0, 0};
+    int part = 0;
+    int digits = 0;
+    for (QChar c : text) {
+        if (c.isDigit() && c.unicode() < 128) {
+            parts[part] = parts[part] * 10 + (c.unicode() - '0');
+            if (++digits > (part == 0 ? 4 : 2))
+                return false;
+        } else if ((c == u'/' || c == u'-') && part < 2 && digits > 0) {
+            ++part;
+            digits = 0;
+        } else {
+            return false;
+        }
+    }
+    if (part != 2 || digits == 0 || parts[1] < 1 || parts[1] > 12 || parts[2] < 1 || parts[2] > 31)
+        return false;
+    *value = parts[0] * 10000.0 + parts[1] * 100 + parts[2];
+    return true;
+}
+
 SortKey keyOf(const QString &text, Kind kind)
 {
     SortKey key;
     switch (kind) {
     case Kind::Numeric:
-        flexTextToNumber(text, &key.number);
+        if (!textToDate(text.trimmed(), &key.number))
+            flexTextToNumber(text, &key.number);
         break;
     case Kind::Generic:
         if (text.isEmpty())
             key.group = 0;
-        else if (flexTextToNumber(text, &key.number))
+        else if (textToDate(text, &key.number) || flexTextToNumber(text, &key.number))
             key.group = 1;
         else
             key = {2, 0, text.toCaseFolded()};

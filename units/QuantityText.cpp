@@ -100,18 +100,32 @@ double roundHalfEven(double value, int decimals)
     return std::round(scaled) / scale;
 }
 
+double roundAmount(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = value * scale;
+    // A half that binary fractions only nearly hit (2.4999999999) still counts as a half.
+    return std::round(scaled + std::copysign(1e-9, scaled)) / scale;
+}
+
 QString cattyTaelText(double catty, const QString &separator, int roundLength)
 {
     const QString sep = effectiveSeparator(separator);
     const bool negative = catty < 0;
-    const double size = std::fabs(catty);
-    const double whole = std::trunc(size);
+    // A sum of thirds leaves a residue such as 9.9999999999: it is the weight rounded to the
+    // millionth of a catty that is split, as the server's decimal weights are.
+    const double size = std::round(std::fabs(catty) * 1e6) / 1e6;
+    double whole = std::trunc(size);
     if (!std::isfinite(size) || whole > double(std::numeric_limits<qint32>::max()))
         return {};
     const double rawTaels = (size - whole) * TaelsPerCatty;
+    double taels = rawTaels == 0 ? 0 : roundHalfEven(rawTaels, qMax(0, roundLength));
+    if (taels >= TaelsPerCatty) { // taels rounded up to a whole catty make one more catty
+        whole += 1;
+        taels = 0;
+    }
     const QString wholeText = QString::number(qint64(whole));
-    const double taels = rawTaels == 0 ? 0 : roundHalfEven(rawTaels, qMax(0, roundLength));
-    if (taels <= 0) // no taels, or rounding left none: the catties alone, never carried
+    if (taels <= 0) // no taels, or rounding left none: the catties alone
         return negative && whole != 0 ? QLatin1Char('-') + wholeText : wholeText;
     const QString taelText = plainNumber(taels);
     if (!negative)

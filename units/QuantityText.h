@@ -38,6 +38,9 @@ QString plainNumber(double value, int maxDecimals = 15);
 QString groupedWhole(double value);
 // Rounds half to even at the given number of decimals.
 double roundHalfEven(double value, int decimals);
+// Rounds halves away from zero, as the engines' ROUND and CAST do: the one rule of a document's
+// amount, on screen, on paper and in bills.
+double roundAmount(double value, int decimals);
 
 // The catty/tael text of a weight in catties; empty when the whole catties don't fit 32 bits.
 QString cattyTaelText(double catty, const QString &separator, int roundLength);

@@ -1,6 +1,10 @@
 // The billing queries: a customer's deliveries and a supplier's stock-ins of a period, per
 // document or per item, the grand total, the period from the payment type, the exports.
 #include "base/WaitPointer.h"
+#include "data/Recordset.h"
+#include "data/modConn.h"
+#include "documents/DocumentReports.h"
+#include "documents/frmOR_OutOrder.h"
 #include "base/modMain.h"
 #include "data/SqlTrace.h"
 #include "reports/frmPB_CustomerOutOrder.h"
@@ -8,11 +12,15 @@
 #include "tests/reports/ReportTest.h"
 #include "tests/reports/RunWatcher.h"
 #include "tests/reports/WorkbookText.h"
+#include "tests/support/PickerAnswer.h"
+#include "tests/support/PrintedPages.h"
 #include "tests/support/QueryPlans.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMap>
 #include <QDir>
 #include <QScrollBar>
 #include <QLabel>
@@ -48,6 +56,12 @@ private Q_SLOTS:
     void everyDateReadsTheDocumentsOnce();
     void quantitiesSortByWhatTheyWeigh();
     void readingAYearShowsItGoesOn();
+    void billsMatchTheDocuments();
+    void invalidDateIsRefused_data();
+    void invalidDateIsRefused();
+    void exportDescribesItsRows();
+    void retypedPartyRunsWhatTheBoxShows();
+    void datesSortAsDates();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -266,19 +280,10 @@ QString lastExport(const QTemporaryDir &dir, const QString &name)
     return files.isEmpty() ? QString() : dir.filePath(files.last());
 }
 
-// The amounts of the data rows (below the totals row) added up.
-double linesSum(QWidget &window)
-{
-    double sum = 0;
-    for (int row = 2; row < grid(window)->rows(); ++row)
-        sum += grid(window)->textMatrix(row, 8).toDouble();
-    return sum;
-}
-
 } // namespace
 
-// Three lines of 10.5 in two documents: each line shows 11, so the documents, the lines and
-// both totals come to 33.
+// Three lines of 10.5 in two documents: each line shows 11, each document its own total rounded
+// once (21 and 11, as their windows and papers show them), and the bill their sum, 32.
 void tst_Billing::oneFigurePerBill()
 {
     m_db->exec(QStringLiteral(
@@ -294,11 +299,10 @@ void tst_Billing::oneFigurePerBill()
     choose(window, "txtSupplierID", QStringLiteral("S002"), QStringLiteral("2026/12/01"),
            QStringLiteral("2026/12/31"));
     press(window, Qt::Key_F5);
-    QCOMPARE(column(window, 8), (QStringList{"33", "22", "11"}));
+    QCOMPARE(column(window, 8), (QStringList{"32", "21", "11"}));
     window.findChild<QRadioButton *>(QStringLiteral("ssoQueryDetail"))->setChecked(true);
     press(window, Qt::Key_F5);
-    QCOMPARE(linesSum(window), 33.0);
-    QCOMPARE(grid(window)->textMatrix(1, 8), QStringLiteral("33"));
+    QCOMPARE(column(window, 8), (QStringList{"32", "11", "11", "11"}));
 }
 
 // A month of every customer reaches tens of millions; both engines get the same statements.
@@ -513,7 +517,7 @@ void tst_Billing::everyDateReadsTheDocumentsOnce()
                      !plan.contains(QStringLiteral("SCAN MU")),
                  qPrintable(plan));
     }
-    QCOMPARE(statements, 4); // each mode's lines and its totals
+    QCOMPARE(statements, 3); // each mode's lines, and the documents of the detail's total
 }
 
 // Catty/tael texts sort by the weight they stand for, names as names; the pointer is busy
@@ -563,6 +567,179 @@ void tst_Billing::readingAYearShowsItGoesOn()
     QVERIFY(!modUI::IsHourglass());
     QCOMPARE(window.recordCount(), 5003);
     QCOMPARE(grid(window)->textMatrix(0, 0), QStringLiteral("單據代碼"));
+}
+
+// Each delivery appears in its bill with the total its window shows and its paper prints, worked
+// out here from its lines: halves go away from zero, and the bill is the sum of its documents.
+void tst_Billing::billsMatchTheDocuments()
+{
+    m_db->exec(QStringLiteral(
+        "INSERT INTO BF_Customer (CustomerID, CustomerName, PaymentTypeID, MeasurementUnitID, "
+        "SelfCompanyTitleID) VALUES ('C009', '素食館', 4, 5, 1);"
+        "INSERT INTO OR_HeadOutOrder (OrderID, OrderDate, CustomerID, Active) VALUES "
+        "('Q91', '2026-10-01 00:00:00', 'C009', 1), ('Q92', '2026-10-02 00:00:00', 'C009', 1),"
+        "('Q93', '2026-10-03 00:00:00', 'C009', 1), ('Q94', '2026-10-04 00:00:00', 'C009', 1);"
+        "INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty, "
+        "Price) VALUES ('Q91', 1, 'P001', 5, 0.5, 15), ('Q91', 2, 'P001', 5, 0.25, 30),"
+        "('Q92', 1, 'P001', 5, 0.5, 5), ('Q93', 1, 'P002', 10, 1, 10.5),"
+        "('Q93', 2, 'P002', 10, 1, 10.5), ('Q94', 1, 'P001', 5, 3, 33.3);"));
+    // The documents' totals from their lines, rounded once, halves away from zero.
+    QStringList documents;
+    QStringList totals;
+    double bill = 0;
+    {
+        modConn::OpenConnection();
+        Recordset rs;
+        rs.open(QStringLiteral("SELECT OrderID, Price, Qty FROM OR_DetailOutOrder WHERE "
+                               "OrderID LIKE 'Q9_' ORDER BY OrderID, ItemNo"),
+                modConn::SharedConnection());
+        QMap<QString, double> sums;
+        for (; !rs.eof(); rs.moveNext())
+            sums[rs.value(0).toString()] += rs.value(1).toDouble() * rs.value(2).toDouble();
+        modConn::CloseConnection();
+        for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+            const double total = std::round(it.value() + 1e-9);
+            documents << it.key();
+            totals << QString::number(total);
+            bill += total;
+        }
+    }
+    QCOMPARE(totals, (QStringList{"15", "3", "21", "100"})); // the lines rounded each: 16, 3, 22
+
+    Responders responders;
+    frmPB_CustomerOutOrder window;
+    QVERIFY(showActive(window));
+    choose(window, "txtCustomerID", QStringLiteral("C009"), QStringLiteral("2026/10/01"),
+           QStringLiteral("2026/10/31"));
+    press(window, Qt::Key_F5);
+    QCOMPARE(column(window, 8), QStringList{QString::number(bill)} + totals);
+    window.findChild<QRadioButton *>(QStringLiteral("ssoQueryDetail"))->setChecked(true);
+    press(window, Qt::Key_F5);
+    QCOMPARE(grid(window)->textMatrix(1, 8), QString::number(bill));
+
+    modMain::FixedLengthProductID = 4;
+    frmOR_OutOrder delivery;
+    QVERIFY(showActive(delivery));
+    for (int i = 0; i < documents.size(); ++i) {
+        {
+            PickerAnswer answer({documents.at(i)});
+            delivery.findChild<QAction *>(QStringLiteral("Find"))->trigger();
+        }
+        QCOMPARE(delivery.orderID(), documents.at(i));
+        QCOMPARE(ReportTest::grid(delivery)->textMatrix(1, 8), totals.at(i));
+        const BandedReport paper = DocumentReports::Fill(
+            DocumentReports::Kind::OutOrder, documents.at(i), {QString(), QString(), QString(), {}, {}});
+        const QString printed = PrintedPages::Pages(paper).join(QLatin1Char('\n'));
+        QVERIFY2(printed.contains(QStringLiteral("NT$") + totals.at(i)), qPrintable(printed));
+    }
+    QVERIFY(responders.reports.isEmpty());
+}
+
+void tst_Billing::invalidDateIsRefused_data()
+{
+    QTest::addColumn<bool>("customers");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("receivables, no 31st of November") << true << "txtDate2" << "2026/11/31";
+    QTest::newRow("receivables, no 30th of February") << true << "txtDate1" << "2026/02/30";
+    QTest::newRow("payables, no 13th month") << false << "txtDate2" << "2026/13/01";
+}
+
+// A date box holding no real day is refused by name, the keys back in it; the bill of the
+// last run stays as it was, its export too.
+void tst_Billing::invalidDateIsRefused()
+{
+    QFETCH(bool, customers);
+    QFETCH(QString, box);
+    QFETCH(QString, date);
+    Responders responders;
+    std::unique_ptr<QWidget> window;
+    if (customers)
+        window = std::make_unique<frmPB_CustomerOutOrder>();
+    else
+        window = std::make_unique<frmPB_SupplierInStock>();
+    QVERIFY(showActive(*window));
+    choose(*window, customers ? "txtCustomerID" : "txtSupplierID",
+           customers ? QStringLiteral("C001") : QStringLiteral("S001"),
+           QStringLiteral("2026/12/01"), QStringLiteral("2026/12/31"));
+    press(*window, Qt::Key_F5);
+    const QStringList shown = column(*window, 0);
+    const QString title = window->windowTitle();
+    QLineEdit *dateBox = window->findChild<QLineEdit *>(box);
+    dateBox->setText(date);
+    press(*window, Qt::Key_F5);
+    QCOMPARE(responders.boxes.size(), 1);
+    QCOMPARE(responders.boxes.first().prompt,
+             QStringLiteral("「單據日期：") + date +
+                 QStringLiteral("」不正確\r\n\r\n請輸入正確的日期，例如 2026/11/30"));
+    QCOMPARE(QApplication::focusWidget(), dateBox);
+    QCOMPARE(column(*window, 0), shown);
+    QCOMPARE(window->windowTitle(), title);
+}
+
+// The boxes typed over after a run: an export still describes the rows it holds.
+void tst_Billing::exportDescribesItsRows()
+{
+    Responders responders;
+    frmPB_CustomerOutOrder window;
+    QVERIFY(showActive(window));
+    choose(window, "txtCustomerID", QStringLiteral("C001"), QStringLiteral("2026/12/01"),
+           QStringLiteral("2026/12/31"));
+    press(window, Qt::Key_F5);
+    choose(window, "txtCustomerID", QStringLiteral("C002"), QStringLiteral("2027/01/01"),
+           QStringLiteral("2027/01/31"));
+    button(window, "Export")->trigger();
+    const WorkbookCells sheet(lastExport(m_exports, QStringLiteral("客戶應收結帳查詢")));
+    const QStringList expected = {"客戶應收結帳查詢", "", "客戶名稱：好市場", "付款方式：月結",
+                                  "單據日期：2026/12/01 ～ 2026/12/31"};
+    for (int row = 1; row <= 5; ++row)
+        QCOMPARE(sheet.cell(QStringLiteral("A%1").arg(row)).value, expected.at(row - 1));
+    QCOMPARE(sheet.cell(QStringLiteral("A9")).value, QStringLiteral("Q1"));
+}
+
+// F5 runs what the boxes show: a code half typed over, the box not left, finds nothing of the
+// last customer, and the caption counts what the grid holds.
+void tst_Billing::retypedPartyRunsWhatTheBoxShows()
+{
+    Responders responders;
+    frmPB_CustomerOutOrder window;
+    QVERIFY(showActive(window));
+    choose(window, "txtCustomerID", QStringLiteral("C001"), QStringLiteral("2026/12/01"),
+           QStringLiteral("2026/12/31"));
+    press(window, Qt::Key_F5);
+    QCOMPARE(column(window, 0), (QStringList{"", "Q1", "Q2"}));
+    QLineEdit *code = box(window, "txtCustomerID");
+    code->setFocus();
+    code->selectAll();
+    QTest::keyClicks(code, QStringLiteral("C0"));
+    QCOMPARE(QApplication::focusWidget(), code);
+    press(window, Qt::Key_F5);
+    QCOMPARE(grid(window)->rows(), 1);
+    QCOMPARE(window.windowTitle(), QStringLiteral("客戶應收結帳查詢： - （共 0 筆紀錄）"));
+}
+
+// Dates shown as year/month/day sort as dates, not as texts (11/13 before 11/2).
+void tst_Billing::datesSortAsDates()
+{
+    m_db->exec(QStringLiteral(
+        "INSERT INTO OR_HeadOutOrder (OrderID, OrderDate, CustomerID, Active) VALUES "
+        "('Q6', '2026-11-13 00:00:00', 'C001', 1), ('Q7', '2026-11-02 00:00:00', 'C001', 1),"
+        "('Q8', '2026-11-21 00:00:00', 'C001', 1);"
+        "INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty, "
+        "Price) VALUES ('Q6', 1, 'P001', 5, 1, 30), ('Q7', 1, 'P001', 5, 1, 30),"
+        "('Q8', 1, 'P001', 5, 1, 30);"));
+    Responders responders;
+    frmPB_CustomerOutOrder window;
+    QVERIFY(showActive(window));
+    choose(window, "txtCustomerID", QStringLiteral("C001"), QStringLiteral("2026/11/01"),
+           QStringLiteral("2026/11/30"));
+    press(window, Qt::Key_F5);
+    Q_EMIT grid(window)->mouseUp(Qt::LeftButton, Qt::NoModifier, 0, 1);
+    QCOMPARE(column(window, 1),
+             (QStringList{"", "2026/11/2", "2026/11/13", "2026/11/20", "2026/11/21"}));
+    Q_EMIT grid(window)->mouseUp(Qt::LeftButton, Qt::NoModifier, 0, 1);
+    QCOMPARE(column(window, 1),
+             (QStringList{"", "2026/11/21", "2026/11/20", "2026/11/13", "2026/11/2"}));
 }
 
 QTEST_MAIN(tst_Billing)

@@ -35,6 +35,16 @@ void tst_QuantityText::init()
     modMain::RoundLengthQty = 0;
 }
 
+// A weight added up from parts one at a time, as the stock view adds its lines: six thirds come
+// to 1.9999999999999998.
+static double partsAdded(int count, double part)
+{
+    double sum = 0;
+    for (int i = 0; i < count; ++i)
+        sum += part;
+    return sum;
+}
+
 void tst_QuantityText::cattyToText_data()
 {
     QTest::addColumn<double>("weight");
@@ -42,9 +52,15 @@ void tst_QuantityText::cattyToText_data()
     QTest::addColumn<QString>("text");
     const struct { double w; int r; const char *t; } cases[] = {
         {12, 0, "12"}, {12.5, 0, "12/8"}, {0.25, 0, "0/4"}, {3.0625, 0, "3/1"},
-        {12.53125, 0, "12/8"}, {12.59375, 0, "12/10"}, {12.99, 0, "12/16"}, {12.001, 0, "12"},
+        {12.53125, 0, "12/8"}, {12.59375, 0, "12/10"}, {12.001, 0, "12"},
         {12.53125, 1, "12/8.5"}, {0, 0, "0"}, {-2.5, 0, "-2/8"}, {-0.5, 0, "0/-8"},
-        {-12, 0, "-12"}, {-0.001, 0, "0"}};
+        {-12, 0, "-12"}, {-0.001, 0, "0"},
+        // never 16 taels: rounded up they make a catty, and a sum's residue is no weight
+        {12.99, 0, "13"}, {0.999, 0, "1"}, {-12.99, 0, "-13"}, {12.999, 1, "13"},
+        {partsAdded(6, 1.0 / 3), 0, "2"}, {partsAdded(6, 1.0 / 6), 0, "1"},
+        {partsAdded(10, 0.1), 0, "1"}, {-partsAdded(15, 1.0 / 3), 0, "-5"},
+        {partsAdded(18, 1.0 / 6) + 0.0625 * 3, 0, "3/3"}, {partsAdded(7, 1.0 / 16), 0, "0/7"},
+        {1510.0 - 4495.0 / 3 - 5.0 / 3, 0, "10"}};
     for (const auto &c : cases)
         QTest::addRow("%g at %d", c.w, c.r) << c.w << c.r << QString::fromUtf8(c.t);
 }
@@ -168,6 +184,9 @@ void tst_QuantityText::serverFunctions_data()
     QTest::newRow("four decimals") << "SELECT dbo.GetFinalQty(1.234567, 10)" << "1.2346";
     QTest::newRow("null") << "SELECT ISNULL(dbo.GetFinalQty(NULL, 5), 'null')" << "null";
     QTest::newRow("round up catty") << "SELECT dbo.GetFinalQtyRoundUp(12.1, 5)" << "13";
+    QTest::newRow("a sum of thirds")
+        << "SELECT dbo.GetFinalQty(1.0/3 + 1.0/3 + 1.0/3 + 1.0/3 + 1.0/3 + 1.0/3, 5)" << "2";
+    QTest::newRow("taels rounded to a catty") << "SELECT dbo.GetFinalQty(12.99, 5)" << "13";
     QTest::newRow("round up box") << "SELECT dbo.GetFinalQtyRoundUp(2.0, 10)" << "2";
     QTest::newRow("grouped") << "SELECT dbo.FORMAT(1234567.5, '###,##0')" << "1,234,568";
     QTest::newRow("negative grouped") << "SELECT dbo.FORMAT(-1234.5, '###,##0')" << "-1,235";

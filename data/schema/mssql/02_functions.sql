@@ -52,7 +52,12 @@ BEGIN
     IF @Rest * 2 > @Step OR (@Rest * 2 = @Step AND CAST(@Rounded / @Step AS bigint) % 2 = 1)
         SET @Rounded = @Rounded + @Step;
 
-    -- No carry into the catties: 12.99 stays 12 catties 16 taels.
+    -- Taels rounded up to a whole catty make one more catty: 12.99 is 13, never 12/16.
+    IF @Rounded >= 16
+    BEGIN
+        SET @WholeText = CONVERT(nvarchar(20), @Whole + 1);
+        RETURN CASE WHEN @Qty < 0 THEN N'-' ELSE N'' END + @WholeText;
+    END
     IF @Rounded <= 0 RETURN @Sign + @WholeText;
 
     SELECT @Separator = UnitSeparateString FROM BC_MeasurementUnit WHERE MeasurementUnitID = 5;
