@@ -1,5 +1,7 @@
 #include "data/Connection.h"
 
+#include "data/SqlText.h"
+
 #include "base/DbError.h"
 #include "data/SqliteEngine.h"
 
@@ -53,18 +55,36 @@ Engine &Connection::engine()
     return *m_engine;
 }
 
-qint64 Connection::execute(const QString &sql) { return engine().execute(sql); }
+namespace {
 
-void Connection::read(const QString &sql, RowReader &reader) { engine().read(sql, reader); }
+// Every text that reaches an engine is cleaned here, whoever composed it: a half of a surrogate
+// pair would be stored as bytes no reader takes for text.
+QVariantList cleaned(const QVariantList &values)
+{
+    QVariantList out = values;
+    for (QVariant &value : out)
+        if (value.metaType().id() == QMetaType::QString)
+            value = modDB::CleanText(value.toString());
+    return out;
+}
+
+} // namespace
+
+qint64 Connection::execute(const QString &sql) { return engine().execute(modDB::CleanText(sql)); }
+
+void Connection::read(const QString &sql, RowReader &reader)
+{
+    engine().read(modDB::CleanText(sql), reader);
+}
 
 ResultTable Connection::query(const QString &sql, const QVariantList &values)
 {
-    return engine().query(sql, values);
+    return engine().query(modDB::CleanText(sql), cleaned(values));
 }
 
 qint64 Connection::executeBound(const QString &sql, const QVariantList &values)
 {
-    return engine().executeBound(sql, values);
+    return engine().executeBound(modDB::CleanText(sql), cleaned(values));
 }
 
 qint64 Connection::lastIdentity() { return engine().lastIdentity(); }

@@ -1,9 +1,14 @@
 #include "data/SqlText.h"
 
+#include <algorithm>
+
 namespace modDB {
 
 QString CleanText(const QString &value)
 {
+    const auto broken = [](QChar c) { return c.isNull() || c.isSurrogate(); };
+    if (std::none_of(value.cbegin(), value.cend(), broken))
+        return value; // the common case: nothing to copy
     QString clean;
     clean.reserve(value.size());
     for (qsizetype i = 0; i < value.size(); ++i) {

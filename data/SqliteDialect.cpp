@@ -194,6 +194,25 @@ private:
         finish(level.size());
     }
 
+    // A text compared with a stored one leaves its trailing blanks out, as the server's
+    // collation does: the stored texts end without them.
+    static QString comparedLiteral(const Nodes &before, const QString &literal)
+    {
+        size_t at = before.size();
+        while (at > 0 && isSpace(before[at - 1]))
+            --at;
+        if (at == 0 || literal.size() < 3 || literal.at(literal.size() - 2) != QLatin1Char(' '))
+            return literal;
+        const Node &op = before[at - 1];
+        if (!(isOp(op, "=") || isOp(op, "<>") || isOp(op, "!=") || isOp(op, "<") ||
+              isOp(op, ">") || isOp(op, "<=") || isOp(op, ">=")))
+            return literal;
+        qsizetype end = literal.size() - 1;
+        while (end > 1 && literal.at(end - 1) == QLatin1Char(' '))
+            --end;
+        return literal.left(end) + QLatin1Char('\'');
+    }
+
     Nodes rewrite(Nodes level) const
     {
         Nodes out;
@@ -204,8 +223,11 @@ private:
             if (n.group || n.kind == Kind::Space) {
                 out.push_back(std::move(n));
             } else if (n.kind == Kind::String) {
-                const QString date = canonicalDateLiteral(n.text.toString());
-                out.push_back(date.isEmpty() ? n : raw(date));
+                const QString literal = comparedLiteral(out, n.text.toString());
+                const QString date = canonicalDateLiteral(literal);
+                out.push_back(!date.isEmpty()            ? raw(date)
+                              : literal.size() != n.text.size() ? raw(literal)
+                                                                : n);
             } else if (isWord(n, "N") && i + 1 < level.size() && level[i + 1].kind == Kind::String && !level[i + 1].group) {
                 continue; // N'…' is plain text to SQLite
             } else if (isWord(n, "DBO") && i + 2 < level.size() && isOp(level[i + 1], ".")) {

@@ -69,6 +69,16 @@ QVariant columnValue(sqlite3_stmt *stmt, int column, QString *above = nullptr)
     }
 }
 
+// Stored texts end without blanks: SQLite's own NOCASE, which every client of the file orders
+// its indexes by, then finds them equal to the typed texts the server's collation would.
+QString trailingBlanksTrimmed(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return end == text.size() ? text : text.left(end);
+}
+
 void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
 {
     if (!value.isValid() || value.isNull()) {
@@ -98,7 +108,7 @@ void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
     else if (value.metaType().id() == QMetaType::QDate)
         text = StoredDateTime::toText(value.toDate().startOfDay());
     else
-        text = value.toString();
+        text = trailingBlanksTrimmed(value.toString());
     sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
 }
 
@@ -139,27 +149,6 @@ void callServerFunction(sqlite3_context *context, int argc, sqlite3_value **argv
     } catch (const std::exception &e) {
         sqlite3_result_error(context, e.what(), -1);
     }
-}
-
-// Text compared as the server's default collation does: case and trailing blanks ignored.
-// It stands in for NOCASE on our connections only; other readers of the file keep the
-// built-in one, which orders the same way except for control characters after blanks.
-int compareServerText(void *, int leftLength, const void *left, int rightLength, const void *right)
-{
-    const auto *a = static_cast<const unsigned char *>(left);
-    const auto *b = static_cast<const unsigned char *>(right);
-    while (leftLength > 0 && a[leftLength - 1] == ' ')
-        --leftLength;
-    while (rightLength > 0 && b[rightLength - 1] == ' ')
-        --rightLength;
-    const int common = std::min(leftLength, rightLength);
-    for (int i = 0; i < common; ++i) {
-        const int x = a[i] >= 'A' && a[i] <= 'Z' ? a[i] + 32 : a[i];
-        const int y = b[i] >= 'A' && b[i] <= 'Z' ? b[i] + 32 : b[i];
-        if (x != y)
-            return x - y;
-    }
-    return leftLength - rightLength;
 }
 
 bool isDigits(const unsigned char *text, int from, int count)
@@ -256,7 +245,6 @@ void SqliteEngine::open(const ConnectInfo &info)
     }
     if (!readOnly)
         sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    sqlite3_create_collation_v2(m_db, "NOCASE", SQLITE_UTF8, nullptr, compareServerText, nullptr);
     // Years of documents: 64 MB of pages in the cache and the file mapped, so that lists and
     // reports read memory rather than the disk after their first use.
     sqlite3_exec(m_db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);

@@ -34,12 +34,24 @@ bool isCodeKind(int kind)
         || kind == KindProductCode || kind == KindCustomerCode || kind == KindSupplierCode;
 }
 
+// What can't be seen or reads as another character: format and direction marks (a pasted
+// U+202E shows a number reversed), spaces of other widths, full-width letters and digits.
+bool unseenOrLookAlike(int key)
+{
+    if (key < 0x80 || key > 0xFFFF)
+        return false;
+    const QChar::Category category = QChar::category(char32_t(key));
+    return category == QChar::Other_Format || category == QChar::Other_Control ||
+           category == QChar::Separator_Space || category == QChar::Separator_Line ||
+           category == QChar::Separator_Paragraph || (key >= 0xFF01 && key <= 0xFF5E);
+}
+
 bool refused(int key, int kind, bool allowSeparator)
 {
     if (isControl(key))
         return false;
     // Codes make document numbers, which both engines must count the same way.
-    if (isCodeKind(kind) && QChar::isSurrogate(char32_t(key)))
+    if (isCodeKind(kind) && (QChar::isSurrogate(char32_t(key)) || unseenOrLookAlike(key)))
         return true;
     if (kind == KindDate)
         return !(isDigit(key) || key == '-' || key == '.' || key == '/');

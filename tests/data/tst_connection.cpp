@@ -46,6 +46,10 @@ private Q_SLOTS:
     void textComparedAsTheServerDoes_data();
     void textComparedAsTheServerDoes();
     void plainShellReadsEveryTableAndView();
+    void anotherClientWritesMeanwhile();
+    void plainClientWritesWhileTheProgramSaves();
+    void halfSurrogatesNeverReachTheFile_data();
+    void halfSurrogatesNeverReachTheFile();
 };
 
 namespace {
@@ -466,6 +470,158 @@ void tst_Connection::plainShellReadsEveryTableAndView()
         const auto [code, errors] = run({QStringLiteral("SELECT COUNT(*) FROM \"") + object + QStringLiteral("\"")});
         QVERIFY2(code == 0 && errors.isEmpty(), qPrintable(object + QStringLiteral(": ") + errors));
     }
+}
+
+// A plain SQLite client writes the file while the program works on it, and closes last (taking
+// the write-ahead log with it): both go on, and both find the file sound.
+void tst_Connection::anotherClientWritesMeanwhile()
+{
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (shell.isEmpty())
+        QSKIP("the sqlite3 shell is not installed");
+    TestDatabase db;
+    Responders responders;
+    auto shellRuns = [&](const QString &sql) {
+        QProcess process;
+        process.start(shell, {QStringLiteral("-bail"), db.path(), sql});
+        process.waitForFinished();
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed() +
+               QString::fromUtf8(process.readAllStandardError()).trimmed();
+    };
+    const QStringList names = {"Apple", "apple ", "APPLE  ", "b", "B ", "香蕉", "香蕉 ", "a\\t"};
+    for (int round = 0; round < 3; ++round) {
+        for (const QString &name : names)
+            QCOMPARE(modConn::ExecuteCommand(
+                         QStringLiteral("INSERT INTO [BC_ProductCategory] (ProductCategoryName, "
+                                        "SortOrder) VALUES ('") +
+                         modDB::SqlText(name + QString::number(round)) + QStringLiteral("', 1)")),
+                     1);
+        QString inserts;
+        for (const QString &name : names)
+            inserts += QStringLiteral("INSERT INTO BC_ProductCategory (ProductCategoryName, "
+                                      "SortOrder) VALUES ('") +
+                       name + QStringLiteral("x") + QString::number(round) +
+                       QStringLiteral("', 2);");
+        inserts += QStringLiteral("INSERT INTO BF_Customer (CustomerID, CustomerName) VALUES "
+                                  "('C%1 ', 'x'), ('D%1', 'y');").arg(round);
+        QCOMPARE(shellRuns(inserts), QString());
+        QCOMPARE(modConn::ExecuteCommand(QStringLiteral("INSERT INTO [BF_Customer] (CustomerID, "
+                                                        "CustomerName) VALUES ('C%1', 'z')")
+                                             .arg(round)),
+                 1);
+        QCOMPARE(modDB::GetString(QStringLiteral("SELECT CustomerName FROM [BF_Customer] WHERE "
+                                                 "CustomerID = 'C%1'").arg(round)),
+                 QStringLiteral("z"));
+        QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [BC_ProductCategory]")),
+                 qint32(names.size() * 2 * (round + 1)));
+        QVERIFY(!modDB::GetString(QStringLiteral("SELECT MAX(ProductCategoryName) FROM "
+                                                 "[BC_ProductCategory]")).isEmpty());
+        QCOMPARE(modDB::GetString(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        QCOMPARE(shellRuns(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    }
+    QVERIFY2(responders.reports.isEmpty(), qPrintable(responders.reports.value(0)));
+}
+
+// A plain SQLite connection (no functions or collations of the program's) saves in a loop while
+// the program saves documents: every save of both lands, and both find the file sound.
+void tst_Connection::plainClientWritesWhileTheProgramSaves()
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        QSKIP("python3 is not installed");
+    TestDatabase db;
+    Responders responders;
+    const char *script =
+        "import sqlite3, sys, time\n"
+        "db = sqlite3.connect(sys.argv[1], timeout=10)\n"
+        "end, i = time.time() + 1.5, 0\n"
+        "while time.time() < end:\n"
+        "    with db:\n"
+        "        db.execute('INSERT INTO BC_OrderItemNote (OrderItemNote, SortOrder) "
+        "VALUES (?, ?)', ('note %d ' % i, i))\n"
+        "        db.execute('INSERT INTO BF_Customer (CustomerID, CustomerName) VALUES (?, ?)', "
+        "('p%d' % i, 'Name %d' % i))\n"
+        "    i += 1\n"
+        "print(db.execute('PRAGMA integrity_check').fetchone()[0], i)\n"
+        "db.close()\n";
+    QProcess client;
+    client.start(python, {QStringLiteral("-c"), QString::fromLatin1(script), db.path()});
+    QVERIFY(client.waitForStarted());
+    int saved = 0;
+    while (client.state() != QProcess::NotRunning) {
+        QVERIFY(modConn::OpenConnection());
+        {
+            modConn::TransactionScope transaction;
+            const QString number = QStringLiteral("G%1").arg(saved, 5, 10, QLatin1Char('0'));
+            modConn::ExecuteCommand(QStringLiteral("INSERT INTO [OR_HeadCustomerOrder] (OrderID, "
+                                                   "OrderDate, CustomerID, Active) VALUES ('") +
+                                    number + QStringLiteral("', GETDATE(), 'P%1', 1)").arg(saved));
+            Recordset lines;
+            lines.open(QStringLiteral("SELECT * FROM [OR_DetailCustomerOrder] WHERE (OrderID = '") +
+                           number + QStringLiteral("') "),
+                       modConn::SharedConnection(), Recordset::Mode::Updatable);
+            for (int item = 1; item <= 3; ++item) {
+                lines.addNew();
+                lines.setValue(QStringLiteral("OrderID"), number);
+                lines.setValue(QStringLiteral("ItemNo"), item);
+                lines.setValue(QStringLiteral("ProductID"), QStringLiteral("v%1 ").arg(item));
+                lines.setValue(QStringLiteral("MeasurementUnitID"), 5);
+                lines.setValue(QStringLiteral("Qty"), 1.5);
+                lines.update();
+            }
+            transaction.commit();
+        }
+        modConn::CloseConnection();
+        ++saved;
+        client.waitForFinished(1);
+    }
+    const QStringList answer = QString::fromUtf8(client.readAllStandardOutput()).split(' ');
+    QVERIFY2(client.exitCode() == 0, client.readAllStandardError().constData());
+    QCOMPARE(answer.value(0), QStringLiteral("ok"));
+    QVERIFY(saved > 10);
+    QCOMPARE(modDB::GetString(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [BC_OrderItemNote]")),
+             answer.value(1).trimmed().toInt());
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [OR_DetailCustomerOrder]")),
+             saved * 3);
+    // The client's keys are found by what a clerk types: another case, a blank after.
+    QCOMPARE(modDB::GetString(QStringLiteral("SELECT CustomerName FROM [BF_Customer] WHERE "
+                                             "(CustomerID = 'P3  ')")),
+             QStringLiteral("Name 3"));
+    QVERIFY2(responders.reports.isEmpty(), qPrintable(responders.reports.value(0)));
+}
+
+void tst_Connection::halfSurrogatesNeverReachTheFile_data()
+{
+    QTest::addColumn<bool>("bound");
+    QTest::newRow("a bound value") << true;
+    QTest::newRow("a literal composed without escaping") << false;
+}
+
+// A name cut after half of a pair (a box's length limit, text set without an edit) is stored
+// as the text before it, whoever composed the statement.
+void tst_Connection::halfSurrogatesNeverReachTheFile()
+{
+    QFETCH(bool, bound);
+    TestDatabase db;
+    const QString name = QStringLiteral("x") + QChar(0xD840);
+    QVERIFY(modConn::OpenConnection());
+    if (bound) {
+        Recordset rs;
+        rs.open(QStringLiteral("SELECT * FROM [BC_ProductCategory] WHERE (ProductCategoryID = 0) "),
+                modConn::SharedConnection(), Recordset::Mode::Updatable);
+        rs.addNew();
+        rs.setValue(QStringLiteral("ProductCategoryName"), name);
+        rs.update();
+    } else {
+        modConn::ExecuteCommand(QStringLiteral("INSERT INTO [BC_ProductCategory] "
+                                               "(ProductCategoryName) VALUES ('") +
+                                name + QStringLiteral("')"));
+    }
+    modConn::CloseConnection();
+    QCOMPARE(modDB::GetString(QStringLiteral("SELECT hex(ProductCategoryName) FROM "
+                                             "[BC_ProductCategory]")),
+             QStringLiteral("78"));
 }
 
 QTEST_MAIN(tst_Connection)

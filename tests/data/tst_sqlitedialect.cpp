@@ -30,6 +30,11 @@ void tst_SqliteDialect::translates_data()
         << "SELECT SupplierID + '：' + SupplierName AS ListField"
         << "SELECT SupplierID || '：' || SupplierName AS ListField";
     QTest::newRow("numbers stay added") << "SELECT Qty + 1 FROM t" << "SELECT Qty + 1 FROM t";
+    QTest::newRow("a compared text without its trailing blanks")
+        << "SELECT a FROM t WHERE (b = 'x  ') AND (c <> ' y ') AND (d >= '  ')"
+        << "SELECT a FROM t WHERE (b = 'x') AND (c <> ' y') AND (d >= '')";
+    QTest::newRow("a joined text keeps its blanks")
+        << "SELECT 'x ' AS a, b || ' - ' FROM t" << "SELECT 'x ' AS a, b || ' - ' FROM t";
     QTest::newRow("text columns join") << "SELECT C.CustomerID + CustomerName FROM c AS C"
                                        << "SELECT C.CustomerID || CustomerName FROM c AS C";
     // A page of a document list: the count after TOP is no part of the first column.

@@ -10,6 +10,7 @@
 #include "ui/frmAP_ModSelectItem.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,6 +53,8 @@ private Q_SLOTS:
     void typing_data();
     void typing();
     void chineseInNames();
+    void codesRefuseWhatCantBeSeen_data();
+    void codesRefuseWhatCantBeSeen();
     void quantityCellByUnit_data();
     void quantityCellByUnit();
     void enterMovesOnAndSelects();
@@ -95,6 +98,43 @@ void tst_Editing::typing()
     EditWindow w(kind, separator);
     QTest::keyClicks(w.box("txtMiddle"), typed);
     QCOMPARE(w.box("txtMiddle")->text(), result);
+}
+
+void tst_Editing::codesRefuseWhatCantBeSeen_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("a direction mark in a number")
+        << int(modUI::KindDocumentNumber) << QStringLiteral("G26\u202EABC") << "G26ABC";
+    QTest::newRow("a zero-width space in a code")
+        << int(modUI::KindCustomerCode) << QStringLiteral("C\u200B001") << "C001";
+    QTest::newRow("full-width letters and digits")
+        << int(modUI::KindProductCode) << QStringLiteral("\uFF21\uFF11V2") << "V2";
+    QTest::newRow("an ideographic space") << int(modUI::KindSupplierCode)
+                                          << QStringLiteral("菜\u3000001") << "菜001";
+    QTest::newRow("a name keeps them") << int(modUI::KindName) << QStringLiteral("\uFF21 1")
+                                       << QStringLiteral("\uFF21 1");
+}
+
+// Typed or pasted, a code takes no character a reader can't see or would take for another.
+void tst_Editing::codesRefuseWhatCantBeSeen()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QFETCH(QString, result);
+    EditWindow w(kind);
+    QLineEdit *typed = w.box("txtMiddle");
+    for (QChar c : text) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(typed, &key);
+    }
+    QCOMPARE(typed->text(), result);
+    typed->clear();
+    typed->setFocus();
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(typed, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(typed->text(), result);
 }
 
 void tst_Editing::chineseInNames()
