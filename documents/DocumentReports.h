@@ -11,7 +11,8 @@ namespace DocumentReports {
 enum class Kind { CustomerQuote, CustomerOrder, InStock, OutOrder };
 
 // What a window hands its report: the company line, the date box, the party's name panel,
-// and for the order and stock-in also the number panel and the party's code.
+// the number panel, for the order and stock-in also the party's code, and for the delivery
+// note the customer's address.
 struct HeadValues
 {
     QString companyName;
@@ -19,6 +20,7 @@ struct HeadValues
     QString partyName;
     QString orderID;
     QString partyID;
+    QString address;
 };
 
 // The command of a report ("SELECT … WHERE (OrderID = ?)").

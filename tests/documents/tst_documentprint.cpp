@@ -40,6 +40,10 @@ private Q_SLOTS:
     void printsFromTheWindow();
     void printingTwiceShowsCurrentData();
     void deliveryNoteRepeatsItsHeading();
+    void everyDocumentCarriesItsNumber_data();
+    void everyDocumentCarriesItsNumber();
+    void deliveryNoteNamesWhereAndWhoSigns_data();
+    void deliveryNoteNamesWhereAndWhoSigns();
     void documentWithoutLinesPrintsHeaders();
     void failureIsReportedAsTheToolbars_data();
     void failureIsReportedAsTheToolbars();
@@ -82,6 +86,14 @@ QString numberAfter(const QString &page, const QString &caption)
 {
     const QRegularExpression re(QRegularExpression::escape(caption) + QStringLiteral("[ \\t]*(\\S*)"));
     return re.match(page).captured(1);
+}
+
+// The pages of a preview's text, without the empty one after the last form feed.
+QStringList pagesOf(const QString &text)
+{
+    QStringList pages = text.split(QLatin1Char('\f'));
+    pages.removeAll(QString());
+    return pages;
 }
 
 int amount(const QString &text)
@@ -233,6 +245,80 @@ void tst_DocumentPrint::deliveryNoteRepeatsItsHeading()
     QCOMPARE(numberAfter(pages.last(), QStringLiteral("總計金額：")),
              QStringLiteral("NT$") + QLocale(QLocale::English).toString(total));
     QVERIFY(pages.last().contains(QStringLiteral("急件")));
+}
+
+void tst_DocumentPrint::everyDocumentCarriesItsNumber_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("quotation") << "quote" << "A1" << 1;
+    QTest::newRow("order") << "order" << "G1" << 1;
+    QTest::newRow("stock-in") << "instock" << "K1" << 1;
+    QTest::newRow("delivery, on every page") << "delivery" << "Q1" << 3;
+}
+
+// A signed paper is matched to its record by the number printed on it.
+void tst_DocumentPrint::everyDocumentCarriesItsNumber()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, number);
+    QFETCH(int, pages);
+    Responders responders;
+    const std::unique_ptr<QWidget> w = makeWindow(window);
+    QVERIFY(showActive(*w));
+    print(*w, QStringLiteral("toolbar"));
+    QCOMPARE(m_previews.size(), 2);
+    const QStringList printed = pagesOf(m_previews.at(1));
+    QCOMPARE(printed.size(), pages);
+    const int headings = window == QLatin1String("delivery") ? pages : 1;
+    for (int p = 0; p < headings; ++p)
+        QVERIFY2(numberAfter(printed.at(p), QStringLiteral("單據代碼：")) == number,
+                 qPrintable(printed.at(p)));
+}
+
+void tst_DocumentPrint::deliveryNoteNamesWhereAndWhoSigns_data()
+{
+    const QString longest = QStringLiteral("臺中市").repeated(15) + QStringLiteral("一號樓");
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<QString>("mailing");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("company address") << "台北市萬華區環河南路二段247號"
+                                     << "新北市板橋區文化路一段1號" << "台北市萬華區環河南路二段247號";
+    QTest::newRow("mailing address when the company's is empty")
+        << "" << "新北市板橋區文化路一段1號" << "新北市板橋區文化路一段1號";
+    QTest::newRow("mailing address when the company's is null")
+        << QString() << "新北市板橋區文化路一段1號" << "新北市板橋區文化路一段1號";
+    QTest::newRow("no address") << QString() << QString() << "";
+    QTest::newRow("the longest stored") << longest << QString() << longest;
+}
+
+// The driver finds the customer by the address on every page; the receiver signs at the end.
+void tst_DocumentPrint::deliveryNoteNamesWhereAndWhoSigns()
+{
+    QFETCH(QString, company);
+    QFETCH(QString, mailing);
+    QFETCH(QString, printed);
+    const auto literal = [](const QString &text) {
+        return text.isNull() ? QStringLiteral("NULL") : "'" + text + "'";
+    };
+    m_db->exec(QStringLiteral("UPDATE BF_Customer SET AddressCompany = %1, AddressContact = %2 "
+                              "WHERE CustomerID = 'C001';")
+                   .arg(literal(company), literal(mailing)));
+    Responders responders;
+    frmOR_OutOrder window;
+    QVERIFY(showActive(window));
+    button(window, "Print")->trigger();
+    QCOMPARE(m_previews.size(), 2);
+    const QStringList pages = pagesOf(m_previews.at(1));
+    QCOMPARE(pages.size(), 3);
+    for (const QString &page : pages) {
+        QVERIFY2(page.contains(QStringLiteral("客戶地址：")), qPrintable(page));
+        QCOMPARE(numberAfter(page, QStringLiteral("客戶地址：")), printed);
+        QCOMPARE(page.contains(QStringLiteral("簽收人：")), &page == &pages.last());
+    }
+    const QString &last = pages.last();
+    QVERIFY(last.indexOf(QStringLiteral("總計金額：")) < last.indexOf(QStringLiteral("簽收人：")));
 }
 
 void tst_DocumentPrint::documentWithoutLinesPrintsHeaders()

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void pagesRepeatTheirHeadAndSum();
     void wrappedTextMakesRowsTaller();
     void offsetMovesThePrint();
+    void longValueShrinksIntoItsBox_data();
+    void longValueShrinksIntoItsBox();
     void labelsScan_data();
     void labelsScan();
 };
@@ -79,18 +81,26 @@ QList<int> itemsOn(const QString &page)
     return numbers;
 }
 
-// Where pdftotext finds a word: its left and top in points.
-QPointF wordAt(const QString &pdf, const QString &word)
+// Where pdftotext finds a word, in points; null when it isn't there.
+QRectF wordBox(const QString &pdf, const QString &word)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     p.waitForFinished();
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    const QRegularExpression re(QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>")
-                                + QRegularExpression::escape(word) + QStringLiteral("<"));
+    const QRegularExpression re(
+        QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">")
+        + QRegularExpression::escape(word) + QStringLiteral("<"));
     const QRegularExpressionMatch m = re.match(html);
-    return m.hasMatch() ? QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QPointF();
+    if (!m.hasMatch())
+        return {};
+    return QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                  QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
 }
+
+// Its left and top.
+QPointF wordAt(const QString &pdf, const QString &word) { return wordBox(pdf, word).topLeft(); }
 
 } // namespace
 
@@ -190,6 +200,39 @@ void tst_ReportEngine::offsetMovesThePrint()
     const double pointsPerMm = 72 / 25.4;
     QVERIFY2(qAbs(b.x() - a.x() - 5 * pointsPerMm) < 0.5, qPrintable(QString::number(b.x() - a.x())));
     QVERIFY(qAbs(b.y() - a.y() + 3 * pointsPerMm) < 0.5);
+}
+
+void tst_ReportEngine::longValueShrinksIntoItsBox_data()
+{
+    const QString longText = QStringLiteral("臺中市").repeated(10);
+    const double em = 11 * 25.4 / 72; // a CJK character at 11 points, in millimetres
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("shrink");
+    QTest::addColumn<double>("widthMm");
+    QTest::newRow("short text keeps its size") << "臺中市" << true << 3 * em;
+    QTest::newRow("long text fills its box") << longText << true << 60.0;
+    QTest::newRow("long text without shrinking") << longText << false << 30 * em;
+}
+
+void tst_ReportEngine::longValueShrinksIntoItsBox()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, shrink);
+    QFETCH(double, widthMm);
+    BandedReport report;
+    ReportItem value = item(K::Value, QStringLiteral("lblAddress"), {20, 0, 60, 8});
+    value.shrink = shrink;
+    report.reportHeader.height = 8;
+    report.reportHeader.items << value;
+    report.setValue(QStringLiteral("lblAddress"), text);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("value.pdf"));
+    QVERIFY(modPrint::SavePdf(report, pdf));
+    const QRectF box = wordBox(pdf, text);
+    const double pointsPerMm = 72 / 25.4;
+    QVERIFY2(qAbs(box.width() / pointsPerMm - widthMm) < 1.5,
+             qPrintable(QString::number(box.width() / pointsPerMm)));
+    QVERIFY(qAbs(box.left() / pointsPerMm - 30) < 0.5); // the page margin and the box's left
 }
 
 void tst_ReportEngine::labelsScan_data()
