@@ -278,6 +278,7 @@ BandedReport Fill(Kind kind, const QString &orderID, const HeadValues &values)
     if (kind == Kind::OutOrder)
         report.setValue(QStringLiteral("lblCustomerAddress"), values.address);
     report.paperOffsetMm = modPrint::DocumentPaperOffset();
+    report.fileName = orderID; // a saved PDF is found by its number
     return report;
 }
 

@@ -27,7 +27,8 @@ struct HeadValues
 QString Command(Kind kind);
 // The report's layout without data.
 BandedReport Layout(Kind kind);
-// Runs the report's command for a document and fills the value labels.
+// Runs the report's command for a document and fills the value labels; a PDF of it is offered
+// under the document number.
 BandedReport Fill(Kind kind, const QString &orderID, const HeadValues &values);
 // Fill, then the modal preview; failures reach the caller's procedure.
 void Print(Kind kind, const QString &orderID, const HeadValues &values, QWidget *parent);

@@ -21,6 +21,7 @@
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -48,6 +49,8 @@ private Q_SLOTS:
     void failureIsReportedAsTheToolbars_data();
     void failureIsReportedAsTheToolbars();
     void previewSavesPdf();
+    void pdfIsOfferedUnderTheNumber_data();
+    void pdfIsOfferedUnderTheNumber();
     void nothingPrintsWithoutTheDatabase_data();
     void nothingPrintsWithoutTheDatabase();
     void headWithoutLinesStaysShown();
@@ -56,6 +59,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<QTemporaryDir> m_exports; // where a saved PDF is offered
     QStringList m_previews; // the title and the PDF text of each preview shown
 };
 
@@ -94,6 +98,19 @@ QStringList pagesOf(const QString &text)
     QStringList pages = text.split(QLatin1Char('\f'));
     pages.removeAll(QString());
     return pages;
+}
+
+// Closes the modal preview once it shows, after its PDF action has been triggered.
+void savePdfFromPreview(QTimer &timer)
+{
+    QObject::connect(&timer, &QTimer::timeout, &timer, [] {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        preview->findChild<QAction *>(QStringLiteral("actSavePdf"))->trigger();
+        preview->close();
+    });
+    timer.start(20);
 }
 
 int amount(const QString &text)
@@ -145,6 +162,8 @@ void tst_DocumentPrint::init()
     modMain::UnitSeparateString = QStringLiteral("/");
     modMain::IdUserLogin = QStringLiteral("SUPERVISOR");
     QFile::remove(qEnvironmentVariable("VERDALO_SETTINGS"));
+    m_exports = std::make_unique<QTemporaryDir>();
+    qputenv("VERDALO_EXPORT_DIR", m_exports->path().toUtf8());
     modMain::InstallScreens();
     m_previews.clear();
     modPrint::SetPreviewResponder([this](const PagedDocument &document) {
@@ -156,6 +175,8 @@ void tst_DocumentPrint::cleanup()
 {
     modPrint::SetPreviewResponder({});
     modPrint::SetPdfPathResponder({});
+    qunsetenv("VERDALO_EXPORT_DIR");
+    m_exports.reset();
     m_db.reset();
 }
 
@@ -439,6 +460,38 @@ void tst_DocumentPrint::previewSavesPdf()
     const QString text = PrintedPages::PdfText(path + QStringLiteral(".pdf"));
     QVERIFY2(text.contains(QStringLiteral("西螺菜農")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("1,450")));
+}
+
+void tst_DocumentPrint::pdfIsOfferedUnderTheNumber_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("quotation") << "quote" << "A1";
+    QTest::newRow("order") << "order" << "G1";
+    QTest::newRow("stock-in") << "instock" << "K1";
+    QTest::newRow("delivery") << "delivery" << "Q1";
+}
+
+void tst_DocumentPrint::pdfIsOfferedUnderTheNumber()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, number);
+    modPrint::SetPreviewResponder({});
+    QString suggested;
+    modPrint::SetPdfPathResponder([&](const QString &path) {
+        suggested = path;
+        return QString(); // cancelled: nothing written
+    });
+    QTimer timer;
+    savePdfFromPreview(timer);
+    Responders responders;
+    const std::unique_ptr<QWidget> w = makeWindow(window);
+    QVERIFY(showActive(*w));
+    print(*w, QStringLiteral("toolbar"));
+    const QDir exports(m_exports->path());
+    QCOMPARE(suggested, exports.filePath(number + QStringLiteral(".pdf")));
+    QVERIFY(exports.isEmpty());
+    QVERIFY(responders.boxes.isEmpty());
 }
 
 void tst_DocumentPrint::barcodeLabelsScan()

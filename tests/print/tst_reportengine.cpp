@@ -6,6 +6,8 @@
 #include "print/ReportPreview.h"
 #include "tests/support/PrintedPages.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -29,6 +31,8 @@ private Q_SLOTS:
     void longValueShrinksIntoItsBox();
     void labelsScan_data();
     void labelsScan();
+    void pdfIsOfferedInTheExportFolder_data();
+    void pdfIsOfferedInTheExportFolder();
 };
 
 namespace {
@@ -45,6 +49,31 @@ ReportItem item(K kind, const QString &nameOrText, const QRectF &rect,
     i.format = format;
     return i;
 }
+
+// An environment variable set for a scope; an empty value unsets it.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char *name, const QString &value)
+        : m_name(name), m_old(qgetenv(name)), m_was(qEnvironmentVariableIsSet(name))
+    {
+        set(value.toUtf8(), !value.isEmpty());
+    }
+    ~ScopedEnv() { set(m_old, m_was); }
+
+private:
+    void set(const QByteArray &value, bool isSet)
+    {
+        if (isSet)
+            qputenv(m_name, value);
+        else
+            qunsetenv(m_name);
+    }
+
+    const char *m_name;
+    QByteArray m_old;
+    bool m_was;
+};
 
 // rows of "品項n" with the amount n.
 BandedReport numberedRows(int count)
@@ -264,6 +293,37 @@ void tst_ReportEngine::labelsScan()
     const QString text = pages.join(QLatin1Char('\n'));
     for (const QString &code : codes)
         QVERIFY2(text.contains(QStringLiteral("品名") + code), qPrintable(code));
+}
+
+void tst_ReportEngine::pdfIsOfferedInTheExportFolder_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("exportFolderSet");
+    QTest::addColumn<QString>("offered"); // under the export folder
+    QTest::newRow("the number") << "Q26C00112001" << true << "Q26C00112001.pdf";
+    QTest::newRow("no number: the report's name") << "" << true << "drpTest.pdf";
+    QTest::newRow("blank number") << "  " << true << "drpTest.pdf";
+    QTest::newRow("characters no file name holds")
+        << "Q26A/\\:*?\"<>|\t1" << true << "Q26A__________1.pdf";
+    QTest::newRow("apostrophe kept") << "Q26O'K112001" << true << "Q26O'K112001.pdf";
+    QTest::newRow("Verdalo in the user's documents") << "K1" << false << "K1.pdf";
+}
+
+void tst_ReportEngine::pdfIsOfferedInTheExportFolder()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, exportFolderSet);
+    QFETCH(QString, offered);
+    QTemporaryDir dir;
+    const QString folder = exportFolderSet ? dir.filePath(QStringLiteral("匯出"))
+                                           : dir.filePath(QStringLiteral("Documents/Verdalo"));
+    const ScopedEnv home("HOME", dir.path());
+    const ScopedEnv config("XDG_CONFIG_HOME", dir.filePath(QStringLiteral(".config")));
+    const ScopedEnv exports("VERDALO_EXPORT_DIR", exportFolderSet ? folder : QString());
+    BandedReport report = numberedRows(1);
+    report.fileName = fileName;
+    QCOMPARE(modPrint::SuggestedPdfPath(report), QDir(folder).filePath(offered));
+    QVERIFY(QFileInfo(folder).isDir()); // the save dialog opens there
 }
 
 QTEST_MAIN(tst_ReportEngine)
