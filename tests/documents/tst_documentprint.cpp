@@ -55,6 +55,8 @@ private Q_SLOTS:
     void nothingPrintsWithoutTheDatabase();
     void headWithoutLinesStaysShown();
     void barcodeLabelsScan();
+    void barcodeCodesNotCarriedAreNamed_data();
+    void barcodeCodesNotCarriedAreNamed();
     void barcodeListWithoutMarkedProducts();
 
 private:
@@ -544,6 +546,98 @@ void tst_DocumentPrint::barcodeLabelsScan()
     QVERIFY(responders.boxes.last().prompt.contains(QStringLiteral("超出A4紙張")));
     QCOMPARE(modPrint::GetLabelLayout().widthMm, 70.0);
     barcodes->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+}
+
+void tst_DocumentPrint::barcodeCodesNotCarriedAreNamed_data()
+{
+    const int warned = modUI::OKCancel | modUI::Exclamation;
+    QTest::addColumn<QStringList>("codes"); // products added to the order, one label each
+    QTest::addColumn<int>("labels");        // labels asked for each added code
+    QTest::addColumn<bool>("alone");        // the order's other products are not marked
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("named");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QStringList>("scanned"); // empty: no preview
+    const QStringList listed{"P001", "P003"};
+    QTest::newRow("space to tilde")
+        << QStringList{"A ~1"} << 1 << false << 0 << QStringList() << 0
+        << QStringList{"A ~1", "P001", "P003"};
+    QTest::newRow("Chinese") << QStringList{"菜001"} << 1 << false << int(modUI::AnswerOK)
+                             << QStringList{"菜001"} << warned << listed;
+    QTest::newRow("accented letter") << QStringList{"é002"} << 2 << false << int(modUI::AnswerOK)
+                                     << QStringList{"é002"} << warned << listed;
+    QTest::newRow("delete character")
+        << QStringList{"Z\x7f" "3"} << 1 << false << int(modUI::AnswerOK)
+        << QStringList{"Z\x7f" "3"}
+        << warned << listed;
+    QTest::newRow("three codes, one message")
+        << QStringList{"菜001", "A ~1", "é002"} << 1 << false << int(modUI::AnswerOK)
+        << QStringList{"菜001", "é002"} << warned << QStringList{"A ~1", "P001", "P003"};
+    QTest::newRow("cancelled") << QStringList{"菜001"} << 1 << false << int(modUI::AnswerCancel)
+                               << QStringList{"菜001"} << warned << QStringList();
+    QTest::newRow("nothing else to print")
+        << QStringList{"菜001"} << 1 << true << int(modUI::AnswerOK) << QStringList{"菜001"}
+        << int(modUI::Exclamation) << QStringList();
+    QTest::newRow("no labels asked of it") << QStringList{"菜001"} << 0 << false << 0
+                                           << QStringList() << 0 << listed;
+}
+
+// Code 128 carries printable ASCII as scanners read it: other codes are named before the
+// sheet prints, and left out of it rather than printed as bars that scan as something else.
+void tst_DocumentPrint::barcodeCodesNotCarriedAreNamed()
+{
+    QFETCH(QStringList, codes);
+    QFETCH(int, labels);
+    QFETCH(bool, alone);
+    QFETCH(int, answer);
+    QFETCH(QStringList, named);
+    QFETCH(int, style);
+    QFETCH(QStringList, scanned);
+    if (alone)
+        m_db->exec(QStringLiteral("UPDATE BF_Product SET IsPrintBarCode = 0;"));
+    for (int i = 0; i < codes.size(); ++i)
+        m_db->exec(QStringLiteral(
+                       "INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID, "
+                       "IsPrintBarCode) VALUES ('%1', '%1品', 10, 1);"
+                       "INSERT INTO OR_DetailCustomerOrder (OrderID, ItemNo, ProductID, "
+                       "MeasurementUnitID, Qty, ItemActive) VALUES ('G1', %2, '%1', 10, 1, 1);")
+                       .arg(codes.at(i))
+                       .arg(10 + i));
+    QStringList seen;
+    QString text;
+    modPrint::SetPreviewResponder([&](const PagedDocument &document) {
+        seen = PrintedPages::ScannedCodes(document);
+        text = PrintedPages::Text(document);
+    });
+    Responders responders;
+    responders.boxAnswers << answer;
+    frmAP_BarcodePrint *barcodes = frmAP_BarcodePrint::Open(nullptr);
+    barcodes->PrintByInStock(QStringLiteral("G1"));
+    FlexGrid *flex = grid(*barcodes);
+    auto *count = barcodes->findChild<QSpinBox *>(QStringLiteral("spnLabelCount"));
+    for (int row = flex->fixedRows(); row < flex->rows(); ++row) {
+        if (!codes.contains(flex->textMatrix(row, 0)))
+            continue;
+        flex->setCurrentCell(row, 0);
+        count->setValue(labels);
+    }
+    barcodes->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    barcodes->close();
+
+    QCOMPARE(responders.boxes.size(), named.isEmpty() ? 0 : 1);
+    if (!named.isEmpty()) {
+        const modUI::MsgBoxRecord &box = responders.boxes.first();
+        QCOMPARE(box.title, QStringLiteral("條碼列印"));
+        QCOMPARE(box.style, style);
+        for (const QString &code : codes)
+            QVERIFY2(box.prompt.contains(code) == named.contains(code), qPrintable(box.prompt));
+        QVERIFY2(!box.prompt.contains(QStringLiteral("P00")), qPrintable(box.prompt));
+    }
+    seen.sort();
+    QCOMPARE(seen, scanned);
+    for (const QString &code : named)
+        QVERIFY2(!text.contains(code + QStringLiteral("品")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("無法編碼")));
 }
 
 void tst_DocumentPrint::barcodeListWithoutMarkedProducts()

@@ -31,6 +31,8 @@ private Q_SLOTS:
     void longValueShrinksIntoItsBox();
     void labelsScan_data();
     void labelsScan();
+    void labelOnlyCarriesPrintableAscii_data();
+    void labelOnlyCarriesPrintableAscii();
     void pdfIsOfferedInTheExportFolder_data();
     void pdfIsOfferedInTheExportFolder();
 };
@@ -293,6 +295,28 @@ void tst_ReportEngine::labelsScan()
     const QString text = pages.join(QLatin1Char('\n'));
     for (const QString &code : codes)
         QVERIFY2(text.contains(QStringLiteral("品名") + code), qPrintable(code));
+}
+
+void tst_ReportEngine::labelOnlyCarriesPrintableAscii_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("scans");
+    QTest::newRow("space and tilde") << "A ~1" << true;
+    QTest::newRow("accented letter") << "é002" << false;
+    QTest::newRow("Chinese") << "菜001" << false;
+    QTest::newRow("tab") << "P\t01" << false;
+    QTest::newRow("delete") << "P01\x7f" << false;
+}
+
+// A symbol that would scan as another code is worse than none: such a label says so instead.
+void tst_ReportEngine::labelOnlyCarriesPrintableAscii()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, scans);
+    LabelSheet sheet;
+    sheet.labels << LabelSheet::Label{code, QStringLiteral("品名"), QStringLiteral("1 箱")};
+    QCOMPARE(PrintedPages::ScannedCodes(sheet), scans ? QStringList{code} : QStringList());
+    QCOMPARE(PrintedPages::Text(sheet).contains(QStringLiteral("無法編碼")), !scans);
 }
 
 void tst_ReportEngine::pdfIsOfferedInTheExportFolder_data()
