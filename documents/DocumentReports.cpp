@@ -117,12 +117,14 @@ BandedReport quoteLayout()
 {
     BandedReport r;
     const double w = 190;
-    r.reportHeader.height = 30;
+    r.reportHeader.height = 38;
     r.reportHeader.items << companyLine(w) << title(QStringLiteral("報價單"), 9, w);
-    captioned(r.reportHeader, QStringLiteral("客戶名稱："), QStringLiteral("lblCustomerName"),
-              0, 22, 110);
+    captioned(r.reportHeader, QStringLiteral("單據代碼："), QStringLiteral("lblOrderID"), 0, 22,
+              110);
     captioned(r.reportHeader, QStringLiteral("單據日期："), QStringLiteral("lblOrderDate"), 122,
               22, 68);
+    captioned(r.reportHeader, QStringLiteral("客戶名稱："), QStringLiteral("lblCustomerName"),
+              0, 30, 110);
     addColumns(r.pageHeader, 0, r,
                {{"產品代碼", "ProductID", 0, 30},
                 {"產品名稱", "ProductName", 32, 90, Qt::AlignLeft, "", true},
@@ -145,9 +147,12 @@ BandedReport outOrderLayout()
     const double w = 190;
     ReportBand &head = r.pageHeader;
     head.items << companyLine(w) << title(QStringLiteral("送貨單"), 9, w);
-    captioned(head, QStringLiteral("客戶名稱："), QStringLiteral("lblCustomerName"), 0, 22, 110);
+    captioned(head, QStringLiteral("單據代碼："), QStringLiteral("lblOrderID"), 0, 22, 110);
     captioned(head, QStringLiteral("單據日期："), QStringLiteral("lblOrderDate"), 122, 22, 68);
-    addColumns(head, 30, r,
+    captioned(head, QStringLiteral("客戶名稱："), QStringLiteral("lblCustomerName"), 0, 29, 110);
+    captioned(head, QStringLiteral("客戶地址："), QStringLiteral("lblCustomerAddress"), 0, 36, w);
+    head.items.last().shrink = true; // a long address is drawn smaller, never cut
+    addColumns(head, 44, r,
                {{"產品名稱", "ProductName", 0, 58, Qt::AlignLeft, "", true},
                 {"數量", "FinalQty", 60, 22, Qt::AlignRight},
                 {"單位", "MeasurementUnitName", 85, 16},
@@ -162,7 +167,7 @@ BandedReport outOrderLayout()
     pageSum.family = QStringLiteral("Arial");
     r.pageFooter.items << item(K::Label, QStringLiteral("本頁小計金額："), QRectF(96, 1, 30, 7))
                        << pageSum << pageNumber(1, 60);
-    r.reportFooter.height = 11;
+    r.reportFooter.height = 26;
     ReportItem total = item(K::ReportSum, QStringLiteral("Amount"), QRectF(116, 2, 38, 7), 12,
                             Qt::AlignRight);
     total.format = QStringLiteral("\"NT$\"#,##0");
@@ -171,6 +176,9 @@ BandedReport outOrderLayout()
     r.reportFooter.items << line(1, w)
                          << item(K::Label, QStringLiteral("總計金額："), QRectF(96, 2, 30, 7))
                          << total;
+    // The receiver signs here, so a signed note shows who took the goods.
+    r.reportFooter.items << item(K::Label, QStringLiteral("簽收人："), QRectF(112, 16, 18, 7))
+                         << item(K::Line, {}, QRectF(130, 22, w - 130, 0));
     return r;
 }
 
@@ -264,11 +272,13 @@ BandedReport Fill(Kind kind, const QString &orderID, const HeadValues &values)
     report.setValue(QStringLiteral("lblCompanyName"), values.companyName);
     report.setValue(QStringLiteral("lblOrderDate"), values.orderDate);
     report.setValue(QStringLiteral("lblCustomerName"), values.partyName);
-    if (kind == Kind::CustomerOrder || kind == Kind::InStock) {
-        report.setValue(QStringLiteral("lblOrderID"), values.orderID);
+    report.setValue(QStringLiteral("lblOrderID"), values.orderID);
+    if (kind == Kind::CustomerOrder || kind == Kind::InStock)
         report.setValue(QStringLiteral("lblSupplierID"), values.partyID);
-    }
+    if (kind == Kind::OutOrder)
+        report.setValue(QStringLiteral("lblCustomerAddress"), values.address);
     report.paperOffsetMm = modPrint::DocumentPaperOffset();
+    report.fileName = orderID; // a saved PDF is found by its number
     return report;
 }
 

@@ -3,6 +3,7 @@
 #include "data/Recordset.h"
 #include "data/SqlText.h"
 #include "data/modConn.h"
+#include "print/Code128.h"
 #include "print/ReportPreview.h"
 #include "ui/FlexGrid.h"
 #include "base/MsgBox.h"
@@ -64,6 +65,34 @@ QDoubleSpinBox *millimetres(QWidget *parent, const char *name)
     box->setSuffix(QStringLiteral(" 公厘"));
     box->setFixedWidth(110);
     return box;
+}
+
+// The codes of labels whose barcode a scanner wouldn't read back as printed, each once.
+QStringList uncarriedCodes(const LabelSheet &sheet)
+{
+    QStringList codes;
+    for (const LabelSheet::Label &label : sheet.labels)
+        if (!modPrint::Code128CarriesExactly(label.code) && !codes.contains(label.code))
+            codes << label.code;
+    return codes;
+}
+
+// Names the codes left out of the sheet; true when the labels left are to be printed.
+bool restPrinted(const QStringList &codes, bool nothingLeft)
+{
+    const QString prompt =
+        QStringLiteral("下列產品代碼含有條碼無法正確表示的字元（條碼只能使用半形英文字母、數字"
+                       "與符號），不會列印成條碼標籤：\n")
+        + codes.join(QStringLiteral("、")) + QStringLiteral("\n\n");
+    const QString title = QStringLiteral("條碼列印");
+    if (nothingLeft) {
+        modUI::MsgBox(prompt + QStringLiteral("沒有其他要列印的條碼標籤"), modUI::Exclamation,
+                      title);
+        return false;
+    }
+    return modUI::MsgBox(prompt + QStringLiteral("按「確定」列印其餘的標籤，按「取消」不列印"),
+                         modUI::OKCancel | modUI::Exclamation, title)
+        == modUI::AnswerOK;
 }
 
 } // namespace
@@ -234,7 +263,7 @@ LabelSheet frmAP_BarcodePrint::labelSheet() const
 
 void frmAP_BarcodePrint::cmdOK_Click()
 {
-    const LabelSheet sheet = labelSheet();
+    LabelSheet sheet = labelSheet();
     if (sheet.labels.isEmpty()) {
         modUI::MsgBox(QStringLiteral("沒有要列印的條碼標籤"), modUI::Exclamation,
                       QStringLiteral("條碼列印"));
@@ -246,6 +275,13 @@ void frmAP_BarcodePrint::cmdOK_Click()
         modUI::MsgBox(QStringLiteral("標籤的尺寸與每頁張數超出A4紙張（210 × 297 公厘），請重新設定"),
                       modUI::Exclamation, QStringLiteral("條碼列印"));
         return;
+    }
+    const QStringList refused = uncarriedCodes(sheet);
+    if (!refused.isEmpty()) {
+        sheet.labels.removeIf(
+            [&](const LabelSheet::Label &label) { return refused.contains(label.code); });
+        if (!restPrinted(refused, sheet.labels.isEmpty()))
+            return;
     }
     modPrint::SaveLabelLayout(sheet.layout);
     modPrint::ShowPreview(sheet, this);

@@ -235,5 +235,6 @@ void frmOR_CustomerQuote::subFormPrint()
     const QString company = printValue(
         modDB_TORVO::PartnerSelfCompanyStatement(modDB_TORVO::Customer, m_customer->text()));
     printDocument(DocumentReports::Kind::CustomerQuote,
-                  {company, orderDateBox()->text(), m_customerName->text(), {}, {}});
+                  {company, orderDateBox()->text(), m_customerName->text(),
+                   orderIdPanel()->text(), {}});
 }

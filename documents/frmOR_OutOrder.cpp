@@ -116,6 +116,11 @@ const QString ItemNoteStatement = QStringLiteral(
 
 const QString LineSource = StockLines::Source(QStringLiteral("OR_DetailOutOrder"));
 
+// Where the goods go: the company address, else the mailing address.
+const QString AddressStatement = QStringLiteral(
+    "SELECT CASE WHEN ISNULL(AddressCompany, '') = '' THEN AddressContact "
+    "ELSE AddressCompany END FROM [BF_Customer] ");
+
 QString openOrdersStatement(const QString &customerID)
 {
     return QStringLiteral(
@@ -509,6 +514,9 @@ void frmOR_OutOrder::subFormPrint()
 {
     const QString company = printValue(
         modDB_TORVO::PartnerSelfCompanyStatement(modDB_TORVO::Customer, m_customer->text()));
+    const QString address = printValue(AddressStatement + QStringLiteral("WHERE (CustomerID = '")
+                                       + sqlText(m_customer->text()) + QStringLiteral("') "));
     printDocument(DocumentReports::Kind::OutOrder,
-                  {company, orderDateBox()->text(), m_customerName->text(), {}, {}});
+                  {company, orderDateBox()->text(), m_customerName->text(),
+                   orderIdPanel()->text(), {}, address});
 }

@@ -151,7 +151,13 @@ void BandedReport::paintBand(QPainter &painter, const Metrics &m, const ReportBa
         const QString text = itemText(item, row, page, pageNo, pages);
         if (text.isEmpty())
             continue;
-        painter.setFont(modPrint::ReportFont(item.family, item.pointSize, item.bold));
+        QFont font = modPrint::ReportFont(item.family, item.pointSize, item.bold);
+        if (item.shrink) {
+            const double width = QFontMetricsF(font, m.device).horizontalAdvance(text);
+            if (width > rect.width())
+                font.setPointSizeF(std::floor(item.pointSize * rect.width() / width * 10) / 10);
+        }
+        painter.setFont(font);
         painter.setPen(Qt::black);
         if (item.wrap) {
             const QRectF tall(rect.x(), rect.y(), rect.width(),

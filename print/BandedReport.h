@@ -39,6 +39,7 @@ struct ReportItem
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QString format; // numbers: "#,##0", "\"NT$\"#,##0"
     bool wrap = false; // a field that wraps makes its row taller; others are cut to the column
+    bool shrink = false; // text wider than its box is drawn smaller to fit
 };
 
 struct ReportBand

@@ -2,16 +2,26 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <memory>
 #include <zint.h>
 
 namespace modPrint {
 
+bool Code128CarriesExactly(const QString &data)
+{
+    return std::all_of(data.begin(), data.end(),
+                       [](QChar c) { return c.unicode() >= 32 && c.unicode() <= 126; });
+}
+
 bool PaintCode128(QPainter &painter, const QRectF &rect, const QString &data)
 {
+    // Latin-1 letters encode, but scanners read them back as other letters.
+    if (data.isEmpty() || !Code128CarriesExactly(data))
+        return false;
     const std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> symbol(ZBarcode_Create(),
                                                                           &ZBarcode_Delete);
-    if (!symbol || data.isEmpty())
+    if (!symbol)
         return false;
     symbol->symbology = BARCODE_CODE128;
     symbol->input_mode = UNICODE_MODE;

@@ -22,4 +22,6 @@ public:
 
     // How far this computer's printer puts the paper off: applied on paper, never in a PDF.
     QPointF paperOffsetMm;
+    // The name a saved PDF is offered under, such as the document number; name() when empty.
+    QString fileName;
 };

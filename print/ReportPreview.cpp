@@ -1,7 +1,8 @@
 #include "print/ReportPreview.h"
 
-#include "print/PagedDocument.h"
+#include "base/ExportFolder.h"
 #include "base/MsgBox.h"
+#include "print/PagedDocument.h"
 
 #include <QAction>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QToolBar>
 
 namespace modPrint {
@@ -29,7 +31,7 @@ PdfPathResponder &pdfPathResponder()
 
 QString askPdfPath(const PagedDocument &document, QWidget *parent)
 {
-    const QString suggested = QDir::home().filePath(document.name() + QStringLiteral(".pdf"));
+    const QString suggested = SuggestedPdfPath(document);
     if (pdfPathResponder())
         return pdfPathResponder()(suggested);
     return QFileDialog::getSaveFileName(parent, QStringLiteral("另存PDF檔"), suggested,
@@ -58,6 +60,16 @@ void SetPreviewResponder(PreviewResponder responder)
 void SetPdfPathResponder(PdfPathResponder responder)
 {
     pdfPathResponder() = std::move(responder);
+}
+
+QString SuggestedPdfPath(const PagedDocument &document)
+{
+    // A party code may hold characters no file name can.
+    static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    QString name = QString(document.fileName).replace(unsafe, QStringLiteral("_")).trimmed();
+    if (name.isEmpty())
+        name = document.name();
+    return QDir(modSystem::ExportFolder()).filePath(name + QStringLiteral(".pdf"));
 }
 
 bool SavePdf(const PagedDocument &document, const QString &path)

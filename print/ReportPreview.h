@@ -18,6 +18,8 @@ void ShowPreview(const PagedDocument &document, QWidget *parent = nullptr);
 bool SavePdf(const PagedDocument &document, const QString &path);
 // Paints the document for a printer: on paper shifted by the document's paper offset.
 void PrintTo(const PagedDocument &document, QPrinter &printer);
+// Where the preview offers to save the document's PDF: its file name in the export folder.
+QString SuggestedPdfPath(const PagedDocument &document);
 
 // Tests see the document instead of the preview window.
 using PreviewResponder = std::function<void(const PagedDocument &document)>;

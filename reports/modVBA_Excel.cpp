@@ -1,5 +1,6 @@
 #include "reports/modVBA_Excel.h"
 
+#include "base/ExportFolder.h"
 #include "base/MsgBox.h"
 #include "reports/SheetWriter.h"
 #include "ui/FlexGrid.h"
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QDesktopServices>
 #include <QDir>
-#include <QStandardPaths>
 #include <QUrl>
 
 #include <algorithm>
@@ -123,23 +123,11 @@ PageLayout PageLayoutFor(int width)
     return {true, 100};
 }
 
-QString ExportFolder()
-{
-    const QString configured = qEnvironmentVariable("VERDALO_EXPORT_DIR");
-    const QString folder =
-        configured.isEmpty()
-            ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
-                  QStringLiteral("/Verdalo")
-            : configured;
-    QDir().mkpath(folder);
-    return folder;
-}
-
 QString subConverExcel(FlexGrid *grid, const ExportSettings &settings)
 {
     if (!GridHasData(grid))
         return {};
-    const QString folder = ExportFolder();
+    const QString folder = modSystem::ExportFolder();
     const QString path = newWorkbookPath(folder, settings.name);
     const int error = writeWorkbook(path, exportedBlock(grid, settings.columnMask), settings);
     if (error != LXW_NO_ERROR) {

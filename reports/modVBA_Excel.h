@@ -32,8 +32,6 @@ struct PageLayout
 bool GridHasData(FlexGrid *grid);
 // Orientation and zoom for a printed width in points.
 PageLayout PageLayoutFor(int widthPoints);
-// Where exports are written: $VERDALO_EXPORT_DIR, or a folder in the user's documents.
-QString ExportFolder();
 // Writes the grid into a new workbook in the export folder, tells the user it is done and
 // opens it ($VERDALO_NO_OPEN=1 leaves it closed); the file's path, or empty on failure.
 QString subConverExcel(FlexGrid *grid, const ExportSettings &settings);

@@ -21,6 +21,7 @@
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -40,18 +41,27 @@ private Q_SLOTS:
     void printsFromTheWindow();
     void printingTwiceShowsCurrentData();
     void deliveryNoteRepeatsItsHeading();
+    void everyDocumentCarriesItsNumber_data();
+    void everyDocumentCarriesItsNumber();
+    void deliveryNoteNamesWhereAndWhoSigns_data();
+    void deliveryNoteNamesWhereAndWhoSigns();
     void documentWithoutLinesPrintsHeaders();
     void failureIsReportedAsTheToolbars_data();
     void failureIsReportedAsTheToolbars();
     void previewSavesPdf();
+    void pdfIsOfferedUnderTheNumber_data();
+    void pdfIsOfferedUnderTheNumber();
     void nothingPrintsWithoutTheDatabase_data();
     void nothingPrintsWithoutTheDatabase();
     void headWithoutLinesStaysShown();
     void barcodeLabelsScan();
+    void barcodeCodesNotCarriedAreNamed_data();
+    void barcodeCodesNotCarriedAreNamed();
     void barcodeListWithoutMarkedProducts();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<QTemporaryDir> m_exports; // where a saved PDF is offered
     QStringList m_previews; // the title and the PDF text of each preview shown
 };
 
@@ -82,6 +92,27 @@ QString numberAfter(const QString &page, const QString &caption)
 {
     const QRegularExpression re(QRegularExpression::escape(caption) + QStringLiteral("[ \\t]*(\\S*)"));
     return re.match(page).captured(1);
+}
+
+// The pages of a preview's text, without the empty one after the last form feed.
+QStringList pagesOf(const QString &text)
+{
+    QStringList pages = text.split(QLatin1Char('\f'));
+    pages.removeAll(QString());
+    return pages;
+}
+
+// Closes the modal preview once it shows, after its PDF action has been triggered.
+void savePdfFromPreview(QTimer &timer)
+{
+    QObject::connect(&timer, &QTimer::timeout, &timer, [] {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        preview->findChild<QAction *>(QStringLiteral("actSavePdf"))->trigger();
+        preview->close();
+    });
+    timer.start(20);
 }
 
 int amount(const QString &text)
@@ -133,6 +164,8 @@ void tst_DocumentPrint::init()
     modMain::UnitSeparateString = QStringLiteral("/");
     modMain::IdUserLogin = QStringLiteral("SUPERVISOR");
     QFile::remove(qEnvironmentVariable("VERDALO_SETTINGS"));
+    m_exports = std::make_unique<QTemporaryDir>();
+    qputenv("VERDALO_EXPORT_DIR", m_exports->path().toUtf8());
     modMain::InstallScreens();
     m_previews.clear();
     modPrint::SetPreviewResponder([this](const PagedDocument &document) {
@@ -144,6 +177,8 @@ void tst_DocumentPrint::cleanup()
 {
     modPrint::SetPreviewResponder({});
     modPrint::SetPdfPathResponder({});
+    qunsetenv("VERDALO_EXPORT_DIR");
+    m_exports.reset();
     m_db.reset();
 }
 
@@ -233,6 +268,80 @@ void tst_DocumentPrint::deliveryNoteRepeatsItsHeading()
     QCOMPARE(numberAfter(pages.last(), QStringLiteral("總計金額：")),
              QStringLiteral("NT$") + QLocale(QLocale::English).toString(total));
     QVERIFY(pages.last().contains(QStringLiteral("急件")));
+}
+
+void tst_DocumentPrint::everyDocumentCarriesItsNumber_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("quotation") << "quote" << "A1" << 1;
+    QTest::newRow("order") << "order" << "G1" << 1;
+    QTest::newRow("stock-in") << "instock" << "K1" << 1;
+    QTest::newRow("delivery, on every page") << "delivery" << "Q1" << 3;
+}
+
+// A signed paper is matched to its record by the number printed on it.
+void tst_DocumentPrint::everyDocumentCarriesItsNumber()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, number);
+    QFETCH(int, pages);
+    Responders responders;
+    const std::unique_ptr<QWidget> w = makeWindow(window);
+    QVERIFY(showActive(*w));
+    print(*w, QStringLiteral("toolbar"));
+    QCOMPARE(m_previews.size(), 2);
+    const QStringList printed = pagesOf(m_previews.at(1));
+    QCOMPARE(printed.size(), pages);
+    const int headings = window == QLatin1String("delivery") ? pages : 1;
+    for (int p = 0; p < headings; ++p)
+        QVERIFY2(numberAfter(printed.at(p), QStringLiteral("單據代碼：")) == number,
+                 qPrintable(printed.at(p)));
+}
+
+void tst_DocumentPrint::deliveryNoteNamesWhereAndWhoSigns_data()
+{
+    const QString longest = QStringLiteral("臺中市").repeated(15) + QStringLiteral("一號樓");
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<QString>("mailing");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("company address") << "台北市萬華區環河南路二段247號"
+                                     << "新北市板橋區文化路一段1號" << "台北市萬華區環河南路二段247號";
+    QTest::newRow("mailing address when the company's is empty")
+        << "" << "新北市板橋區文化路一段1號" << "新北市板橋區文化路一段1號";
+    QTest::newRow("mailing address when the company's is null")
+        << QString() << "新北市板橋區文化路一段1號" << "新北市板橋區文化路一段1號";
+    QTest::newRow("no address") << QString() << QString() << "";
+    QTest::newRow("the longest stored") << longest << QString() << longest;
+}
+
+// The driver finds the customer by the address on every page; the receiver signs at the end.
+void tst_DocumentPrint::deliveryNoteNamesWhereAndWhoSigns()
+{
+    QFETCH(QString, company);
+    QFETCH(QString, mailing);
+    QFETCH(QString, printed);
+    const auto literal = [](const QString &text) {
+        return text.isNull() ? QStringLiteral("NULL") : "'" + text + "'";
+    };
+    m_db->exec(QStringLiteral("UPDATE BF_Customer SET AddressCompany = %1, AddressContact = %2 "
+                              "WHERE CustomerID = 'C001';")
+                   .arg(literal(company), literal(mailing)));
+    Responders responders;
+    frmOR_OutOrder window;
+    QVERIFY(showActive(window));
+    button(window, "Print")->trigger();
+    QCOMPARE(m_previews.size(), 2);
+    const QStringList pages = pagesOf(m_previews.at(1));
+    QCOMPARE(pages.size(), 3);
+    for (const QString &page : pages) {
+        QVERIFY2(page.contains(QStringLiteral("客戶地址：")), qPrintable(page));
+        QCOMPARE(numberAfter(page, QStringLiteral("客戶地址：")), printed);
+        QCOMPARE(page.contains(QStringLiteral("簽收人：")), &page == &pages.last());
+    }
+    const QString &last = pages.last();
+    QVERIFY(last.indexOf(QStringLiteral("總計金額：")) < last.indexOf(QStringLiteral("簽收人：")));
 }
 
 void tst_DocumentPrint::documentWithoutLinesPrintsHeaders()
@@ -355,6 +464,38 @@ void tst_DocumentPrint::previewSavesPdf()
     QVERIFY(text.contains(QStringLiteral("1,450")));
 }
 
+void tst_DocumentPrint::pdfIsOfferedUnderTheNumber_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("quotation") << "quote" << "A1";
+    QTest::newRow("order") << "order" << "G1";
+    QTest::newRow("stock-in") << "instock" << "K1";
+    QTest::newRow("delivery") << "delivery" << "Q1";
+}
+
+void tst_DocumentPrint::pdfIsOfferedUnderTheNumber()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, number);
+    modPrint::SetPreviewResponder({});
+    QString suggested;
+    modPrint::SetPdfPathResponder([&](const QString &path) {
+        suggested = path;
+        return QString(); // cancelled: nothing written
+    });
+    QTimer timer;
+    savePdfFromPreview(timer);
+    Responders responders;
+    const std::unique_ptr<QWidget> w = makeWindow(window);
+    QVERIFY(showActive(*w));
+    print(*w, QStringLiteral("toolbar"));
+    const QDir exports(m_exports->path());
+    QCOMPARE(suggested, exports.filePath(number + QStringLiteral(".pdf")));
+    QVERIFY(exports.isEmpty());
+    QVERIFY(responders.boxes.isEmpty());
+}
+
 void tst_DocumentPrint::barcodeLabelsScan()
 {
     Responders responders;
@@ -405,6 +546,98 @@ void tst_DocumentPrint::barcodeLabelsScan()
     QVERIFY(responders.boxes.last().prompt.contains(QStringLiteral("超出A4紙張")));
     QCOMPARE(modPrint::GetLabelLayout().widthMm, 70.0);
     barcodes->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+}
+
+void tst_DocumentPrint::barcodeCodesNotCarriedAreNamed_data()
+{
+    const int warned = modUI::OKCancel | modUI::Exclamation;
+    QTest::addColumn<QStringList>("codes"); // products added to the order, one label each
+    QTest::addColumn<int>("labels");        // labels asked for each added code
+    QTest::addColumn<bool>("alone");        // the order's other products are not marked
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("named");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QStringList>("scanned"); // empty: no preview
+    const QStringList listed{"P001", "P003"};
+    QTest::newRow("space to tilde")
+        << QStringList{"A ~1"} << 1 << false << 0 << QStringList() << 0
+        << QStringList{"A ~1", "P001", "P003"};
+    QTest::newRow("Chinese") << QStringList{"菜001"} << 1 << false << int(modUI::AnswerOK)
+                             << QStringList{"菜001"} << warned << listed;
+    QTest::newRow("accented letter") << QStringList{"é002"} << 2 << false << int(modUI::AnswerOK)
+                                     << QStringList{"é002"} << warned << listed;
+    QTest::newRow("delete character")
+        << QStringList{"Z\x7f" "3"} << 1 << false << int(modUI::AnswerOK)
+        << QStringList{"Z\x7f" "3"}
+        << warned << listed;
+    QTest::newRow("three codes, one message")
+        << QStringList{"菜001", "A ~1", "é002"} << 1 << false << int(modUI::AnswerOK)
+        << QStringList{"菜001", "é002"} << warned << QStringList{"A ~1", "P001", "P003"};
+    QTest::newRow("cancelled") << QStringList{"菜001"} << 1 << false << int(modUI::AnswerCancel)
+                               << QStringList{"菜001"} << warned << QStringList();
+    QTest::newRow("nothing else to print")
+        << QStringList{"菜001"} << 1 << true << int(modUI::AnswerOK) << QStringList{"菜001"}
+        << int(modUI::Exclamation) << QStringList();
+    QTest::newRow("no labels asked of it") << QStringList{"菜001"} << 0 << false << 0
+                                           << QStringList() << 0 << listed;
+}
+
+// Code 128 carries printable ASCII as scanners read it: other codes are named before the
+// sheet prints, and left out of it rather than printed as bars that scan as something else.
+void tst_DocumentPrint::barcodeCodesNotCarriedAreNamed()
+{
+    QFETCH(QStringList, codes);
+    QFETCH(int, labels);
+    QFETCH(bool, alone);
+    QFETCH(int, answer);
+    QFETCH(QStringList, named);
+    QFETCH(int, style);
+    QFETCH(QStringList, scanned);
+    if (alone)
+        m_db->exec(QStringLiteral("UPDATE BF_Product SET IsPrintBarCode = 0;"));
+    for (int i = 0; i < codes.size(); ++i)
+        m_db->exec(QStringLiteral(
+                       "INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID, "
+                       "IsPrintBarCode) VALUES ('%1', '%1品', 10, 1);"
+                       "INSERT INTO OR_DetailCustomerOrder (OrderID, ItemNo, ProductID, "
+                       "MeasurementUnitID, Qty, ItemActive) VALUES ('G1', %2, '%1', 10, 1, 1);")
+                       .arg(codes.at(i))
+                       .arg(10 + i));
+    QStringList seen;
+    QString text;
+    modPrint::SetPreviewResponder([&](const PagedDocument &document) {
+        seen = PrintedPages::ScannedCodes(document);
+        text = PrintedPages::Text(document);
+    });
+    Responders responders;
+    responders.boxAnswers << answer;
+    frmAP_BarcodePrint *barcodes = frmAP_BarcodePrint::Open(nullptr);
+    barcodes->PrintByInStock(QStringLiteral("G1"));
+    FlexGrid *flex = grid(*barcodes);
+    auto *count = barcodes->findChild<QSpinBox *>(QStringLiteral("spnLabelCount"));
+    for (int row = flex->fixedRows(); row < flex->rows(); ++row) {
+        if (!codes.contains(flex->textMatrix(row, 0)))
+            continue;
+        flex->setCurrentCell(row, 0);
+        count->setValue(labels);
+    }
+    barcodes->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    barcodes->close();
+
+    QCOMPARE(responders.boxes.size(), named.isEmpty() ? 0 : 1);
+    if (!named.isEmpty()) {
+        const modUI::MsgBoxRecord &box = responders.boxes.first();
+        QCOMPARE(box.title, QStringLiteral("條碼列印"));
+        QCOMPARE(box.style, style);
+        for (const QString &code : codes)
+            QVERIFY2(box.prompt.contains(code) == named.contains(code), qPrintable(box.prompt));
+        QVERIFY2(!box.prompt.contains(QStringLiteral("P00")), qPrintable(box.prompt));
+    }
+    seen.sort();
+    QCOMPARE(seen, scanned);
+    for (const QString &code : named)
+        QVERIFY2(!text.contains(code + QStringLiteral("品")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("無法編碼")));
 }
 
 void tst_DocumentPrint::barcodeListWithoutMarkedProducts()

@@ -6,6 +6,8 @@
 #include "print/ReportPreview.h"
 #include "tests/support/PrintedPages.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -25,8 +27,14 @@ private Q_SLOTS:
     void pagesRepeatTheirHeadAndSum();
     void wrappedTextMakesRowsTaller();
     void offsetMovesThePrint();
+    void longValueShrinksIntoItsBox_data();
+    void longValueShrinksIntoItsBox();
     void labelsScan_data();
     void labelsScan();
+    void labelOnlyCarriesPrintableAscii_data();
+    void labelOnlyCarriesPrintableAscii();
+    void pdfIsOfferedInTheExportFolder_data();
+    void pdfIsOfferedInTheExportFolder();
 };
 
 namespace {
@@ -43,6 +51,31 @@ ReportItem item(K kind, const QString &nameOrText, const QRectF &rect,
     i.format = format;
     return i;
 }
+
+// An environment variable set for a scope; an empty value unsets it.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char *name, const QString &value)
+        : m_name(name), m_old(qgetenv(name)), m_was(qEnvironmentVariableIsSet(name))
+    {
+        set(value.toUtf8(), !value.isEmpty());
+    }
+    ~ScopedEnv() { set(m_old, m_was); }
+
+private:
+    void set(const QByteArray &value, bool isSet)
+    {
+        if (isSet)
+            qputenv(m_name, value);
+        else
+            qunsetenv(m_name);
+    }
+
+    const char *m_name;
+    QByteArray m_old;
+    bool m_was;
+};
 
 // rows of "品項n" with the amount n.
 BandedReport numberedRows(int count)
@@ -79,18 +112,26 @@ QList<int> itemsOn(const QString &page)
     return numbers;
 }
 
-// Where pdftotext finds a word: its left and top in points.
-QPointF wordAt(const QString &pdf, const QString &word)
+// Where pdftotext finds a word, in points; null when it isn't there.
+QRectF wordBox(const QString &pdf, const QString &word)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     p.waitForFinished();
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    const QRegularExpression re(QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>")
-                                + QRegularExpression::escape(word) + QStringLiteral("<"));
+    const QRegularExpression re(
+        QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">")
+        + QRegularExpression::escape(word) + QStringLiteral("<"));
     const QRegularExpressionMatch m = re.match(html);
-    return m.hasMatch() ? QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QPointF();
+    if (!m.hasMatch())
+        return {};
+    return QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                  QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
 }
+
+// Its left and top.
+QPointF wordAt(const QString &pdf, const QString &word) { return wordBox(pdf, word).topLeft(); }
 
 } // namespace
 
@@ -192,6 +233,39 @@ void tst_ReportEngine::offsetMovesThePrint()
     QVERIFY(qAbs(b.y() - a.y() + 3 * pointsPerMm) < 0.5);
 }
 
+void tst_ReportEngine::longValueShrinksIntoItsBox_data()
+{
+    const QString longText = QStringLiteral("臺中市").repeated(10);
+    const double em = 11 * 25.4 / 72; // a CJK character at 11 points, in millimetres
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("shrink");
+    QTest::addColumn<double>("widthMm");
+    QTest::newRow("short text keeps its size") << "臺中市" << true << 3 * em;
+    QTest::newRow("long text fills its box") << longText << true << 60.0;
+    QTest::newRow("long text without shrinking") << longText << false << 30 * em;
+}
+
+void tst_ReportEngine::longValueShrinksIntoItsBox()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, shrink);
+    QFETCH(double, widthMm);
+    BandedReport report;
+    ReportItem value = item(K::Value, QStringLiteral("lblAddress"), {20, 0, 60, 8});
+    value.shrink = shrink;
+    report.reportHeader.height = 8;
+    report.reportHeader.items << value;
+    report.setValue(QStringLiteral("lblAddress"), text);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("value.pdf"));
+    QVERIFY(modPrint::SavePdf(report, pdf));
+    const QRectF box = wordBox(pdf, text);
+    const double pointsPerMm = 72 / 25.4;
+    QVERIFY2(qAbs(box.width() / pointsPerMm - widthMm) < 1.5,
+             qPrintable(QString::number(box.width() / pointsPerMm)));
+    QVERIFY(qAbs(box.left() / pointsPerMm - 30) < 0.5); // the page margin and the box's left
+}
+
 void tst_ReportEngine::labelsScan_data()
 {
     QTest::addColumn<QStringList>("codes");
@@ -221,6 +295,59 @@ void tst_ReportEngine::labelsScan()
     const QString text = pages.join(QLatin1Char('\n'));
     for (const QString &code : codes)
         QVERIFY2(text.contains(QStringLiteral("品名") + code), qPrintable(code));
+}
+
+void tst_ReportEngine::labelOnlyCarriesPrintableAscii_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("scans");
+    QTest::newRow("space and tilde") << "A ~1" << true;
+    QTest::newRow("accented letter") << "é002" << false;
+    QTest::newRow("Chinese") << "菜001" << false;
+    QTest::newRow("tab") << "P\t01" << false;
+    QTest::newRow("delete") << "P01\x7f" << false;
+}
+
+// A symbol that would scan as another code is worse than none: such a label says so instead.
+void tst_ReportEngine::labelOnlyCarriesPrintableAscii()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, scans);
+    LabelSheet sheet;
+    sheet.labels << LabelSheet::Label{code, QStringLiteral("品名"), QStringLiteral("1 箱")};
+    QCOMPARE(PrintedPages::ScannedCodes(sheet), scans ? QStringList{code} : QStringList());
+    QCOMPARE(PrintedPages::Text(sheet).contains(QStringLiteral("無法編碼")), !scans);
+}
+
+void tst_ReportEngine::pdfIsOfferedInTheExportFolder_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("exportFolderSet");
+    QTest::addColumn<QString>("offered"); // under the export folder
+    QTest::newRow("the number") << "Q26C00112001" << true << "Q26C00112001.pdf";
+    QTest::newRow("no number: the report's name") << "" << true << "drpTest.pdf";
+    QTest::newRow("blank number") << "  " << true << "drpTest.pdf";
+    QTest::newRow("characters no file name holds")
+        << "Q26A/\\:*?\"<>|\t1" << true << "Q26A__________1.pdf";
+    QTest::newRow("apostrophe kept") << "Q26O'K112001" << true << "Q26O'K112001.pdf";
+    QTest::newRow("Verdalo in the user's documents") << "K1" << false << "K1.pdf";
+}
+
+void tst_ReportEngine::pdfIsOfferedInTheExportFolder()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, exportFolderSet);
+    QFETCH(QString, offered);
+    QTemporaryDir dir;
+    const QString folder = exportFolderSet ? dir.filePath(QStringLiteral("匯出"))
+                                           : dir.filePath(QStringLiteral("Documents/Verdalo"));
+    const ScopedEnv home("HOME", dir.path());
+    const ScopedEnv config("XDG_CONFIG_HOME", dir.filePath(QStringLiteral(".config")));
+    const ScopedEnv exports("VERDALO_EXPORT_DIR", exportFolderSet ? folder : QString());
+    BandedReport report = numberedRows(1);
+    report.fileName = fileName;
+    QCOMPARE(modPrint::SuggestedPdfPath(report), QDir(folder).filePath(offered));
+    QVERIFY(QFileInfo(folder).isDir()); // the save dialog opens there
 }
 
 QTEST_MAIN(tst_ReportEngine)
