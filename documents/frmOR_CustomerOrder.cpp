@@ -175,7 +175,7 @@ void frmOR_CustomerOrder::subFormPrint()
         + QStringLiteral("') "));
     printDocument(DocumentReports::Kind::CustomerOrder,
                   {company, orderDateBox()->text(), m_customerName->text(),
-                   orderIdPanel()->text(), m_customer->text()});
+                   orderIdPanel()->text(), m_customer->text(), {}});
 }
 
 QString frmOR_CustomerOrder::detailStatement(const QString &orderID) const

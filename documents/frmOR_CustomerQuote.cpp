@@ -236,5 +236,5 @@ void frmOR_CustomerQuote::subFormPrint()
         modDB_TORVO::PartnerSelfCompanyStatement(modDB_TORVO::Customer, m_customer->text()));
     printDocument(DocumentReports::Kind::CustomerQuote,
                   {company, orderDateBox()->text(), m_customerName->text(),
-                   orderIdPanel()->text(), {}});
+                   orderIdPanel()->text(), {}, {}});
 }

@@ -357,5 +357,5 @@ void frmOR_InStock::subFormPrint()
         + QStringLiteral("') "));
     printDocument(DocumentReports::Kind::InStock,
                   {company, orderDateBox()->text(), m_supplierName->text(),
-                   orderIdPanel()->text(), m_supplier->text()});
+                   orderIdPanel()->text(), m_supplier->text(), {}});
 }

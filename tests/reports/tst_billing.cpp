@@ -627,8 +627,8 @@ void tst_Billing::billsMatchTheDocuments()
         }
         QCOMPARE(delivery.orderID(), documents.at(i));
         QCOMPARE(ReportTest::grid(delivery)->textMatrix(1, 8), totals.at(i));
-        const BandedReport paper = DocumentReports::Fill(
-            DocumentReports::Kind::OutOrder, documents.at(i), {QString(), QString(), QString(), {}, {}});
+        const BandedReport paper =
+            DocumentReports::Fill(DocumentReports::Kind::OutOrder, documents.at(i), {});
         const QString printed = PrintedPages::Pages(paper).join(QLatin1Char('\n'));
         QVERIFY2(printed.contains(QStringLiteral("NT$") + totals.at(i)), qPrintable(printed));
     }
