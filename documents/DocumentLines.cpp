@@ -15,6 +15,7 @@
 #include "units/QuantityText.h"
 #include "units/modSystem_TORVO.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -87,7 +88,15 @@ bool DocumentWindow::gridKey(QKeyEvent *event)
     intCurCol = m_grid->col();
     if (intCurRow < m_grid->fixedRows())
         return keyPreview(event);
-    return lineKey(event) || keyPreview(event);
+    if (lineKey(event) || keyPreview(event))
+        return true;
+    // A character the lines don't take would search the column and move to another row.
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).isPrint()) {
+        QApplication::beep();
+        return true;
+    }
+    return false;
 }
 
 bool DocumentWindow::lineKey(QKeyEvent *event)
@@ -111,6 +120,12 @@ bool DocumentWindow::lineKey(QKeyEvent *event)
     m_wrapArmed = 0;
     const bool letter = key >= Qt::Key_A && key <= Qt::Key_Z;
     const bool digit = key >= Qt::Key_0 && key <= Qt::Key_9;
+    // A sign starts a quantity or an amount as a digit does; its editor's filter decides.
+    if (key == Qt::Key_Minus && rowHasProductName(intCurRow) &&
+        (intCurCol == c.amount || intCurCol == c.quantity)) {
+        typeIntoNewEditor(intCurCol, event->text());
+        return true;
+    }
     if (!letter && !digit)
         return false;
     const QString typed = letter ? QString(QChar(key)) : QString(QChar('0' + key - Qt::Key_0));
@@ -260,6 +275,16 @@ void DocumentWindow::openCellEditor(QLineEdit *editor, int row, int col, const Q
     modUI::OpenCellEditor(editor, m_grid, row, col, text, typed);
 }
 
+void DocumentWindow::typeIntoNewEditor(int col, const QString &typed)
+{
+    FlexCellEdit(intCurRow, col, QString(), true);
+    QWidget *editor = QApplication::focusWidget();
+    if (!bolCellEditing || !qobject_cast<QLineEdit *>(editor))
+        return;
+    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, typed);
+    QCoreApplication::sendEvent(editor, &key);
+}
+
 bool DocumentWindow::editorKey(QLineEdit *editor, QKeyEvent *event)
 {
     const int key = event->key();
@@ -269,6 +294,10 @@ bool DocumentWindow::editorKey(QLineEdit *editor, QKeyEvent *event)
         closeEditor(editor, true);
         return true;
     }
+    // The grid under an open editor stays where it is: the editor's text is its cell's.
+    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+        key == Qt::Key_PageDown || key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        return true;
     if (!isEnter(key))
         return false;
     acceptEditor(editor);
@@ -312,10 +341,12 @@ void DocumentWindow::editorLeft(QLineEdit *editor)
 
 void DocumentWindow::closeEditor(QLineEdit *editor, bool focusGrid)
 {
+    // The grid takes the keys before the editor goes: a focused box that hides passes the
+    // focus on as Tab would, which moves a grid's current cell.
+    if (focusGrid || editor->hasFocus())
+        modUI::SetFocusControl(m_grid);
     editor->hide();
     bolCellEditing = false;
-    if (focusGrid)
-        modUI::SetFocusControl(m_grid);
 }
 
 void DocumentWindow::setLineCode(int row, const QString &code)
@@ -337,6 +368,7 @@ void DocumentWindow::acceptProductCode()
     closeEditor(m_productEditor, false);
     setLineCode(row, code);
     FlexFillProduct(code, row);
+    FlexLineSubTotal(row); // the new product's cost or price, the line's quantity
     moveToCell(row, entryColumn());
 }
 

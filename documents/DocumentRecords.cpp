@@ -84,14 +84,12 @@ void DocumentWindow::FlexRowColor()
 void DocumentWindow::fillLines(const QString &sql)
 {
     m_lastSql = sql;
-    const bool wasOn = m_grid->redraw();
-    m_grid->setRedraw(false);
+    const FlexGrid::RedrawOff quiet(m_grid);
     Recordset rs;
     rs.open(sql, modConn::SharedConnection());
     m_grid->fillFromRecordset(rs);
     lngItemCount = rs.recordCount();
     rs.close();
-    m_grid->setRedraw(wasOn);
 }
 
 void DocumentWindow::subFormListRefresh()

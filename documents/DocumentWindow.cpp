@@ -134,6 +134,10 @@ void DocumentWindow::createControls()
 
     m_grid = new FlexGrid(this);
     m_grid->setObjectName(QStringLiteral("flxMain"));
+    m_grid->setTabKeyNavigation(false); // Tab leaves the grid; Enter and the arrows move in it
+    // Enter goes on through the head: the date, the note, then the lines.
+    modUI::SetTextBoxLinks(m_orderDate, {nullptr, m_note, nullptr, nullptr});
+    modUI::SetTextBoxLinks(m_note, {m_orderDate, nullptr, nullptr, m_grid});
     modUI::InstallKeyPreview(m_grid, [this](QKeyEvent *event) { return gridKey(event); });
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
         intCurRow = m_grid->row();
@@ -288,7 +292,7 @@ bool DocumentWindow::keyPreview(QKeyEvent *event)
     if (key == Qt::Key_Insert || (ctrl && key == Qt::Key_N))
         subFormAddNew();
     else if (ctrl && key == Qt::Key_P && m_definition.ctrlPrints) {
-        if (!bolNullified) // a failure is reported as the toolbar's Print reports it
+        if (!bolNullified && buttonEnabled("Print")) // failures reported as the toolbar's
             procedure("tlbMain_ButtonClick").step([&] { printShown(); });
     } else if (key == Qt::Key_F2) {
         if (buttonEnabled("Modify"))
@@ -364,7 +368,8 @@ void DocumentWindow::closeWindow()
 void DocumentWindow::pickOrderDate()
 {
     QString date;
-    if (modUI::PickDateText(date))
+    // On the date the box holds: Enter, Enter keeps it rather than taking today.
+    if (modUI::PickDateText(date, m_orderDate->text().trimmed()))
         m_orderDate->setText(date);
 }
 

@@ -231,6 +231,8 @@ protected:
     // Scrolls only as far as the row and the two below it need, so the rows above stay in view.
     void scrollToRow(int row);
     void FlexCellEdit(int row, int col, const QString &text, bool typed);
+    // Opens the editor of a column empty and types into it through its key filter.
+    void typeIntoNewEditor(int col, const QString &typed);
     void FlexLineSubTotal(int row);
     void appendEmptyRow();
     bool rowHasProductName(int row) const;

@@ -195,7 +195,7 @@ void frmOR_InStock::supplierChanged()
 void frmOR_InStock::loadPurchaseSuggestion(const QString &supplierID)
 {
     FlexGrid *flex = grid();
-    flex->setRedraw(false);
+    const FlexGrid::RedrawOff quiet(flex);
     if (modConn::OpenConnection()) {
         fillLines(suggestionStatementFor(supplierID));
         modConn::CloseConnection();
@@ -221,7 +221,6 @@ void frmOR_InStock::loadPurchaseSuggestion(const QString &supplierID)
                         modSystem_TORVO::ConvertCattyToCattyTael(double(float(*number))));
             }
     }
-    flex->setRedraw(true);
 }
 
 void frmOR_InStock::recordLoaded()
@@ -255,6 +254,13 @@ QString frmOR_InStock::itemNoteStatement() const
 QString frmOR_InStock::unitCostText(const QString &productID, qint16 unit) const
 {
     return QuantityText::plainNumber(StockLines::CostInUnit(productID, unit), 4);
+}
+
+// Another product typed over a line: the old one's ordered quantity and stock go with it.
+void frmOR_InStock::lineProductReplaced(int row)
+{
+    grid()->setTextMatrix(row, Ordered, QString());
+    grid()->setTextMatrix(row, Stock, QString());
 }
 
 void frmOR_InStock::fillPickedProduct(int row, const QString &code, const QString &)

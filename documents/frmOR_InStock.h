@@ -30,6 +30,7 @@ protected:
 
     void fillPickedProduct(int row, const QString &code, const QString &name) override;
     void FlexFillProduct(const QString &code, int row) override;
+    void lineProductReplaced(int row) override;
     void writeLine(Recordset &rs, int row, qint32 itemNo) const override;
     void storedLinesReplaced(const QString &orderID) override;
 

@@ -170,10 +170,13 @@ bool frmOR_StockTaking::lineKey(QKeyEvent *event)
         return true;
     }
     const bool digit = key >= Qt::Key_0 && key <= Qt::Key_9;
-    if (digit && rowHasProductName(intCurRow) && (intCurCol == Adjustment || intCurCol == After)) {
+    const bool sign = key == Qt::Key_Minus; // a count below the stock
+    if ((digit || sign) && rowHasProductName(intCurRow) &&
+        (intCurCol == Adjustment || intCurCol == After)) {
         QLineEdit *editor = intCurCol == Adjustment ? m_adjustment : m_after;
         modUI::SetQuantityUnit(editor, unitOf(grid(), intCurRow));
-        openCellEditor(editor, intCurRow, intCurCol, QString(QChar('0' + key - Qt::Key_0)), true);
+        openCellEditor(editor, intCurRow, intCurCol,
+                       sign ? QStringLiteral("-") : QString(QChar('0' + key - Qt::Key_0)), true);
         return true;
     }
     return key == Qt::Key_Delete || key == Qt::Key_Insert ||

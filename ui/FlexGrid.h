@@ -85,6 +85,22 @@ public:
     // Redraw off gathers changes; on shows them at once.
     bool redraw() const;
     void setRedraw(bool on);
+    // Redraw off while it lives, and back as it was however the scope ends (a failed read too).
+    class RedrawOff
+    {
+    public:
+        explicit RedrawOff(FlexGrid *grid) : m_grid(grid), m_was(grid->redraw())
+        {
+            grid->setRedraw(false);
+        }
+        ~RedrawOff() { m_grid->setRedraw(m_was); }
+        RedrawOff(const RedrawOff &) = delete;
+        RedrawOff &operator=(const RedrawOff &) = delete;
+
+    private:
+        FlexGrid *m_grid;
+        bool m_was;
+    };
 
     // A cell's rectangle in the grid's own coordinates, for floating editors.
     QRect cellRect(int row, int col) const;

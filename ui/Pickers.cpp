@@ -53,10 +53,10 @@ bool pickPartner(QString &text, qint16 kind, const QString &caption)
 
 } // namespace
 
-bool PickDateText(QString &text)
+bool PickDateText(QString &text, const QString &preset)
 {
     frmAP_ModCalendar calendar(QApplication::activeWindow());
-    return calendar.PickDate(text);
+    return calendar.PickDate(text, preset);
 }
 
 bool PickSupplierID(QString &text)

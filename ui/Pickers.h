@@ -6,7 +6,8 @@ class QString;
 namespace modUI {
 
 // The calendar with no preset; a picked date is written as "yyyy/mm/dd".
-bool PickDateText(QString &text);
+// The calendar opens on the preset's day when it is one, else on today.
+bool PickDateText(QString &text, const QString &preset = QString());
 // The partner pickers over every supplier or customer; the chosen code is written.
 bool PickSupplierID(QString &text);
 bool PickCustomerID(QString &text);

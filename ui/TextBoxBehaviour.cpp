@@ -67,6 +67,7 @@ private:
         if (accepted == text || m_box->isReadOnly())
             return false;
         m_box->insert(accepted);
+        refusedKey(); // what was left out is said, as for a key
         return true;
     }
 

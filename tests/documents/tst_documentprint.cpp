@@ -54,6 +54,7 @@ private Q_SLOTS:
     void nothingPrintsWithoutTheDatabase_data();
     void nothingPrintsWithoutTheDatabase();
     void headWithoutLinesStaysShown();
+    void failedLoadLeavesTheGridShownAndPrintsNothing();
     void barcodeLabelsScan();
     void barcodeCodesNotCarriedAreNamed_data();
     void barcodeCodesNotCarriedAreNamed();
@@ -348,7 +349,8 @@ void tst_DocumentPrint::documentWithoutLinesPrintsHeaders()
 {
     const BandedReport report = DocumentReports::Fill(
         DocumentReports::Kind::OutOrder, QStringLiteral("Q9"),
-        {QStringLiteral("綠鮮蔬果行"), QStringLiteral("2026/12/05"), QStringLiteral("好市場"), {}, {}});
+        {QStringLiteral("綠鮮蔬果行"), QStringLiteral("2026/12/05"), QStringLiteral("好市場"), {},
+         {}, {}});
     const QStringList pages = PrintedPages::Pages(report);
     QCOMPARE(pages.size(), 1);
     QVERIFY(pages.first().contains(QStringLiteral("送貨單")));
@@ -435,6 +437,21 @@ void tst_DocumentPrint::headWithoutLinesStaysShown()
     QCOMPARE(m_previews.size(), 4);
     QVERIFY2(!m_previews.at(3).contains(QStringLiteral("高麗菜")), qPrintable(m_previews.at(3)));
     QVERIFY(responders.reports.isEmpty());
+}
+
+// The lines of a document can't be read (a view of the database gone): the failure is reported,
+// the grid still paints, and Ctrl+P prints nothing while 列印 is disabled.
+void tst_DocumentPrint::failedLoadLeavesTheGridShownAndPrintsNothing()
+{
+    m_db->exec(QStringLiteral("DROP VIEW VSM_ProductStock;"));
+    Responders responders;
+    frmOR_InStock window;
+    QVERIFY(showActive(window));
+    QVERIFY(!responders.reports.isEmpty());
+    QVERIFY(grid(window)->redraw());
+    QVERIFY(!button(window, "Print")->isEnabled());
+    press(window, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(m_previews.size(), 0);
 }
 
 void tst_DocumentPrint::previewSavesPdf()

@@ -45,6 +45,10 @@ private Q_SLOTS:
     void modifyKeepsTheFiguresOfUnchangedLines();
     void quantityTyping_data();
     void quantityTyping();
+    void editorKeepsItsCell_data();
+    void editorKeepsItsCell();
+    void replacedProductTakesItsFiguresAlong();
+    void enterGoesThroughTheHead();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -709,6 +713,70 @@ void tst_InStock::quantityTyping()
     QCOMPARE(rows(QStringLiteral("SELECT Qty FROM [OR_DetailInStock] WHERE ProductID = '") +
                   product + QStringLiteral("'")),
              QStringList{stored});
+}
+
+void tst_InStock::editorKeepsItsCell_data()
+{
+    QTest::addColumn<int>("key"); // pressed in the open editor before it is left
+    QTest::newRow("up") << int(Qt::Key_Up);
+    QTest::newRow("page down") << int(Qt::Key_PageDown);
+    QTest::newRow("tab") << int(Qt::Key_Tab);
+}
+
+// An open editor writes into the cell it was opened on, whatever keys came in between, and Esc
+// leaves the grid on that cell.
+void tst_InStock::editorKeepsItsCell()
+{
+    QFETCH(int, key);
+    Responders responders;
+    frmOR_InStock window;
+    QVERIFY(showActive(window));
+    addNew(window, QStringLiteral("S001"));
+    keyOnGrid(window, 3, 0, Qt::Key_Return);
+    QLineEdit *code = box(window, "txtBuffProductID");
+    QVERIFY(code->isVisible());
+    QTest::keyClick(code, Qt::Key(key));
+    code->setText(QStringLiteral("P001"));
+    QTest::keyClick(code, Qt::Key_Return);
+    QCOMPARE(cells(window, 2, {0}), QStringList{"P001"});
+    QCOMPARE(cells(window, 3, {0, 1}), (QStringList{"P001", "高麗菜"}));
+    keyOnGrid(window, 3, 7, Qt::Key_Return);
+    QTest::keyClick(box(window, "txtBuffQty"), Qt::Key_Escape);
+    QCOMPARE(grid(window)->row(), 3);
+    QCOMPARE(grid(window)->col(), 7);
+    QCOMPARE(QApplication::focusWidget(), grid(window));
+}
+
+// Another product typed over a suggested line: the old product's ordered quantity and stock
+// go, and the amount is the new cost's.
+void tst_InStock::replacedProductTakesItsFiguresAlong()
+{
+    Responders responders;
+    frmOR_InStock window;
+    QVERIFY(showActive(window));
+    addNew(window, QStringLiteral("S001"));
+    QCOMPARE(cells(window, 2, {0, 5, 7, 8}), (QStringList{"P001", "13", "13", "260"}));
+    keyOnGrid(window, 2, 0, Qt::Key_Return);
+    box(window, "txtBuffProductID")->setText(QStringLiteral("P002"));
+    QTest::keyClick(box(window, "txtBuffProductID"), Qt::Key_Return);
+    QCOMPARE(cells(window, 2, {0, 4, 5, 6, 7, 8}),
+             (QStringList{"P002", "25", "", "", "13", "325"}));
+}
+
+// Enter goes from the date to the note and on to the lines, never through the calendar button.
+void tst_InStock::enterGoesThroughTheHead()
+{
+    Responders responders;
+    frmOR_InStock window;
+    QVERIFY(showActive(window));
+    addNew(window, QStringLiteral("S003"));
+    QLineEdit *date = box(window, "txtOrderDate");
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), box(window, "txtNote"));
+    QTest::keyClick(box(window, "txtNote"), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), grid(window));
+    QCOMPARE(date->text(), modMain::GetNextDateText());
 }
 
 QTEST_MAIN(tst_InStock)

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void modifiedCountIsNotCountedTwice();
     void kilogramKeepsItsFraction();
     void countedKilogramsAreKept();
+    void signStartsTheFigureOnItsRow();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -213,6 +214,26 @@ void tst_StockTaking::countedKilogramsAreKept()
     QCOMPARE(cells(reopened, rowOf(reopened), {5, 7, 8}),
              (QStringList{"10.25", "-0.2875", "10.25"}));
     QVERIFY(responders.reports.isEmpty());
+}
+
+// A minus typed on a line starts that line's figure; it neither searches the column for another
+// line nor is dropped.
+void tst_StockTaking::signStartsTheFigureOnItsRow()
+{
+    Responders responders;
+    frmOR_StockTaking window;
+    QVERIFY(showActive(window));
+    press(window, Qt::Key_N, Qt::ControlModifier);
+    const QStringList before = cells(window, 1, {7, 8});
+    keyOnGrid(window, 2, 7, Qt::Key_Minus);
+    QLineEdit *editor = box(window, "txtBuffSTQty");
+    QVERIFY(editor->isVisible());
+    QTest::keyClick(editor, Qt::Key_2);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(cells(window, 2, {0, 7, 8}), (QStringList{"P002", "-2", "98"}));
+    QCOMPARE(cells(window, 1, {7, 8}), before);
+    keyOnGrid(window, 3, 7, Qt::Key_Percent); // nothing a line takes: the caret stays
+    QCOMPARE(grid(window)->row(), 3);
 }
 
 QTEST_MAIN(tst_StockTaking)

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QToolTip>
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +55,7 @@ private Q_SLOTS:
     void typing();
     void chineseInNames();
     void codesRefuseWhatCantBeSeen_data();
+    void pasteSaysWhatItLeftOut();
     void codesRefuseWhatCantBeSeen();
     void quantityCellByUnit_data();
     void quantityCellByUnit();
@@ -135,6 +137,24 @@ void tst_Editing::codesRefuseWhatCantBeSeen()
     QGuiApplication::clipboard()->setText(text);
     QTest::keyClick(typed, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(typed->text(), result);
+}
+
+// A paste that leaves characters out says what the box takes, as a refused key does.
+void tst_Editing::pasteSaysWhatItLeftOut()
+{
+    EditWindow w(modUI::KindQuantity);
+    QLineEdit *box = w.box("txtMiddle");
+    box->setFocus();
+    QToolTip::hideText();
+    QGuiApplication::clipboard()->setText(QStringLiteral("12"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(!QToolTip::isVisible());
+    box->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("abc1.5"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), QStringLiteral("15"));
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("此欄請輸入整數"));
 }
 
 void tst_Editing::chineseInNames()
