@@ -1,5 +1,7 @@
 #include "app/StartUp.h"
 
+#include "base/DbError.h"
+
 #include "admin/frmST_SettingClient.h"
 #include "admin/frmST_SettingSystem.h"
 #include "base/ExceptionReport.h"
@@ -73,8 +75,24 @@ bool Initial()
     UnitSeparateString.clear();
     bool hasDefaultUnit = false;
     Recordset rs;
+    // A file damaged past its first pages is found only here: it is said as the connection
+    // says it, not as a fault of the program.
+    bool damaged = false;
+    auto openRead = [&] {
+        try {
+            rs.open(sSQL, modConn::SharedConnection());
+        } catch (const DbError &error) {
+            if (error.number() != DbError::ServerUnreachable)
+                throw;
+            damaged = true;
+            modConn::CloseConnection();
+            modConn::ReportUnreachable(error);
+        }
+    };
     sSQL = QStringLiteral("SELECT * FROM [SS_SystemSetting] WHERE ID = 1 ");
-    proc.step([&] { rs.open(sSQL, modConn::SharedConnection()); });
+    proc.step(openRead);
+    if (damaged)
+        return false;
     if (!proc.left() && rs.isOpen() && !rs.eof()) {
         proc.step([&] { RoundLengthQty = modDB::NullToInteger(rs.value(QStringLiteral("RoundLengthQty"))); });
         proc.step([&] { RoundLengthAmount = modDB::NullToInteger(rs.value(QStringLiteral("RoundLengthAmount"))); });
@@ -89,7 +107,13 @@ bool Initial()
 
     sSQL = QStringLiteral("SELECT MeasurementUnitID, MeasurementUnitName, UnitSeparateString ")
         + QStringLiteral("FROM [BC_MeasurementUnit] WHERE (SystemDefaultUnit = 1) ");
-    proc.step([&] { rs.open(sSQL, modConn::SharedConnection()); });
+    bool unitsRead = false;
+    proc.step([&] {
+        openRead();
+        unitsRead = rs.isOpen();
+    });
+    if (damaged)
+        return false;
     if (!proc.left() && rs.isOpen()) {
         hasDefaultUnit = !rs.eof();
         if (hasDefaultUnit) {
@@ -103,7 +127,8 @@ bool Initial()
     }
     rs.close();
     modConn::CloseConnection();
-    if (proc.left())
+    // Units that could not be read are no missing default unit: no settings window before login.
+    if (proc.left() || !unitsRead)
         return false;
     if (!hasDefaultUnit) {
         showNoDefaultUnit();

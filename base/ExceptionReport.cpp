@@ -45,7 +45,7 @@ qint16 ReportException(const DbError *error, const QString &detail)
                       modUI::Exclamation, QStringLiteral("無法寫入"));
         return 3;
     }
-    const QString text = ComposeExceptionText(error, detail);
+    const QString text = HideSecrets(ComposeExceptionText(error, detail));
     if (responder())
         return responder()(text);
     if (window())

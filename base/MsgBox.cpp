@@ -1,5 +1,7 @@
 #include "base/MsgBox.h"
 
+#include "base/modMain.h"
+
 namespace modUI {
 namespace {
 
@@ -17,8 +19,9 @@ MsgBoxResponder &window()
 
 } // namespace
 
-int MsgBox(const QString &prompt, int style, const QString &title)
+int MsgBox(const QString &shown, int style, const QString &title)
 {
+    const QString prompt = modMain::HideSecrets(shown);
     if (responder())
         return responder()({prompt, style, title});
     if (window())

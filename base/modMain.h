@@ -29,6 +29,8 @@ extern QString ExceptionDetail;
 void SetFixedValues();
 // ConnectString for the current ServerIP.
 QString ComposeConnectString();
+// The text with the shared login's password masked: no report or message ever shows it.
+QString HideSecrets(const QString &text);
 
 } // namespace modMain
 

@@ -36,6 +36,19 @@ QString ComposeConnectString()
         + ServerIP;
 }
 
+QString HideSecrets(const QString &text)
+{
+    const QString key = QStringLiteral("Qfqgzxii=");
+    const qsizetype at = LoginCredentials.indexOf(key, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return text;
+    const qsizetype from = at + key.size();
+    const QString password = LoginCredentials.mid(from, LoginCredentials.indexOf(u';', from) - from);
+    if (password.isEmpty() || !text.contains(password))
+        return text;
+    return QString(text).replace(password, QStringLiteral("********"));
+}
+
 } // namespace modMain
 
 qint16 modMain::ArrayItemInteger(const QVariantList *array, int index)

@@ -84,7 +84,7 @@ int main(int argc, char *argv[])
     modConn::ResetSharedConnection();
 
     const DocumentReports::HeadValues head{QStringLiteral("綠鮮蔬果行"),
-                                           QStringLiteral("2026/12/04"), QStringLiteral("好市場"), {}, {}};
+                                           QStringLiteral("2026/12/04"), QStringLiteral("好市場"), {}, {}, {}};
     const double note = best([&] {
         preview(DocumentReports::Fill(DocumentReports::Kind::OutOrder, QStringLiteral("Q1"), head));
     });

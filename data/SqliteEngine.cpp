@@ -327,6 +327,10 @@ void SqliteEngine::fail(int code) const
     case SQLITE_READONLY:
         throw DbError(DbError::DatabaseReadOnly,
                       QStringLiteral("資料庫檔案是唯讀的，無法寫入。"), Source);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: // a file damaged past its first pages is found only when read
+        SqlTrace::failed(QString::fromUtf8(sqlite3_errstr(code)));
+        throw DbError(DbError::ServerUnreachable, openFailure(code & 0xff) + m_path, Source);
     default:
         break;
     }

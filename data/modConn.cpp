@@ -66,6 +66,13 @@ void ResetSharedConnection()
     TransactionDepth = 0;
 }
 
+void ReportUnreachable(const DbError &error)
+{
+    modUI::MsgBox(unreachableMessage(error), modUI::Critical, QStringLiteral("開啟資料庫"));
+    if (unreachableHook())
+        unreachableHook()();
+}
+
 bool OpenConnection()
 {
     Connection &connection = SharedConnection();
@@ -79,9 +86,7 @@ bool OpenConnection()
             return true;
         } catch (const DbError &error) {
             if (error.number() == DbError::ServerUnreachable) {
-                modUI::MsgBox(unreachableMessage(error), modUI::Critical, QStringLiteral("開啟資料庫"));
-                if (unreachableHook())
-                    unreachableHook()();
+                ReportUnreachable(error);
                 return false;
             }
             modMain::ExceptionDetail = QStringLiteral("例外程序　　　　：modConn.OpenConnection")

@@ -5,6 +5,7 @@
 #include <functional>
 
 class Connection;
+class DbError;
 
 // The shared connection: opened around every operation, kept open by an outer one.
 namespace modConn {
@@ -23,6 +24,8 @@ bool IsSqlite();
 void SetUnreachableHook(std::function<void()> hook);
 
 bool OpenConnection();
+// The message of a database that can't be used (unreachable, or a damaged file), then the hook.
+void ReportUnreachable(const DbError &error);
 void CloseConnection();
 // Whether the database can be opened now; when not, the failure has been reported.
 bool DatabaseReachable();

@@ -13,6 +13,18 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+// A day is shown as every other window shows it (2026/12/12), without a midnight time.
+QString shownText(const QVariant &value)
+{
+    if (value.metaType().id() == QMetaType::QDateTime && value.toDateTime().time() == QTime(0, 0))
+        return value.toDateTime().toString(QStringLiteral("yyyy/MM/dd"));
+    return modDB::NullToString(value);
+}
+
+} // namespace
+
 frmAP_ModSelectItem::frmAP_ModSelectItem(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint)
@@ -108,7 +120,7 @@ void frmAP_ModSelectItem::FormRefresh()
             ++m_recordCount;
             QStringList texts;
             for (int c = 0; c < rs.fieldCount(); ++c)
-                texts << modDB::NullToString(rs.value(c));
+                texts << shownText(rs.value(c));
             texts[0] = texts[0].trimmed();
             items << new QTreeWidgetItem(texts);
         }

@@ -3,6 +3,8 @@
 #include "app/Screens.h"
 #include "app/StartUp.h"
 #include "base/modMain.h"
+#include "data/modConn.h"
+#include "data/modDB.h"
 #include "print/PrintSettings.h"
 #include "tests/support/ModalCloser.h"
 #include "tests/support/Responders.h"
@@ -34,6 +36,8 @@ private Q_SLOTS:
     void serverAddressReadAsWritten();
     void operatingSystemUser();
     void printOffsetsKeptPerComputer();
+    void sharedPasswordNeverShown();
+    void damagedFileIsSaidSo();
 
 private:
     std::unique_ptr<TemporarySettings> m_settings;
@@ -267,6 +271,59 @@ void tst_StartUp::printOffsetsKeptPerComputer()
              QStringLiteral("-3"));
     QCOMPARE(again.findChild<QLineEdit *>(QStringLiteral("txtPrintTFOffsetLeft"))->text(),
              QStringLiteral("45"));
+}
+
+// The settings row can't be read: the start-up's report names the connection, never the shared
+// login's password, in what it shows and what it copies.
+void tst_StartUp::sharedPasswordNeverShown()
+{
+    StoredDatabase s;
+    s.db.exec(QStringLiteral("DROP TABLE SS_SystemSetting;"));
+    Responders responders;
+    modMain::Initial();
+    QVERIFY(!responders.reports.isEmpty());
+    const QString password = QStringLiteral("IRINIAUHT");
+    QVERIFY(modMain::LoginCredentials.contains(password));
+    for (const QString &report : responders.reports) {
+        QVERIFY2(report.contains(QStringLiteral("ConnectString")), qPrintable(report));
+        QVERIFY2(!report.contains(password), qPrintable(report));
+    }
+    for (const auto &box : responders.boxes)
+        QVERIFY(!box.prompt.contains(password));
+}
+
+// A file damaged past its first pages: the connection's message for a damaged file, no report
+// of a fault, and no settings window but the client settings before anyone logged in.
+void tst_StartUp::damagedFileIsSaidSo()
+{
+    StoredDatabase s;
+    QList<qint64> pages; // where the settings row and the units are kept
+    for (const char *table : {"SS_SystemSetting", "BC_MeasurementUnit"})
+        pages << modDB::GetLong(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '") +
+                                QLatin1String(table) + QStringLiteral("'"));
+    const qint64 pageSize = modDB::GetLong(QStringLiteral("PRAGMA page_size"));
+    modConn::ResetSharedConnection();
+    {
+        QFile file(s.db.path());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        for (qint64 page : pages) {
+            QVERIFY(page > 1);
+            file.seek((page - 1) * pageSize);
+            file.write(QByteArray(int(pageSize), char(0x5A)));
+        }
+    }
+    Responders responders;
+    QVERIFY(!modMain::Initial());
+    QVERIFY2(responders.reports.isEmpty(), qPrintable(responders.reports.value(0)));
+    QCOMPARE(responders.boxes.size(), 1);
+    QCOMPARE(responders.boxes.first().title, QStringLiteral("開啟資料庫"));
+    QVERIFY2(responders.boxes.first().prompt.contains(QStringLiteral("資料庫檔案已損毀")),
+             qPrintable(responders.boxes.first().prompt));
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        QVERIFY(!(w->isVisible() && w->objectName() == QLatin1String("frmST_SettingSystem")));
+        if (w->objectName() == QLatin1String("frmST_SettingClient"))
+            w->close();
+    }
 }
 
 QTEST_MAIN(tst_StartUp)
