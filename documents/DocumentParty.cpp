@@ -53,7 +53,7 @@ DocumentWindow::PartyRow DocumentWindow::createPartyRow(const QString &caption, 
         modUI::CreatePickButton(p.row, QStringLiteral("cmdSelect%1").arg(QLatin1String(party)));
     p.name = modUI::CreateValuePanel(p.row, 0);
     p.name->setObjectName(QStringLiteral("ssp%1Name").arg(QLatin1String(party)));
-    p.name->setMinimumWidth(200);
+    p.name->setMinimumWidth(160);
     const bool customer = qstrcmp(party, "Customer") == 0;
     m_partyCodeLabel = customer ? QStringLiteral("客戶代碼") : QStringLiteral("廠商代碼");
     m_partyExists = customer ? &modDB_TORVO::IsCustomerID : &modDB_TORVO::IsSupplierID;

@@ -196,11 +196,13 @@ void DocumentWindow::createLayout()
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_toolBar);
     layout->addLayout(body, 1);
-    // The whole line shows without scrolling sideways.
+    // The whole line shows without scrolling sideways where the screen has the room; on a
+    // 1024×768 screen the window still fits, and the lines scroll.
     int width = 0;
     for (const Column &column : m_definition.columns)
         width += FlexGrid::twipsToPixels(column.twips);
-    m_grid->setMinimumSize(width + 24, 320);
+    m_grid->setPreferredSize(QSize(width + 24, 320));
+    m_grid->setMinimumSize(qMin(width + 24, 640), 320);
 }
 
 void DocumentWindow::showEvent(QShowEvent *event)

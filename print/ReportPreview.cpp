@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
+#include <QScreen>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QToolBar>
@@ -111,7 +112,9 @@ void ShowPreview(const PagedDocument &document, QWidget *parent)
         QObject::connect(save, &QAction::triggered, &dialog,
                          [&document, &dialog] { savePdfFromPreview(document, &dialog); });
     }
-    dialog.resize(900, 960);
+    // A page's height where the screen has it, and never more than the screen (1024×768 too).
+    const QRect screen = dialog.screen() ? dialog.screen()->availableGeometry() : QRect(0, 0, 900, 960);
+    dialog.resize(qMin(900, screen.width() - 20), qMin(960, screen.height() - 40));
     dialog.exec();
 }
 

@@ -283,12 +283,14 @@ void ReportWindow::fillGrid(const QString &sql, int cols, int fixedRows, const R
     m_grid->scrollToTop(); // a new run is read from its start
 }
 
-int ReportWindow::columnsWidth(const QList<ReportColumn> &columns)
+void ReportWindow::fitColumns(const QList<ReportColumn> &columns, int height)
 {
     int twips = 0;
     for (const ReportColumn &column : columns)
         twips += column.twips;
-    return FlexGrid::twipsToPixels(twips) + 40;
+    const int width = FlexGrid::twipsToPixels(twips) + 40;
+    m_grid->setPreferredSize(QSize(width, height));
+    m_grid->setMinimumSize(qMin(width, 900), height);
 }
 
 void ReportWindow::writeLayout(const QList<ReportColumn> &columns)

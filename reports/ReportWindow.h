@@ -51,8 +51,9 @@ protected:
     // Writes into a row the sums of the columns' figures as the data rows show them, rounded
     // to the amount decimals.
     void writeColumnTotals(int rowIndex, std::initializer_list<int> cols);
-    // The width a grid needs to show every column at its size, with its frame and scroll bar.
-    static int columnsWidth(const QList<ReportColumn> &columns);
+    // The grid asks for every column at its size, with its frame and scroll bar, and needs no
+    // more than a 1024×768 screen has.
+    void fitColumns(const QList<ReportColumn> &columns, int height);
     // Headers, widths, alignment and merges; header cells centred, a totals row aligned as its
     // column.
     void writeLayout(const QList<ReportColumn> &columns);

@@ -32,7 +32,7 @@ frmRP_CustomerOrderInSupplier::frmRP_CustomerOrderInSupplier(QWidget *parent)
     : ReportWindow(QStringLiteral("frmRP_CustomerOrderInSupplier"),
                    QStringLiteral("客戶訂購產品單據明細表"), parent)
 {
-    grid()->setMinimumSize(columnsWidth(Layout), FlexGrid::twipsToPixels(10176) - 200);
+    fitColumns(Layout, FlexGrid::twipsToPixels(10176) - 200);
     build(createFilters());
 }
 

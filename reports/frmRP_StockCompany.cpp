@@ -59,7 +59,7 @@ constexpr int CategoryCol = 14;
 frmRP_StockCompany::frmRP_StockCompany(QWidget *parent)
     : ReportWindow(QStringLiteral("frmRP_StockCompany"), QStringLiteral("公司庫存表"), parent)
 {
-    grid()->setMinimumSize(columnsWidth(Columns), 420);
+    fitColumns(Columns, 420);
     build(nullptr);
 }
 

@@ -50,7 +50,7 @@ frmRP_SupplierInCustomerOrder::frmRP_SupplierInCustomerOrder(QWidget *parent)
     : ReportWindow(QStringLiteral("frmRP_SupplierInCustomerOrder"),
                    QStringLiteral("供應廠商產品訂購分析表"), parent)
 {
-    grid()->setMinimumSize(columnsWidth(Layout), 420);
+    fitColumns(Layout, 420);
     build(createSupplierFilter(m_supplier, m_supplierName));
 }
 

@@ -85,6 +85,13 @@ public:
     // Redraw off gathers changes; on shows them at once.
     bool redraw() const;
     void setRedraw(bool on);
+    // The size the grid asks for, e.g. room for every column; it may be given less (a small
+    // screen), its minimum size is what it can't do without.
+    void setPreferredSize(const QSize &size) { m_preferredSize = size; updateGeometry(); }
+    QSize sizeHint() const override
+    {
+        return m_preferredSize.isValid() ? m_preferredSize : QTableView::sizeHint();
+    }
     // Redraw off while it lives, and back as it was however the scope ends (a failed read too).
     class RedrawOff
     {
@@ -148,6 +155,7 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
+    QSize m_preferredSize;
     void connectSignals();
     void headerReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                         const QPoint &pos);

@@ -3,6 +3,9 @@
 #include "ui/KeyPreview.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QDialog>
 #include <QHash>
 #include <QLocale>
@@ -62,9 +65,23 @@ void applyReadableLockedFields()
 
 } // namespace
 
+// Qt's own texts in Chinese: the copy carried inside the program, else the system's.
+static void installQtTranslation(QApplication &app)
+{
+    auto *translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral(":/translations/qtbase_zh_TW.qm")) ||
+        translator->load(QStringLiteral("qtbase_zh_TW"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
 void ApplyProgramSetUp(QApplication &app)
 {
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan));
+    installQtTranslation(app);
+    app.setWindowIcon(QIcon(QStringLiteral(":/app/verdalo.png")));
     applyReadableLockedFields();
     app.installEventFilter(new FocusReturnFilter(&app));
     InstallProgramKeys();

@@ -151,6 +151,10 @@ void tst_MainWindow::childWindows()
     QWidget *window = child->widget();
     QVERIFY(window->windowTitle().startsWith(caption));
     QCOMPARE(child->pos(), QPoint(0, 0));
+    // Whole on a 1024×768 screen, below the menu and inside the main window's own frame.
+    const QSize least = child->minimumSizeHint().expandedTo(child->minimumSize());
+    QVERIFY2(least.width() <= 1000 && least.height() <= 680,
+             qPrintable(QStringLiteral("%1×%2").arg(least.width()).arg(least.height())));
     if (!window->inherits("DocumentWindow"))
         QVERIFY(!(child->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     window->findChild<QAction *>(QStringLiteral("Quit"))->trigger();
