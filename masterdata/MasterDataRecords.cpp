@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -71,6 +72,32 @@ void MasterDataWindow::formLoad()
     proc.step([&] { subFormListRefresh(); });
     proc.step([&] { subFormLoadFirst(); });
     proc.step([&] { subFormCaptionRefresh(); });
+}
+
+// A record shows what it stores even where that choice is no longer offered (a unit taken out of
+// use): the choice joins the list for this record only, so that a save can keep it.
+void MasterDataWindow::showStoredChoice(const Field &field, const QVariant &value)
+{
+    auto *combo = static_cast<QComboBox *>(field.control);
+    for (int i = combo->count() - 1; i >= 0; --i)
+        if (combo->itemData(i, RetiredChoiceRole).toBool())
+            combo->removeItem(i);
+    const qint32 id = modDB::NullToLong(value);
+    static const QRegularExpression table(QStringLiteral(R"(FROM\s+\[([^\]]+)\])"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch from = table.match(field.statement);
+    if (value.isValid() && !value.isNull() && combo->findData(id) < 0 && from.hasMatch()) {
+        const QString name = modDB::GetString(
+            QStringLiteral("SELECT ") + combo->property("shownColumn").toString() +
+            QStringLiteral(" FROM [") + from.captured(1) + QStringLiteral("] WHERE (") +
+            combo->property("boundColumn").toString() + QStringLiteral(" = ") +
+            QString::number(id) + QStringLiteral(") "));
+        if (!name.isEmpty()) {
+            combo->addItem(name, id);
+            combo->setItemData(combo->count() - 1, true, RetiredChoiceRole);
+        }
+    }
+    setComboValue(combo, id);
 }
 
 void MasterDataWindow::fillCombos()
@@ -235,7 +262,7 @@ void MasterDataWindow::readFields(const Recordset &rs)
             break;
         }
         case FieldKind::DataCombo:
-            setComboValue(static_cast<QComboBox *>(field.control), modDB::NullToLong(value));
+            showStoredChoice(field, value);
             break;
         case FieldKind::Password:
             static_cast<QLineEdit *>(field.control)->setText(modMain::DecodePassword(modDB::NullToString(value)));

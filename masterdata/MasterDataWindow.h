@@ -177,6 +177,8 @@ private:
     void addRow(const QString &label, QWidget *control);
     void addField(QWidget *control, const QString &column, FieldKind kind, const QString &statement = {});
     Field *fieldOf(QWidget *control);
+    void showStoredChoice(const Field &field, const QVariant &value);
+    static constexpr int RetiredChoiceRole = Qt::UserRole + 1;
     const Field *fieldOf(QWidget *control) const;
     bool keptAsLoaded(const Field &field) const;
     void refreshRecordButtons();

@@ -36,6 +36,7 @@ private Q_SLOTS:
     void existingCodeRefused();
     void supplierPickerOnlyWhileEditing();
     void closingWhileEditingDropsTheInput();
+    void retiredUnitStaysWithItsProducts();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -349,6 +350,30 @@ void tst_Product::closingWhileEditingDropsTheInput()
     QVERIFY(responders.boxes.isEmpty());
     QCOMPARE(modDB::GetString(QStringLiteral("SELECT SupplierID FROM [BF_Product] WHERE ProductID = 'P001'")),
              QStringLiteral("S001"));
+}
+
+// A unit taken out of use stays the unit of the products that have it: shown, and kept by a save;
+// it is only no longer offered, to another product or a new one.
+void tst_Product::retiredUnitStaysWithItsProducts()
+{
+    m_db->exec(QStringLiteral("UPDATE BC_MeasurementUnit SET InActive = 1 WHERE MeasurementUnitID = 10;"));
+    Responders responders;
+    frmBF_Product window;
+    QVERIFY(showActive(window));
+    selectProduct(window, QStringLiteral("P001"));
+    const QString retired = modDB::GetString(
+        QStringLiteral("SELECT MeasurementUnitName FROM BC_MeasurementUnit WHERE MeasurementUnitID = 10"));
+    QCOMPARE(unitCombo(window)->currentText(), retired);
+    QLineEdit *price = priceBeingEdited(window);
+    price->setText(QStringLiteral("15"));
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
+    QCOMPARE(modDB::GetString(QStringLiteral("SELECT MeasurementUnitID || ':' || Price FROM [BF_Product] "
+                                             "WHERE ProductID = 'P001'")),
+             QStringLiteral("10:15"));
+    selectProduct(window, QStringLiteral("P002"));
+    QCOMPARE(unitCombo(window)->findData(10), -1);
+    QVERIFY(responders.reports.isEmpty());
 }
 
 QTEST_MAIN(tst_Product)
