@@ -104,6 +104,9 @@ void MasterDataWindow::showEvent(QShowEvent *event)
         frame->move(0, 0);
     }
     formLoad();
+    // The window opens in browse mode with the keys in its list, not on a page's tab.
+    if (m_list->isEnabled())
+        m_list->setFocus(Qt::OtherFocusReason);
 }
 
 void MasterDataWindow::toolBarClicked(const QString &key)

@@ -5,6 +5,7 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TopLevelWindows.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -151,6 +152,12 @@ void tst_MainWindow::childWindows()
     QWidget *window = child->widget();
     QVERIFY(window->windowTitle().startsWith(caption));
     QCOMPARE(child->pos(), QPoint(0, 0));
+    if (window->inherits("MasterDataWindow")) { // browse mode: the keys are in the list
+        QApplication::setActiveWindow(&frame);
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QVERIFY2(qobject_cast<QAbstractItemView *>(QApplication::focusWidget()),
+                 QApplication::focusWidget()->metaObject()->className());
+    }
     // Whole on a 1024×768 screen, below the menu and inside the main window's own frame.
     const QSize least = child->minimumSizeHint().expandedTo(child->minimumSize());
     QVERIFY2(least.width() <= 1000 && least.height() <= 680,
