@@ -182,6 +182,10 @@ QWidget *BillingWindow::createPeriodRow()
                              static_cast<QWidget *>(new QLabel(QStringLiteral("～"), row)),
                              static_cast<QWidget *>(m_date2), static_cast<QWidget *>(end)})
         line->addWidget(control);
+    // Tab follows the screen: the start date and its button, then the end date and its button.
+    QWidget::setTabOrder(m_date1, begin);
+    QWidget::setTabOrder(begin, m_date2);
+    QWidget::setTabOrder(m_date2, end);
     line->addStretch();
     modUI::OnLeaving(m_date1, [this] { fillEnd(); });
     connect(begin, &QPushButton::clicked, this, [this] {
@@ -240,6 +244,15 @@ void BillingWindow::fillStart(const QString &baseDate)
                              ? baseDate
                              : modDB::GetServerTime().toString(QStringLiteral("yyyy/MM/dd"));
     m_date1->setText(modSystem_TORVO::GetPeriodStartDate(m_paymentType, base));
+}
+
+// The period the rows were read for: without both dates, every date.
+QString BillingWindow::periodCaption() const
+{
+    const bool both = modSystem_TORVO::DateFromText(m_date1->text().trimmed()).isValid() &&
+                      modSystem_TORVO::DateFromText(m_date2->text().trimmed()).isValid();
+    return both ? m_date1->text() + QStringLiteral(" ～ ") + m_date2->text()
+                : QStringLiteral("全部日期");
 }
 
 void BillingWindow::fillEnd()
@@ -367,20 +380,30 @@ bool BillingWindow::manyDocuments() const
     return m_party.isEmpty() && (!from.isValid() || !to.isValid() || from.daysTo(to) > 62);
 }
 
-// A date box holding no real day would drop the period and bill every month.
+// A date box holding no real day would drop the period and bill every month; a period that
+// ends before it starts would bill nothing. (Both boxes left empty, or one, bill every date.)
 bool BillingWindow::periodIsValid()
 {
+    const QString twoLines = QLatin1String(modMain::CRLF) + QLatin1String(modMain::CRLF);
+    auto refuse = [](const QString &message, QLineEdit *box) {
+        modUI::MsgBox(message, modUI::Exclamation, QStringLiteral("欄位驗證"));
+        modUI::SetFocusTextBox(box, true);
+        return false;
+    };
     for (QLineEdit *box : {m_date1, m_date2}) {
         const QString text = box->text().trimmed();
         if (text.isEmpty() || modSystem_TORVO::DateFromText(text).isValid())
             continue;
-        modUI::MsgBox(QStringLiteral("「單據日期：") + text + QStringLiteral("」不正確") +
-                          QLatin1String(modMain::CRLF) + QLatin1String(modMain::CRLF) +
-                          QStringLiteral("請輸入正確的日期，例如 2026/11/30"),
-                      modUI::Exclamation, QStringLiteral("欄位驗證"));
-        modUI::SetFocusTextBox(box, true);
-        return false;
+        return refuse(QStringLiteral("「單據日期：") + text + QStringLiteral("」不正確") +
+                          twoLines + QStringLiteral("請輸入正確的日期，例如 2026/11/30"),
+                      box);
     }
+    const QDate from = modSystem_TORVO::DateFromText(m_date1->text().trimmed());
+    const QDate to = modSystem_TORVO::DateFromText(m_date2->text().trimmed());
+    if (from.isValid() && to.isValid() && from > to)
+        return refuse(QStringLiteral("「單據日期」的迄日早於起日") + twoLines +
+                          QStringLiteral("請重新輸入"),
+                      m_date2);
     return true;
 }
 
@@ -467,8 +490,7 @@ modVBA_Excel::ExportSettings BillingWindow::exportSettings() const
     settings.captionLines = {exportName(), m_definition.nameCaption + QStringLiteral("：") +
                                                m_name->text(),
                              QStringLiteral("付款方式：") + m_payment->text(),
-                             QStringLiteral("單據日期：") + m_date1->text() +
-                                 QStringLiteral(" ～ ") + m_date2->text()};
+                             QStringLiteral("單據日期：") + periodCaption()};
     settings.columnMask = detail ? 471 : 259;
     settings.columnWidths = detail ? QList<double>{18, 14} : QList<double>{18, 14, 50};
     settings.textColumns = detail ? QList<int>{0, 2, 3} : QList<int>{0}; // codes and names

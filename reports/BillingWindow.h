@@ -50,6 +50,7 @@ private:
     void fillStart(const QString &baseDate);
     void fillEnd();
     bool periodIsValid();
+    QString periodCaption() const;
     QString lineAmount() const;
     QString mainStatement(bool detail) const;
     QString documentsStatement() const;

@@ -190,6 +190,8 @@ bool ReportWindow::keyPreview(QKeyEvent *event)
         toolBarClicked(QStringLiteral("Quit"));
     else if (event->key() == Qt::Key_F5)
         runReport();
+    else if (event->key() == Qt::Key_E && event->modifiers() == Qt::ControlModifier)
+        subConverExcel(); // the export without the mouse
     else
         return false;
     return true;
@@ -275,9 +277,9 @@ void ReportWindow::fillGrid(const QString &sql, int cols, int fixedRows, const R
     resetGrid(cols, fixedRows, fixedRows);
     m_recordCount = 0;
     m_ran = true;
-    ++m_runs;
     if (!modConn::OpenConnection())
         return;
+    ++m_runs; // a run that could not read leaves nothing to describe
     m_recordCount = m_grid->fillFromStatement(sql, modConn::SharedConnection(), rowsRead);
     modConn::CloseConnection();
     m_grid->scrollToTop(); // a new run is read from its start

@@ -253,6 +253,8 @@ bool frmBF_ProductPriceList::keyPreview(QKeyEvent *event)
         subFormRefresh();
     else if (key == Qt::Key_S && event->modifiers() & Qt::ControlModifier)
         subFormSave();
+    else if (key == Qt::Key_E && event->modifiers() == Qt::ControlModifier)
+        toolBarClicked(QStringLiteral("Export")); // the export without the mouse, as in the reports
     else
         return false;
     return true;

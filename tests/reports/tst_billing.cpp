@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QMap>
 #include <QDir>
+#include <QFile>
 #include <QScrollBar>
 #include <QLabel>
 #include <QProgressDialog>
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void exportDescribesItsRows();
     void retypedPartyRunsWhatTheBoxShows();
     void datesSortAsDates();
+    void removedFileSaidOncePerRun();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -73,6 +75,13 @@ namespace {
 QLineEdit *box(QWidget &window, const char *name)
 {
     return window.findChild<QLineEdit *>(QLatin1String(name));
+}
+
+QString lastExport(const QTemporaryDir &dir, const QString &name)
+{
+    const QStringList files =
+        QDir(dir.path()).entryList({name + QStringLiteral("_*.xlsx")}, QDir::Files, QDir::Name);
+    return files.isEmpty() ? QString() : dir.filePath(files.last());
 }
 
 void choose(QWidget &window, const char *codeBox, const QString &code, const QString &from,
@@ -239,7 +248,13 @@ void tst_Billing::periodConditions()
     if (documents.isEmpty()) {
         button(window, "Export")->trigger();
         QCOMPARE(responders.boxes.last().prompt, QStringLiteral("無資料，無法列印！"));
+        return;
     }
+    button(window, "Export")->trigger(); // its caption claims no period the rows don't keep
+    const WorkbookCells sheet(lastExport(m_exports, QStringLiteral("客戶應收結帳查詢")));
+    QCOMPARE(sheet.cell(QStringLiteral("A5")).value,
+             to.isEmpty() ? QStringLiteral("單據日期：全部日期")
+                          : QStringLiteral("單據日期：2026/12/01 ～ ") + to);
 }
 
 void tst_Billing::supplierExport()
@@ -273,12 +288,6 @@ void tst_Billing::supplierExport()
 namespace {
 
 // The last workbook exported under a report's name (its time is in the file's name).
-QString lastExport(const QTemporaryDir &dir, const QString &name)
-{
-    const QStringList files =
-        QDir(dir.path()).entryList({name + QStringLiteral("_*.xlsx")}, QDir::Files, QDir::Name);
-    return files.isEmpty() ? QString() : dir.filePath(files.last());
-}
 
 } // namespace
 
@@ -640,18 +649,22 @@ void tst_Billing::invalidDateIsRefused_data()
     QTest::addColumn<bool>("customers");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("date");
-    QTest::newRow("receivables, no 31st of November") << true << "txtDate2" << "2026/11/31";
-    QTest::newRow("receivables, no 30th of February") << true << "txtDate1" << "2026/02/30";
-    QTest::newRow("payables, no 13th month") << false << "txtDate2" << "2026/13/01";
+    QTest::addColumn<QString>("prompt"); // empty: the date is named as not a day
+    QTest::newRow("receivables, no 31st of November") << true << "txtDate2" << "2026/11/31" << "";
+    QTest::newRow("receivables, no 30th of February") << true << "txtDate1" << "2026/02/30" << "";
+    QTest::newRow("payables, no 13th month") << false << "txtDate2" << "2026/13/01" << "";
+    QTest::newRow("payables, the end before the start")
+        << false << "txtDate2" << "2026/11/30" << "「單據日期」的迄日早於起日\r\n\r\n請重新輸入";
 }
 
-// A date box holding no real day is refused by name, the keys back in it; the bill of the
-// last run stays as it was, its export too.
+// A date box holding no real day, half a period or a period ending before it starts is refused,
+// the keys back in the box; the bill of the last run stays as it was, its export too.
 void tst_Billing::invalidDateIsRefused()
 {
     QFETCH(bool, customers);
     QFETCH(QString, box);
     QFETCH(QString, date);
+    QFETCH(QString, prompt);
     Responders responders;
     std::unique_ptr<QWidget> window;
     if (customers)
@@ -670,8 +683,9 @@ void tst_Billing::invalidDateIsRefused()
     press(*window, Qt::Key_F5);
     QCOMPARE(responders.boxes.size(), 1);
     QCOMPARE(responders.boxes.first().prompt,
-             QStringLiteral("「單據日期：") + date +
-                 QStringLiteral("」不正確\r\n\r\n請輸入正確的日期，例如 2026/11/30"));
+             !prompt.isEmpty() ? prompt
+                               : QStringLiteral("「單據日期：") + date +
+                                     QStringLiteral("」不正確\r\n\r\n請輸入正確的日期，例如 2026/11/30"));
     QCOMPARE(QApplication::focusWidget(), dateBox);
     QCOMPARE(column(*window, 0), shown);
     QCOMPARE(window->windowTitle(), title);
@@ -740,6 +754,27 @@ void tst_Billing::datesSortAsDates()
     Q_EMIT grid(window)->mouseUp(Qt::LeftButton, Qt::NoModifier, 0, 1);
     QCOMPARE(column(window, 1),
              (QStringList{"", "2026/11/21", "2026/11/20", "2026/11/13", "2026/11/2"}));
+}
+
+// The database file gone while the window is open: one F5, one message.
+void tst_Billing::removedFileSaidOncePerRun()
+{
+    Responders responders;
+    frmPB_CustomerOutOrder window;
+    QVERIFY(showActive(window));
+    choose(window, "txtCustomerID", QStringLiteral("C001"), QStringLiteral("2026/12/01"),
+           QStringLiteral("2026/12/31"));
+    press(window, Qt::Key_F5);
+    const QString moved = m_db->path() + QStringLiteral(".moved");
+    QVERIFY(QFile::rename(m_db->path(), moved));
+    press(window, Qt::Key_F5);
+    QCOMPARE(responders.boxes.size(), 1);
+    QCOMPARE(responders.boxes.first().title, QStringLiteral("開啟資料庫"));
+    QVERIFY(responders.reports.isEmpty());
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmST_SettingClient"))
+            w->close();
+    QVERIFY(QFile::rename(moved, m_db->path()));
 }
 
 QTEST_MAIN(tst_Billing)

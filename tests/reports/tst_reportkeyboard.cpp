@@ -9,6 +9,8 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -28,6 +30,7 @@ private Q_SLOTS:
     void enterGoesOnToTheRun_data();
     void enterGoesOnToTheRun();
     void everyColumnInSight();
+    void ctrlEExports();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -183,6 +186,24 @@ void tst_ReportKeyboard::everyColumnInSight()
                                 .arg(needed)
                                 .arg(flex->viewport()->width())));
     }
+}
+
+// The export without the mouse: Ctrl+E writes the workbook of the run.
+void tst_ReportKeyboard::ctrlEExports()
+{
+    QTemporaryDir exports;
+    qputenv("VERDALO_EXPORT_DIR", exports.path().toUtf8());
+    Responders responders;
+    frmAP_Main frame;
+    QVERIFY(MasterDataTest::showActive(frame));
+    QWidget *window = open(frame, QStringLiteral("mnuPB_CustomerOutOrder"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("C005"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
+    QVERIFY(window);
+    QCOMPARE(QDir(exports.path()).entryList({QStringLiteral("*.xlsx")}, QDir::Files).size(), 1);
+    QCOMPARE(responders.boxes.size(), 1); // the export's own word that it is done
+    QVERIFY(responders.boxes.first().prompt.startsWith(QStringLiteral("Excel轉檔列印結束")));
 }
 
 QTEST_MAIN(tst_ReportKeyboard)
