@@ -102,6 +102,9 @@ void frmBF_User::recordLoaded()
 void frmBF_User::modeChanged(bool edit)
 {
     m_verify->setEnabled(edit);
+    // The stored password is never shown: an empty box keeps it.
+    m_password->setPlaceholderText(edit && !isAddingNew() ? QStringLiteral("（留空則不變更密碼）")
+                                                          : QString());
     if (edit)
         return;
     m_matchOK->hide();

@@ -1,5 +1,5 @@
-// The users window: accounts with their stored password form, the match pictures, Esc as
-// the only key, and delete asking with account and name.
+// The users window: accounts with their hashed passwords that are never shown, the match
+// pictures, Esc as the only key, and delete asking with account and name.
 #include "base/Password.h"
 #include "base/modMain.h"
 #include "data/modDB.h"
@@ -25,6 +25,9 @@ private Q_SLOTS:
     void newPasswordReplaces();
     void accountComparedWithAccounts_data();
     void accountComparedWithAccounts();
+    void storedPasswordNeverShown();
+    void newPasswordStoredHashed_data();
+    void newPasswordStoredHashed();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -59,8 +62,8 @@ void tst_Users::addModifyDelete()
     QVERIFY(showActive(window));
     QCOMPARE(window.recordCount(), 3);
     QCOMPARE(text(window, "txtIdUser"), QStringLiteral("ANNA"));
-    QCOMPARE(text(window, "txtPWD"), QStringLiteral("abc")); // shown as typed, stored as digits
-    QCOMPARE(text(window, "txtPwdVerify"), QStringLiteral("abc"));
+    QCOMPARE(text(window, "txtPWD"), QString()); // a stored password is never shown
+    QCOMPARE(text(window, "txtPwdVerify"), QString());
 
     button(window, "AddNew")->trigger();
     box(window, "txtIdUser")->setText(QStringLiteral("BOB"));
@@ -78,9 +81,10 @@ void tst_Users::addModifyDelete()
     button(window, "Save")->trigger();
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
     QCOMPARE(modDB::GetString(QStringLiteral(
-                 "SELECT PWD || ':' || NameUser || ':' || IdUserAddNew FROM BF_User "
-                 "WHERE IdUser = 'BOB'")),
-             QStringLiteral("979899:鮑伯:SUPERVISOR"));
+                 "SELECT NameUser || ':' || IdUserAddNew FROM BF_User WHERE IdUser = 'BOB'")),
+             QStringLiteral("鮑伯:SUPERVISOR"));
+    QVERIFY(modMain::PasswordMatches(QStringLiteral("abc"), modDB::GetString(QStringLiteral(
+                 "SELECT PWD FROM BF_User WHERE IdUser = 'BOB'"))));
 
     button(window, "Modify")->trigger(); // the account is fixed, the caret waits in the password
     QVERIFY(!box(window, "txtIdUser")->isEnabled());
@@ -140,6 +144,13 @@ void tst_Users::untouchedPasswordKept()
     QCOMPARE(storedPassword("DOGGY"), QStringLiteral("100111103"));
     QCOMPARE(modMain::EncodePassword(QStringLiteral("dog")), storedPassword("DOGGY")); // logs in
     QVERIFY(responders.reports.isEmpty());
+
+    const QString hash = modMain::HashPassword(QStringLiteral("dog"));
+    m_db->exec(QStringLiteral("UPDATE BF_User SET PWD = '%1' WHERE IdUser = 'ANNA';").arg(hash));
+    pick(window, QStringLiteral("ANNA"));
+    button(window, "Modify")->trigger();
+    button(window, "Save")->trigger();
+    QCOMPARE(storedPassword("ANNA"), hash);
 }
 
 // Typed in both boxes, a new password replaces the stored one; what the login box refuses
@@ -160,7 +171,8 @@ void tst_Users::newPasswordReplaces()
     box(window, "txtNameUser")->setFocus();
     QVERIFY(pictureShown(window, "imgPwdOK"));
     button(window, "Save")->trigger();
-    QCOMPARE(storedPassword("DOGGY"), modMain::EncodePassword(QStringLiteral("cat")));
+    QVERIFY(storedPassword("DOGGY").startsWith(QLatin1String("$argon2id$")));
+    QVERIFY(modMain::PasswordMatches(QStringLiteral("cat"), storedPassword("DOGGY")));
 }
 
 void tst_Users::accountComparedWithAccounts_data()
@@ -189,6 +201,69 @@ void tst_Users::accountComparedWithAccounts()
                       : QStringLiteral(" 所建檔的「使用者帳號」已有重複\r\n\r\n請重新輸入"));
     QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM BF_User")), accepted ? 4 : 3);
     QCOMPARE(window.isEditing(), !accepted);
+}
+
+// Neither a digit form nor a hash reaches the boxes; modifying tells how to keep the password.
+void tst_Users::storedPasswordNeverShown()
+{
+    m_db->exec(QStringLiteral("UPDATE BF_User SET PWD = '%1' WHERE IdUser = 'DOGGY';")
+                   .arg(modMain::HashPassword(QStringLiteral("dog"))));
+    Responders responders;
+    frmBF_User window;
+    QVERIFY(showActive(window));
+    for (const char *account : {"ANNA", "DOGGY"}) {
+        pick(window, QString::fromLatin1(account));
+        QCOMPARE(text(window, "txtIdUser"), QString::fromLatin1(account));
+        QCOMPARE(text(window, "txtPWD"), QString());
+        QCOMPARE(text(window, "txtPwdVerify"), QString());
+    }
+    button(window, "Modify")->trigger();
+    QCOMPARE(text(window, "txtPWD"), QString());
+    QVERIFY(!box(window, "txtPWD")->placeholderText().isEmpty());
+    press(window, Qt::Key_Escape);
+    button(window, "AddNew")->trigger(); // a new account has no password to keep
+    QVERIFY(box(window, "txtPWD")->placeholderText().isEmpty());
+}
+
+// A password is stored as a salted hash; the empty password stays the empty text, which the
+// login takes for it.
+void tst_Users::newPasswordStoredHashed_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("other");
+    QTest::newRow("letters") << "abc" << "abd";
+    QTest::newRow("Chinese") << "菜園" << "菜圃";
+    QTest::newRow("spaces around are not stored") << " pw " << "p w";
+    QTest::newRow("empty") << "" << "x";
+    QTest::newRow("spaces only") << "   " << "x";
+}
+
+void tst_Users::newPasswordStoredHashed()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, other);
+    Responders responders;
+    frmBF_User window;
+    QVERIFY(showActive(window));
+    for (const char *account : {"BOB", "CAROL"}) {
+        button(window, "AddNew")->trigger();
+        box(window, "txtIdUser")->setText(QString::fromLatin1(account));
+        box(window, "txtPWD")->setText(password);
+        box(window, "txtPwdVerify")->setText(password);
+        button(window, "Save")->trigger();
+        QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
+    }
+    const QString stored = storedPassword("BOB");
+    QVERIFY(modMain::PasswordMatches(password.trimmed(), stored));
+    QVERIFY(!modMain::PasswordMatches(other, stored));
+    if (password.trimmed().isEmpty()) {
+        QCOMPARE(stored, QString());
+        return;
+    }
+    QVERIFY2(stored.startsWith(QLatin1String("$argon2id$")), qPrintable(stored));
+    QVERIFY(stored.size() <= 100); // BF_User.PWD is NVARCHAR(100)
+    QVERIFY(!stored.contains(modMain::EncodePassword(password.trimmed())));
+    QVERIFY(storedPassword("CAROL") != stored); // salted: one password, two hashes
 }
 
 QTEST_MAIN(tst_Users)
