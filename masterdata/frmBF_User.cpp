@@ -54,8 +54,9 @@ QLabel *picture(QWidget *parent, const char *name, QStyle::StandardPixmap icon)
 frmBF_User::frmBF_User(QWidget *parent)
     : MasterDataWindow(QStringLiteral("frmBF_User"), definition(), parent)
 {
+    // An account takes exactly what the login's account box takes, or no one could log in.
     m_account = addIdentifierBox(QStringLiteral("txtIdUser"), QStringLiteral("使用者帳號"),
-                                 modUI::KindFree);
+                                 modUI::KindLoginId);
     m_password = addTextField(QStringLiteral("txtPWD"), QStringLiteral("使用者密碼"),
                               QStringLiteral("PWD"), 16, modUI::KindPassword, FieldKind::Password);
     m_password->setEchoMode(QLineEdit::Password);
@@ -117,11 +118,25 @@ void frmBF_User::focusForModify()
     modUI::SetFocusTextBox(m_password, true);
 }
 
-// An account must be given and new; the database's key would refuse a second one anyway.
+// An account must be given, typeable at the login and new; the two password boxes must agree.
 bool frmBF_User::FormSaveCheck()
 {
     return checkRequired(m_account, requiredMessage(QStringLiteral("使用者帳號")))
-        && (!isAddingNew() || checkAccountFree());
+        && (!isAddingNew() || (checkAccountTypeable() && checkAccountFree()))
+        && checkPasswordsAgree();
+}
+
+// A text set without typing may hold what the login's account box refuses.
+bool frmBF_User::checkAccountTypeable()
+{
+    const QString refused = modUI::RefusedCharacters(m_account->text().trimmed(),
+                                                     modUI::KindLoginId);
+    if (refused.isEmpty())
+        return true;
+    showCheckMessage(QStringLiteral(" 「使用者帳號」不可含有「") + refused
+                         + QStringLiteral("」\r\n\r\n登入時無法輸入這些字元，請重新輸入"),
+                     m_account, true);
+    return false;
 }
 
 // Accounts are compared with accounts, whatever the users are called.
@@ -132,6 +147,17 @@ bool frmBF_User::checkAccountFree()
                        + sqlText(account) + QStringLiteral("') ")) <= 0)
         return true;
     showCheckMessage(duplicateMessage(QStringLiteral("使用者帳號")), m_account, true);
+    return false;
+}
+
+// A password that differs from its verification is a typing slip nobody could log in with.
+bool frmBF_User::checkPasswordsAgree()
+{
+    if (m_verify->text() == m_password->text())
+        return true;
+    showMatch();
+    showCheckMessage(QStringLiteral(" 「使用者密碼」與「密碼驗證」不相符\r\n\r\n請重新輸入密碼驗證"),
+                     m_verify, true);
     return false;
 }
 

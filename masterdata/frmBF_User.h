@@ -15,7 +15,9 @@ public:
 protected:
     void clearForAddNew() override;
     bool FormSaveCheck() override;
+    bool checkAccountTypeable();
     bool checkAccountFree();
+    bool checkPasswordsAgree();
     void modeChanged(bool edit) override;
     void focusForModify() override;
     void recordLoaded() override;

@@ -1,10 +1,13 @@
-// The users window: accounts with their hashed passwords that are never shown, the match
-// pictures, Esc as the only key, and delete asking with account and name.
+// The users window: accounts the login can type, hashed passwords that are never shown, the
+// match pictures and the refusal of differing ones, Esc as the only key, and delete asking with
+// account and name.
+#include "app/frmAP_Login.h"
 #include "base/Password.h"
 #include "base/modMain.h"
 #include "data/modDB.h"
 #include "masterdata/frmBF_User.h"
 #include "tests/masterdata/MasterDataTest.h"
+#include "tests/support/Paste.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
@@ -25,6 +28,12 @@ private Q_SLOTS:
     void newPasswordReplaces();
     void accountComparedWithAccounts_data();
     void accountComparedWithAccounts();
+    void accountAsTheLoginTakesIt_data();
+    void accountAsTheLoginTakesIt();
+    void accountTheLoginCantTypeRefused_data();
+    void accountTheLoginCantTypeRefused();
+    void differingPasswordsRefused_data();
+    void differingPasswordsRefused();
     void storedPasswordNeverShown();
     void newPasswordStoredHashed_data();
     void newPasswordStoredHashed();
@@ -201,6 +210,139 @@ void tst_Users::accountComparedWithAccounts()
                       : QStringLiteral(" 所建檔的「使用者帳號」已有重複\r\n\r\n請重新輸入"));
     QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM BF_User")), accepted ? 4 : 3);
     QCOMPARE(window.isEditing(), !accepted);
+}
+
+namespace {
+
+// The account box after the text went in: typed key by key, pasted, or set without an edit.
+QString enterAccount(QLineEdit *box, const QString &how, const QString &account)
+{
+    box->setFocus();
+    box->selectAll();
+    if (how == QLatin1String("typed"))
+        QTest::keyClicks(box, account);
+    else if (how == QLatin1String("pasted"))
+        PasteInto(box, account);
+    else
+        box->setText(account);
+    return box->text();
+}
+
+} // namespace
+
+// Whatever goes into the account box is what the login's account box makes of the same input,
+// so every stored account can be typed at the login.
+void tst_Users::accountAsTheLoginTakesIt_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("typed with a point") << "typed" << "j.doe" << "JDOE";
+    QTest::newRow("typed with an at sign") << "typed" << "sales@1" << "SALES1";
+    QTest::newRow("pasted with an apostrophe") << "pasted" << "o'neil" << "ONEIL";
+    QTest::newRow("pasted, every refused symbol")
+        << "pasted" << "a!\"#$%&'()*+,./:;<=>?@b" << "AB";
+    QTest::newRow("a hyphen and a space are typeable") << "typed" << "ann-li wu" << "ANN-LI WU";
+}
+
+void tst_Users::accountAsTheLoginTakesIt()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, account);
+    QFETCH(QString, stored);
+    Responders responders;
+    frmAP_Login login;
+    login.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&login));
+    const QString atLogin =
+        enterAccount(login.findChild<QLineEdit *>(QStringLiteral("txtIdUser")), how, account);
+    login.close();
+
+    frmBF_User window;
+    QVERIFY(showActive(window));
+    button(window, "AddNew")->trigger();
+    QCOMPARE(enterAccount(box(window, "txtIdUser"), how, account), atLogin);
+    button(window, "Save")->trigger();
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
+    QCOMPARE(modDB::GetString(QStringLiteral("SELECT IdUser FROM BF_User WHERE IdUser NOT IN "
+                                             "('ANNA', 'DOGGY', 'SUPERVISOR')")),
+             stored);
+    QCOMPARE(atLogin.trimmed().toUpper(), stored);
+}
+
+// An account set without typing (by a program, a drop) that the login could never type.
+void tst_Users::accountTheLoginCantTypeRefused_data()
+{
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("a point") << "j.doe" << ".";
+    QTest::newRow("an at sign") << "sales@1" << "@";
+    QTest::newRow("an apostrophe") << "o'neil" << "'";
+    QTest::newRow("several, each named once") << "a.b.c/d" << "./";
+    QTest::newRow("a tab") << "ann\tli" << "\t";
+    QTest::newRow("a character beyond the basic plane") << "ann𠀋" << "𠀋";
+}
+
+void tst_Users::accountTheLoginCantTypeRefused()
+{
+    QFETCH(QString, account);
+    QFETCH(QString, refused);
+    Responders responders;
+    frmBF_User window;
+    QVERIFY(showActive(window));
+    button(window, "AddNew")->trigger();
+    box(window, "txtIdUser")->setText(account);
+    box(window, "txtPWD")->setText(QStringLiteral("pw"));
+    box(window, "txtPwdVerify")->setText(QStringLiteral("pw"));
+    button(window, "Save")->trigger();
+    QCOMPARE(responders.boxes.size(), 1);
+    QCOMPARE(responders.boxes.last().title, QStringLiteral("儲存檢查"));
+    QCOMPARE(responders.boxes.last().prompt,
+             QStringLiteral(" 「使用者帳號」不可含有「") + refused
+                 + QStringLiteral("」\r\n\r\n登入時無法輸入這些字元，請重新輸入"));
+    QCOMPARE(QApplication::focusWidget(), box(window, "txtIdUser"));
+    QVERIFY(window.isEditing());
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM BF_User")), 3);
+}
+
+// Two password boxes that differ are a slip of the finger: nothing is stored.
+void tst_Users::differingPasswordsRefused_data()
+{
+    QTest::addColumn<bool>("addNew");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("verify");
+    QTest::newRow("new, one letter off") << true << "pw1" << "pw2";
+    QTest::newRow("new, verification left empty") << true << "pw" << "";
+    QTest::newRow("new, a space more") << true << "pw " << "pw";
+    QTest::newRow("new, only the verification") << true << "" << "pw";
+    QTest::newRow("modified, in other letters' case") << false << "Pw" << "pw";
+    QTest::newRow("modified, verification left empty") << false << "pw" << "";
+}
+
+void tst_Users::differingPasswordsRefused()
+{
+    QFETCH(bool, addNew);
+    QFETCH(QString, password);
+    QFETCH(QString, verify);
+    Responders responders;
+    frmBF_User window;
+    QVERIFY(showActive(window));
+    pick(window, QStringLiteral("DOGGY"));
+    button(window, addNew ? "AddNew" : "Modify")->trigger();
+    if (addNew)
+        box(window, "txtIdUser")->setText(QStringLiteral("BOB"));
+    box(window, "txtPWD")->setText(password);
+    box(window, "txtPwdVerify")->setText(verify);
+    button(window, "Save")->trigger();
+    QCOMPARE(responders.boxes.size(), 1);
+    QCOMPARE(responders.boxes.last().title, QStringLiteral("儲存檢查"));
+    QCOMPARE(responders.boxes.last().prompt,
+             QStringLiteral(" 「使用者密碼」與「密碼驗證」不相符\r\n\r\n請重新輸入密碼驗證"));
+    QCOMPARE(QApplication::focusWidget(), box(window, "txtPwdVerify"));
+    QVERIFY(pictureShown(window, "imgPwdReject"));
+    QVERIFY(window.isEditing());
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM BF_User")), 3);
+    QCOMPARE(storedPassword("DOGGY"), QStringLiteral("100111103"));
 }
 
 // Neither a digit form nor a hash reaches the boxes; modifying tells how to keep the password.
