@@ -8,6 +8,7 @@
 #include "data/SqlText.h"
 #include "data/modConn.h"
 #include "data/modDB.h"
+#include "data/modDB_TORVO.h"
 #include "ui/KeyPreview.h"
 #include "base/MsgBox.h"
 #include "ui/Panels.h"
@@ -314,6 +315,16 @@ void frmAP_PermissionFormTree::save()
         return modMain::ExceptionHeader(QStringLiteral("frmAP_PermissionFormTree.cmdSave_Click"));
     });
     proc.onFailure([] { modConn::CloseConnection(); });
+    bool refused = false;
+    proc.step([&] { refused = !keepsAnAdministrator(); });
+    if (refused) {
+        modUI::MsgBox(QStringLiteral("存檔失敗\r\n\r\n這樣存檔後，將沒有任何帳號能開啟「系統使用者建檔」"
+                                     "與「使用者權限設定」，也就無人能再管理帳號與權限。\r\n\r\n"
+                                     "請至少保留一個帳號的「系統設定」、「系統使用者建檔」"
+                                     "與「使用者權限設定」"),
+                      modUI::Exclamation, QStringLiteral("存檔"));
+        return;
+    }
     proc.step([&] {
         if (!modConn::OpenConnection())
             return;
@@ -343,6 +354,18 @@ void frmAP_PermissionFormTree::save()
     if (m_user == modMain::IdUserLogin)
         modMain::ApplyMenuPermissions();
     modUI::MsgBox(QStringLiteral("存檔完畢"), modUI::Information, QStringLiteral("存檔"));
+}
+
+// After the save someone can still open both the users window and this one: the picked user by
+// the ticks, or another account by what is stored.
+bool frmAP_PermissionFormTree::keepsAnAdministrator() const
+{
+    const QStringList needed = modMain::AdministrationNodeKeys();
+    bool picked = true;
+    for (const QTreeWidgetItem *node : nodes())
+        if (needed.contains(keyOf(node)) && node->checkState(0) != Qt::Checked)
+            picked = false;
+    return picked || modDB_TORVO::CountAdministrators(m_user) > 0;
 }
 
 bool frmAP_PermissionFormTree::keyPreview(QKeyEvent *event)

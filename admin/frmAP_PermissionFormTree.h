@@ -30,6 +30,7 @@ private:
     void expandAll(bool expanded);
     void contextMenu(const QPoint &at);
     void save();
+    bool keepsAnAdministrator() const;
     bool keyPreview(QKeyEvent *event);
     QList<QTreeWidgetItem *> nodes() const;
 

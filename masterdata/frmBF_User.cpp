@@ -1,6 +1,8 @@
 #include "masterdata/frmBF_User.h"
 
+#include "base/modMain.h"
 #include "data/modDB.h"
+#include "data/modDB_TORVO.h"
 #include "ui/BoxEvents.h"
 #include "ui/TextBoxBehaviour.h"
 #include "ui/FocusMoves.h"
@@ -159,6 +161,20 @@ bool frmBF_User::checkPasswordsAgree()
     showCheckMessage(QStringLiteral(" 「使用者密碼」與「密碼驗證」不相符\r\n\r\n請重新輸入密碼驗證"),
                      m_verify, true);
     return false;
+}
+
+// Nobody could log in, or nobody could manage accounts and permissions, after these deletions.
+QString frmBF_User::deleteGuard()
+{
+    const QString account = identifierText().trimmed();
+    if (account.compare(modMain::IdUserLogin, Qt::CaseInsensitive) == 0)
+        return QStringLiteral("目前登入的帳號不可刪除");
+    if (modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [BF_User] ")) <= 1)
+        return QStringLiteral("最後一個帳號不可刪除，否則將無人能登入系統");
+    if (modDB_TORVO::CountAdministrators(account) == 0
+        && modDB_TORVO::CountAdministrators(QString()) > 0)
+        return QStringLiteral("此帳號是唯一能開啟「系統使用者建檔」與「使用者權限設定」的帳號，不可刪除");
+    return MasterDataWindow::deleteGuard();
 }
 
 QString frmBF_User::deleteQuestion()

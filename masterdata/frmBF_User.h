@@ -18,6 +18,7 @@ protected:
     bool checkAccountTypeable();
     bool checkAccountFree();
     bool checkPasswordsAgree();
+    QString deleteGuard() override;
     void modeChanged(bool edit) override;
     void focusForModify() override;
     void recordLoaded() override;

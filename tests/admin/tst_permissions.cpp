@@ -1,5 +1,6 @@
 // The permissions window: the menu as a tree of ticks per user, ticks that carry up and down,
-// cancel, and a save that changes the logged-in user's menu at once.
+// cancel, and a save that changes the logged-in user's menu at once and never leaves nobody able
+// to manage accounts and permissions.
 #include "admin/frmAP_PermissionFormTree.h"
 #include "app/frmAP_Main.h"
 #include "base/modMain.h"
@@ -26,6 +27,8 @@ private Q_SLOTS:
     void ticksAndCancel();
     void saveChangesTheOwnMenu();
     void untickedTopMenuIsHidden();
+    void someoneKeepsTheAdministration_data();
+    void someoneKeepsTheAdministration();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -146,6 +149,76 @@ void tst_Permissions::untickedTopMenuIsHidden()
     QVERIFY(!reports->isVisible());
     QVERIFY(frame.findChild<QMenu *>(QStringLiteral("mnuBF"))->menuAction()->isVisible());
     QVERIFY(responders.reports.isEmpty());
+}
+
+namespace {
+
+QString storedTicks(const QString &user)
+{
+    return modDB::GetString(QStringLiteral(
+               "SELECT group_concat(NodeKey || '=' || Checked) FROM (SELECT * FROM "
+               "SM_UserFormPermissionTree WHERE IdUser = '%1' ORDER BY NodeKey)").arg(user));
+}
+
+} // namespace
+
+// A save that would leave no account able to open both the users window and this one is
+// refused; ANNA is held back from 系統設定 unless a row says otherwise.
+void tst_Permissions::someoneKeepsTheAdministration_data()
+{
+    QTest::addColumn<QString>("annasRows");
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("cleared");
+    QTest::addColumn<bool>("saved");
+    const QString heldBack = QStringLiteral("('ANNA', 'K60000', 0)");
+    QTest::newRow("the whole system menu") << heldBack << 1 << "系統設定" << false;
+    QTest::newRow("the permissions window") << heldBack << 1 << "使用者權限設定" << false;
+    QTest::newRow("the users window") << heldBack << 1 << "系統使用者建檔" << false;
+    QTest::newRow("another item of the menu") << heldBack << 1 << "全域系統設定" << true;
+    QTest::newRow("another account still manages") << "('ANNA', 'K60000', 1)" << 1 << "系統設定"
+                                                    << true;
+    QTest::newRow("a tick stored as text counts as cleared")
+        << "('ANNA', 'K60000', 'yes')" << 1 << "系統設定" << false;
+    QTest::newRow("the one who can't manage anyway") << heldBack << 0 << "系統設定" << true;
+}
+
+void tst_Permissions::someoneKeepsTheAdministration()
+{
+    QFETCH(QString, annasRows);
+    QFETCH(int, user);
+    QFETCH(QString, cleared);
+    QFETCH(bool, saved);
+    m_db->exec(QStringLiteral("INSERT INTO SM_UserFormPermissionTree (IdUser, NodeKey, Checked) "
+                              "VALUES ") + annasRows + QLatin1Char(';'));
+    const QString account = user == 0 ? QStringLiteral("ANNA") : QStringLiteral("SUPERVISOR");
+    const QString before = storedTicks(account);
+    Responders responders;
+    frmAP_Main frame;
+    frame.show();
+    QAction *users = frame.menuBar()->findChild<QAction *>(QStringLiteral("mnuSS_User"));
+    frmAP_PermissionFormTree window(&frame);
+    QVERIFY(showActive(window));
+    pickUser(window, user);
+    click(window, "cmdModify");
+    click(window, "cmdNode(0)");
+    window.findChild<QTreeWidget *>(QStringLiteral("trvMenu"))
+        ->setCurrentItem(node(window, cleared));
+    click(window, "cmdNode(3)");
+    click(window, "cmdSave");
+    QVERIFY(responders.reports.isEmpty());
+    if (saved) {
+        QCOMPARE(responders.boxes.last().prompt, QStringLiteral("存檔完畢"));
+        QCOMPARE(storedTicks(account).count(QLatin1Char('=')), 26);
+        return;
+    }
+    QCOMPARE(responders.boxes.size(), 1);
+    QCOMPARE(responders.boxes.last().title, QStringLiteral("存檔"));
+    QVERIFY2(responders.boxes.last().prompt.startsWith(QStringLiteral(
+                 "存檔失敗\r\n\r\n這樣存檔後，將沒有任何帳號能開啟「系統使用者建檔」與「使用者權限設定」")),
+             qPrintable(responders.boxes.last().prompt));
+    QCOMPARE(storedTicks(account), before);
+    QVERIFY(users->isVisible());
+    QVERIFY(window.findChild<QPushButton *>(QStringLiteral("cmdSave"))->isEnabled()); // to mend
 }
 
 QTEST_MAIN(tst_Permissions)

@@ -1,6 +1,6 @@
 // The users window: accounts the login can type, hashed passwords that are never shown, the
 // match pictures and the refusal of differing ones, Esc as the only key, and delete asking with
-// account and name.
+// account and name and refusing to leave nobody able to log in or to manage accounts.
 #include "app/frmAP_Login.h"
 #include "base/Password.h"
 #include "base/modMain.h"
@@ -37,6 +37,8 @@ private Q_SLOTS:
     void storedPasswordNeverShown();
     void newPasswordStoredHashed_data();
     void newPasswordStoredHashed();
+    void deletionKeepsSomeoneInCharge_data();
+    void deletionKeepsSomeoneInCharge();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -406,6 +408,57 @@ void tst_Users::newPasswordStoredHashed()
     QVERIFY(stored.size() <= 100); // BF_User.PWD is NVARCHAR(100)
     QVERIFY(!stored.contains(modMain::EncodePassword(password.trimmed())));
     QVERIFY(storedPassword("CAROL") != stored); // salted: one password, two hashes
+}
+
+// Nobody left able to log in, or to manage accounts and permissions, is refused before the
+// question is asked.
+void tst_Users::deletionKeepsSomeoneInCharge_data()
+{
+    QTest::addColumn<QString>("setUp");
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("refusal");
+    const QString restricted = QStringLiteral(
+        "INSERT INTO SM_UserFormPermissionTree (IdUser, NodeKey, Checked) VALUES "
+        "('ANNA', 'K60000', 0), ('DOGGY', 'K60300', 1), ('DOGGY', 'K60400', 0);");
+    QTest::newRow("the logged-in account")
+        << "" << "SUPERVISOR" << "SUPERVISOR" << "目前登入的帳號不可刪除";
+    QTest::newRow("the last account")
+        << "DELETE FROM BF_User WHERE IdUser <> 'ANNA';" << "SUPERVISOR" << "ANNA"
+        << "最後一個帳號不可刪除，否則將無人能登入系統";
+    QTest::newRow("the only account that manages")
+        << restricted << "ANNA" << "SUPERVISOR"
+        << "此帳號是唯一能開啟「系統使用者建檔」與「使用者權限設定」的帳號，不可刪除";
+    QTest::newRow("one that manages, another remains") << "" << "ANNA" << "SUPERVISOR" << "";
+    QTest::newRow("one that doesn't manage") << restricted << "SUPERVISOR" << "DOGGY" << "";
+}
+
+void tst_Users::deletionKeepsSomeoneInCharge()
+{
+    QFETCH(QString, setUp);
+    QFETCH(QString, login);
+    QFETCH(QString, account);
+    QFETCH(QString, refusal);
+    if (!setUp.isEmpty())
+        m_db->exec(setUp);
+    modMain::IdUserLogin = login;
+    const int before = modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM BF_User"));
+    Responders responders;
+    responders.boxAnswers = {modUI::AnswerOK};
+    frmBF_User window;
+    QVERIFY(showActive(window));
+    pick(window, account);
+    button(window, "Delete")->trigger();
+    QVERIFY(responders.reports.isEmpty());
+    if (refusal.isEmpty()) {
+        QCOMPARE(responders.boxes.last().prompt, QStringLiteral("已刪除 [") + account + "] ");
+        QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM BF_User")), before - 1);
+        return;
+    }
+    QCOMPARE(responders.boxes.size(), 1); // refused before the question
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("刪除失敗\r\n\r\n") + refusal);
+    QCOMPARE(responders.boxes.last().title, QStringLiteral("刪除程序"));
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM BF_User")), before);
 }
 
 QTEST_MAIN(tst_Users)
