@@ -192,7 +192,7 @@ void frmAP_PermissionFormTree::setEditing(bool editing)
     for (QPushButton *button : m_nodeButtons)
         button->setEnabled(editing);
     m_users->setEnabled(!editing);
-    m_modify->setEnabled(!editing);
+    m_modify->setEnabled(!editing && !m_readFailed);
     const QScopedValueRollback<bool> quiet(m_quiet, true);
     // The tree stays readable in view mode; only its ticks are locked.
     for (QTreeWidgetItem *node : nodes()) {
@@ -213,27 +213,39 @@ void frmAP_PermissionFormTree::userPicked()
     loadPermissions();
 }
 
-// Stored rows naming no node are passed over.
+// Stored rows naming no node are passed over. Ticks that could not be read can't be changed:
+// a save would store guesses.
 void frmAP_PermissionFormTree::loadPermissions()
 {
     const QScopedValueRollback<bool> quiet(m_quiet, true);
     QHash<QString, QTreeWidgetItem *> byKey;
-    for (QTreeWidgetItem *node : nodes()) {
-        node->setCheckState(0, Qt::Unchecked);
+    for (QTreeWidgetItem *node : nodes())
         byKey.insert(keyOf(node), node);
-    }
-    if (!modConn::OpenConnection())
-        return;
-    Recordset rs;
-    rs.open(permissionsStatement(m_user), modConn::SharedConnection());
-    for (; !rs.eof(); rs.moveNext())
-        if (QTreeWidgetItem *node =
-                byKey.value(modDB::NullToString(rs.value(QStringLiteral("NodeKey")))))
-            node->setCheckState(0, modDB::NullToBoolean(rs.value(QStringLiteral("Checked")))
-                                       ? Qt::Checked
-                                       : Qt::Unchecked);
-    rs.close();
-    modConn::CloseConnection();
+    const QString sql = permissionsStatement(m_user);
+    Procedure proc([sql] {
+        return modMain::ExceptionHeader(QStringLiteral("frmAP_PermissionFormTree.loadPermissions"))
+            + modMain::ExceptionLine(QStringLiteral("sSQL　　　　　　："), sql);
+    });
+    proc.onFailure([] { modConn::CloseConnection(); });
+    m_readFailed = true;
+    proc.step([&] {
+        for (QTreeWidgetItem *node : nodes())
+            node->setCheckState(0, Qt::Unchecked);
+        if (!modConn::OpenConnection())
+            return;
+        Recordset rs;
+        rs.open(sql, modConn::SharedConnection());
+        for (; !rs.eof(); rs.moveNext())
+            if (QTreeWidgetItem *node =
+                    byKey.value(modDB::NullToString(rs.value(QStringLiteral("NodeKey")))))
+                node->setCheckState(0, modDB::NullToBoolean(rs.value(QStringLiteral("Checked")))
+                                           ? Qt::Checked
+                                           : Qt::Unchecked);
+        rs.close();
+        modConn::CloseConnection();
+        m_readFailed = false;
+    });
+    m_modify->setEnabled(!m_editing && !m_readFailed);
 }
 
 // Ticking a node ticks its menu above it and everything below it; clearing clears it alone.

@@ -44,4 +44,5 @@ private:
     QString m_user;
     bool m_editing = false;
     bool m_quiet = false;
+    bool m_readFailed = false; // the picked user's stored ticks could not be read
 };

@@ -1,6 +1,6 @@
 // The permissions window: the menu as a tree of ticks per user, ticks that carry up and down,
-// cancel, and a save that changes the logged-in user's menu at once and never leaves nobody able
-// to manage accounts and permissions.
+// cancel, a save that changes the logged-in user's menu at once and never leaves nobody able
+// to manage accounts and permissions, and a store that can't be read.
 #include "admin/frmAP_PermissionFormTree.h"
 #include "app/frmAP_Main.h"
 #include "base/modMain.h"
@@ -29,6 +29,7 @@ private Q_SLOTS:
     void untickedTopMenuIsHidden();
     void someoneKeepsTheAdministration_data();
     void someoneKeepsTheAdministration();
+    void unreadableStoreReported();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -219,6 +220,36 @@ void tst_Permissions::someoneKeepsTheAdministration()
     QCOMPARE(storedTicks(account), before);
     QVERIFY(users->isVisible());
     QVERIFY(window.findChild<QPushButton *>(QStringLiteral("cmdSave"))->isEnabled()); // to mend
+}
+
+// Picking a user whose ticks can't be read is reported by the window, which goes on; ticks it
+// never read can't be saved.
+void tst_Permissions::unreadableStoreReported()
+{
+    Responders responders;
+    frmAP_PermissionFormTree window;
+    QVERIFY(showActive(window));
+    m_db->exec(QStringLiteral("DROP TABLE SM_UserFormPermissionTree;"));
+    pickUser(window, 1);
+    QCOMPARE(responders.reports.size(), 1);
+    const QString report = responders.reports.first();
+    QVERIFY2(report.contains(QStringLiteral("frmAP_PermissionFormTree.loadPermissions")),
+             qPrintable(report));
+    QVERIFY(report.contains(QStringLiteral("no such table: SM_UserFormPermissionTree")));
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.windowTitle(), QStringLiteral("使用者權限設定 -（系統管理）"));
+    QVERIFY(!ticked(window, QStringLiteral("計量單位")));
+    QVERIFY(!window.findChild<QPushButton *>(QStringLiteral("cmdModify"))->isEnabled());
+
+    m_db->exec(QStringLiteral(
+        "CREATE TABLE SM_UserFormPermissionTree (IdUser NVARCHAR(16) NOT NULL, "
+        "NodeKey NVARCHAR(20) NOT NULL, Checked BIT NOT NULL DEFAULT 0, "
+        "PRIMARY KEY (IdUser, NodeKey));"
+        "INSERT INTO SM_UserFormPermissionTree VALUES ('ANNA', 'K10200', 1);"));
+    pickUser(window, 0); // read again: the window went on
+    QVERIFY(ticked(window, QStringLiteral("計量單位")));
+    QVERIFY(window.findChild<QPushButton *>(QStringLiteral("cmdModify"))->isEnabled());
+    QCOMPARE(responders.reports.size(), 1);
 }
 
 QTEST_MAIN(tst_Permissions)
