@@ -8,6 +8,7 @@
 #include "data/SqlText.h"
 #include "data/modConn.h"
 #include "data/modDB.h"
+#include "data/modDB_TORVO.h"
 #include "ui/KeyPreview.h"
 #include "base/MsgBox.h"
 #include "ui/Panels.h"
@@ -191,7 +192,7 @@ void frmAP_PermissionFormTree::setEditing(bool editing)
     for (QPushButton *button : m_nodeButtons)
         button->setEnabled(editing);
     m_users->setEnabled(!editing);
-    m_modify->setEnabled(!editing);
+    m_modify->setEnabled(!editing && !m_readFailed);
     const QScopedValueRollback<bool> quiet(m_quiet, true);
     // The tree stays readable in view mode; only its ticks are locked.
     for (QTreeWidgetItem *node : nodes()) {
@@ -212,27 +213,39 @@ void frmAP_PermissionFormTree::userPicked()
     loadPermissions();
 }
 
-// Stored rows naming no node are passed over.
+// Stored rows naming no node are passed over. Ticks that could not be read can't be changed:
+// a save would store guesses.
 void frmAP_PermissionFormTree::loadPermissions()
 {
     const QScopedValueRollback<bool> quiet(m_quiet, true);
     QHash<QString, QTreeWidgetItem *> byKey;
-    for (QTreeWidgetItem *node : nodes()) {
-        node->setCheckState(0, Qt::Unchecked);
+    for (QTreeWidgetItem *node : nodes())
         byKey.insert(keyOf(node), node);
-    }
-    if (!modConn::OpenConnection())
-        return;
-    Recordset rs;
-    rs.open(permissionsStatement(m_user), modConn::SharedConnection());
-    for (; !rs.eof(); rs.moveNext())
-        if (QTreeWidgetItem *node =
-                byKey.value(modDB::NullToString(rs.value(QStringLiteral("NodeKey")))))
-            node->setCheckState(0, modDB::NullToBoolean(rs.value(QStringLiteral("Checked")))
-                                       ? Qt::Checked
-                                       : Qt::Unchecked);
-    rs.close();
-    modConn::CloseConnection();
+    const QString sql = permissionsStatement(m_user);
+    Procedure proc([sql] {
+        return modMain::ExceptionHeader(QStringLiteral("frmAP_PermissionFormTree.loadPermissions"))
+            + modMain::ExceptionLine(QStringLiteral("sSQL　　　　　　："), sql);
+    });
+    proc.onFailure([] { modConn::CloseConnection(); });
+    m_readFailed = true;
+    proc.step([&] {
+        for (QTreeWidgetItem *node : nodes())
+            node->setCheckState(0, Qt::Unchecked);
+        if (!modConn::OpenConnection())
+            return;
+        Recordset rs;
+        rs.open(sql, modConn::SharedConnection());
+        for (; !rs.eof(); rs.moveNext())
+            if (QTreeWidgetItem *node =
+                    byKey.value(modDB::NullToString(rs.value(QStringLiteral("NodeKey")))))
+                node->setCheckState(0, modDB::NullToBoolean(rs.value(QStringLiteral("Checked")))
+                                           ? Qt::Checked
+                                           : Qt::Unchecked);
+        rs.close();
+        modConn::CloseConnection();
+        m_readFailed = false;
+    });
+    m_modify->setEnabled(!m_editing && !m_readFailed);
 }
 
 // Ticking a node ticks its menu above it and everything below it; clearing clears it alone.
@@ -314,6 +327,16 @@ void frmAP_PermissionFormTree::save()
         return modMain::ExceptionHeader(QStringLiteral("frmAP_PermissionFormTree.cmdSave_Click"));
     });
     proc.onFailure([] { modConn::CloseConnection(); });
+    bool refused = false;
+    proc.step([&] { refused = !keepsAnAdministrator(); });
+    if (refused) {
+        modUI::MsgBox(QStringLiteral("存檔失敗\r\n\r\n這樣存檔後，將沒有任何帳號能開啟「系統使用者建檔」"
+                                     "與「使用者權限設定」，也就無人能再管理帳號與權限。\r\n\r\n"
+                                     "請至少保留一個帳號的「系統設定」、「系統使用者建檔」"
+                                     "與「使用者權限設定」"),
+                      modUI::Exclamation, QStringLiteral("存檔"));
+        return;
+    }
     proc.step([&] {
         if (!modConn::OpenConnection())
             return;
@@ -343,6 +366,18 @@ void frmAP_PermissionFormTree::save()
     if (m_user == modMain::IdUserLogin)
         modMain::ApplyMenuPermissions();
     modUI::MsgBox(QStringLiteral("存檔完畢"), modUI::Information, QStringLiteral("存檔"));
+}
+
+// After the save someone can still open both the users window and this one: the picked user by
+// the ticks, or another account by what is stored.
+bool frmAP_PermissionFormTree::keepsAnAdministrator() const
+{
+    const QStringList needed = modMain::AdministrationNodeKeys();
+    bool picked = true;
+    for (const QTreeWidgetItem *node : nodes())
+        if (needed.contains(keyOf(node)) && node->checkState(0) != Qt::Checked)
+            picked = false;
+    return picked || modDB_TORVO::CountAdministrators(m_user) > 0;
 }
 
 bool frmAP_PermissionFormTree::keyPreview(QKeyEvent *event)

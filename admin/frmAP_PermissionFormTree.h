@@ -30,6 +30,7 @@ private:
     void expandAll(bool expanded);
     void contextMenu(const QPoint &at);
     void save();
+    bool keepsAnAdministrator() const;
     bool keyPreview(QKeyEvent *event);
     QList<QTreeWidgetItem *> nodes() const;
 
@@ -43,4 +44,5 @@ private:
     QString m_user;
     bool m_editing = false;
     bool m_quiet = false;
+    bool m_readFailed = false; // the picked user's stored ticks could not be read
 };

@@ -1,6 +1,7 @@
 #include "app/frmAP_Main.h"
 
 #include "base/MainMenu.h"
+#include "base/MsgBox.h"
 #include "base/modMain.h"
 #include "data/Connection.h"
 #include "base/DbError.h"
@@ -10,7 +11,9 @@
 #include "data/modDB.h"
 
 #include <QAction>
+#include <QList>
 #include <QMenuBar>
+#include <QPair>
 
 namespace {
 
@@ -24,23 +27,58 @@ QAction *menuObject(QMenuBar *bar, int top, int item)
     return nullptr;
 }
 
-} // namespace
+using PermissionRows = QList<QPair<QString, bool>>;
 
-void frmAP_Main::subMenuSet()
+// The logged-in user's stored rows; false with the reason when they could not be read (an
+// empty reason when the connection has told its own).
+bool readPermissions(PermissionRows &rows, QString &reason)
 {
     if (!modConn::OpenConnection())
-        return;
-    Recordset rs;
+        return false;
     try {
+        Recordset rs;
         rs.open(QStringLiteral("SELECT * FROM SM_UserFormPermissionTree WHERE IdUser = '")
                     + modDB::SqlText(modMain::IdUserLogin) + QStringLiteral("'"),
                 modConn::SharedConnection());
-    } catch (const DbError &) {
+        for (; !rs.eof(); rs.moveNext()) {
+            bool checked = false;
+            try {
+                checked = modDB::NullToBoolean(rs.value(QStringLiteral("Checked")));
+            } catch (const DbError &) {
+                // A tick that can't be read hides its item.
+            }
+            rows.append({modDB::NullToString(rs.value(QStringLiteral("NodeKey"))), checked});
+        }
+        rs.close();
+    } catch (const DbError &error) {
         modConn::CloseConnection();
+        reason = error.description();
+        return false;
+    }
+    modConn::CloseConnection();
+    return true;
+}
+
+} // namespace
+
+// Permissions that can't be read show no more than what needs none: the whole menu would hand
+// a restricted user the users and permissions windows.
+void frmAP_Main::subMenuSet()
+{
+    PermissionRows rows;
+    QString reason;
+    if (!readPermissions(rows, reason)) {
+        for (int top = 1; top <= 6; ++top)
+            for (int item = 0; item <= 5; ++item)
+                if (QAction *action = menuObject(menuBar(), top, item))
+                    action->setVisible(false);
+        QString message = QStringLiteral("無法讀取使用者權限，選單只顯示不需權限的項目");
+        if (!reason.isEmpty())
+            message += QLatin1String(modMain::CRLF) + QLatin1String(modMain::CRLF) + reason;
+        modUI::MsgBox(message, modUI::Exclamation, QStringLiteral("使用者權限"));
         return;
     }
-    for (; !rs.eof(); rs.moveNext()) {
-        const QString key = modDB::NullToString(rs.value(QStringLiteral("NodeKey")));
+    for (const auto &[key, checked] : rows) {
         bool okTop = false, okItem = false, okThird = false;
         const int top = key.mid(1, 1).toInt(&okTop);
         const int item = key.mid(2, 2).toInt(&okItem);
@@ -51,14 +89,6 @@ void frmAP_Main::subMenuSet()
         QAction *action = menuObject(menuBar(), top, item);
         if (!action)
             continue;
-        bool checked = false;
-        try {
-            checked = modDB::NullToBoolean(rs.value(QStringLiteral("Checked")));
-        } catch (const DbError &) {
-            continue;
-        }
         action->setVisible(action->isEnabled() && checked);
     }
-    rs.close();
-    modConn::CloseConnection();
 }

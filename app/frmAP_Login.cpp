@@ -105,7 +105,7 @@ bool frmAP_Login::LoginCheck(QString &reason)
 {
     reason.clear();
     const QString id = m_id->text().trimmed().toUpper();
-    const QString stored = modMain::EncodePassword(m_password->text().trimmed());
+    const QString typed = m_password->text().trimmed();
     if (!modConn::OpenConnection())
         return false;
     Recordset rs;
@@ -113,10 +113,11 @@ bool frmAP_Login::LoginCheck(QString &reason)
                 + modDB::SqlText(id) + QStringLiteral("')"),
             modConn::SharedConnection());
     bool ok = false;
+    const QString stored = rs.eof() ? QString() : modDB::NullToString(rs.value(1));
     if (rs.eof()) {
         reason = QStringLiteral("登入帳號或密碼錯誤");
         modUI::SetFocusTextBox(m_id, true);
-    } else if (modDB::NullToString(rs.value(1)) != stored) {
+    } else if (!modMain::PasswordMatches(typed, stored)) {
         reason = QStringLiteral("登入帳號或密碼錯誤");
         modUI::SetFocusTextBox(m_password, true);
     } else {
@@ -126,8 +127,23 @@ bool frmAP_Login::LoginCheck(QString &reason)
         ok = true;
     }
     rs.close();
+    if (ok && modMain::PasswordNeedsNewHash(stored))
+        replaceStoredPassword(typed);
     modConn::CloseConnection();
     return ok;
+}
+
+// The password just shown replaces an older stored form. A file that can't be written now
+// keeps the old form, which still logs in and is replaced at a later login.
+void frmAP_Login::replaceStoredPassword(const QString &typed)
+{
+    try {
+        modConn::ExecuteCommand(QStringLiteral("UPDATE [BF_User] SET PWD = '")
+                                + modDB::SqlText(modMain::HashPassword(typed))
+                                + QStringLiteral("' WHERE (IdUser = '")
+                                + modDB::SqlText(modMain::IdUserLogin) + QStringLiteral("')"));
+    } catch (const DbError &) {
+    }
 }
 
 void frmAP_Login::loginClicked()

@@ -28,6 +28,7 @@ private:
     void createLayout();
     void formLoad();
     void loginClicked();
+    void replaceStoredPassword(const QString &typed);
 
     QLineEdit *m_id;
     QLineEdit *m_password;

@@ -63,6 +63,11 @@ const char *PermissionMenuName(int top, int item)
     return map[top - 1][item];
 }
 
+QStringList AdministrationNodeKeys()
+{
+    return {QStringLiteral("K60000"), QStringLiteral("K60300"), QStringLiteral("K60400")};
+}
+
 QString MenuCaption(const char *name)
 {
     for (const MenuEntry &menu : MainMenu()) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QList>
+#include <QStringList>
 
 #include <functional>
 
@@ -29,6 +30,9 @@ const QList<MenuEntry> &MainMenu();
 // The permission-controlled menu object at a top index (1 to 6) and an item index (0 for the
 // top menu itself, 1 to 5); null where there is none. Its node key is "K" + top + item + "00".
 const char *PermissionMenuName(int top, int item);
+// The node keys an account needs shown to open both the users window and the permissions
+// window: their menu and the two items.
+QStringList AdministrationNodeKeys();
 // The caption of a menu object of the frame by its name.
 QString MenuCaption(const char *name);
 

@@ -1,11 +1,25 @@
 #include "base/Password.h"
 
+#include "base/DbError.h"
+
 #include <iconv.h>
+#include <sodium.h>
 
 namespace modMain {
 namespace {
 
 const char *const CodePage = "CP950";
+const QLatin1String HashPrefix("$argon2");
+
+void startSodium()
+{
+    static const int started = sodium_init();
+    if (started < 0)
+        throw DbError(7, QStringLiteral("無法啟動密碼雜湊程式庫"),
+                      QStringLiteral("modMain.HashPassword"));
+}
+
+bool isHash(const QString &stored) { return stored.startsWith(HashPrefix); }
 
 // The character's bytes in the code page; '?' for one the code page lacks.
 QByteArray ansiBytes(const QString &character)
@@ -72,6 +86,45 @@ QString DecodePassword(const QString &stored)
             password += fromAnsiByte(code);
     }
     return password;
+}
+
+QString HashPassword(const QString &password)
+{
+    if (password.isEmpty())
+        return {};
+    startSodium();
+    const QByteArray bytes = password.toUtf8();
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, bytes.constData(), quint64(bytes.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0)
+        throw DbError(7, QStringLiteral("記憶體不足，無法產生密碼雜湊"),
+                      QStringLiteral("modMain.HashPassword"));
+    return QString::fromLatin1(hash);
+}
+
+bool PasswordMatches(const QString &typed, const QString &stored)
+{
+    if (!isHash(stored))
+        return EncodePassword(typed) == stored;
+    startSodium();
+    const QByteArray bytes = typed.toUtf8();
+    const QByteArray hash = stored.toLatin1();
+    return crypto_pwhash_str_verify(hash.constData(), bytes.constData(), quint64(bytes.size()))
+        == 0;
+}
+
+bool PasswordNeedsNewHash(const QString &stored)
+{
+    if (stored.isEmpty())
+        return false;
+    if (!isHash(stored))
+        return true;
+    startSodium();
+    return crypto_pwhash_str_needs_rehash(stored.toLatin1().constData(),
+                                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0;
 }
 
 } // namespace modMain

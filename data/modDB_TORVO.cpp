@@ -5,6 +5,7 @@
 #include "base/modMain.h"
 #include "data/Connection.h"
 #include "base/DbError.h"
+#include "base/MainMenu.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
 #include "data/modConn.h"
@@ -89,6 +90,19 @@ QString GetUserName(const QString &id)
 {
     return modDB::GetString(QStringLiteral("SELECT NameUser FROM [BF_User] WHERE (IdUser = '")
                             + SqlText(id) + QStringLiteral("') "));
+}
+
+// A tick stored as anything but 1 counts as cleared: better one account too few than one too many.
+qint32 CountAdministrators(const QString &exceptUser)
+{
+    QStringList keys;
+    for (const QString &key : modMain::AdministrationNodeKeys())
+        keys << QStringLiteral("'%1'").arg(key);
+    return modDB::GetLong(
+        QStringLiteral("SELECT COUNT(*) FROM [BF_User] WHERE (IdUser <> '") + SqlText(exceptUser)
+        + QStringLiteral("') AND NOT EXISTS (SELECT * FROM SM_UserFormPermissionTree WHERE "
+                         "(SM_UserFormPermissionTree.IdUser = BF_User.IdUser) AND (NodeKey IN (")
+        + keys.join(QStringLiteral(", ")) + QStringLiteral(")) AND (Checked <> 1))"));
 }
 
 bool IsSupplierID(const QString &id)

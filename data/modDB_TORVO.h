@@ -14,6 +14,9 @@ QString GetSupplierName(const QString &id);
 QString GetCustomerName(const QString &id);
 QString GetProductName(const QString &id);
 QString GetUserName(const QString &id);
+// Accounts other than the one given whose stored menu permissions show both the users window
+// and the permissions window (an account without rows sees the whole menu).
+qint32 CountAdministrators(const QString &exceptUser);
 
 bool IsSupplierID(const QString &id);
 bool IsCustomerID(const QString &id);

@@ -264,8 +264,8 @@ void MasterDataWindow::readFields(const Recordset &rs)
         case FieldKind::DataCombo:
             showStoredChoice(field, value);
             break;
-        case FieldKind::Password:
-            static_cast<QLineEdit *>(field.control)->setText(modMain::DecodePassword(modDB::NullToString(value)));
+        case FieldKind::Password: // a stored password is never shown, not even as a hash
+            static_cast<QLineEdit *>(field.control)->clear();
             break;
         }
         if (auto *box = qobject_cast<QLineEdit *>(field.control))
@@ -274,7 +274,7 @@ void MasterDataWindow::readFields(const Recordset &rs)
 }
 
 // A box that still shows what was loaded keeps the stored value as it is: its text may be
-// a rounded or undecodable picture of it.
+// a rounded picture of it, or nothing for a password.
 bool MasterDataWindow::keptAsLoaded(const Field &field) const
 {
     if (m_addNew || (field.kind != FieldKind::Number && field.kind != FieldKind::Password))
@@ -385,9 +385,11 @@ void MasterDataWindow::writeFields(Recordset &rs)
         case FieldKind::Flag:
             value = static_cast<QCheckBox *>(field.control)->isChecked();
             break;
-        case FieldKind::Password: // stored in its digit form, without surrounding spaces
-            value = modMain::EncodePassword(static_cast<QLineEdit *>(field.control)->text().trimmed());
+        case FieldKind::Password: { // stored hashed, without surrounding spaces
+            const QString password = static_cast<QLineEdit *>(field.control)->text().trimmed();
+            value = modMain::HashPassword(password);
             break;
+        }
         case FieldKind::ListNumber:
             value = static_cast<QComboBox *>(field.control)->currentText().toInt();
             break;

@@ -58,6 +58,14 @@ MasterDataWindow::MasterDataWindow(const QString &objectName, Definition definit
     modUI::InstallKeyPreview(this, [this](QKeyEvent *event) { return keyPreview(event); });
 }
 
+// Destroyed while shown, the window moves the focus out of its boxes after its members are
+// gone: none of its handlers may answer that.
+MasterDataWindow::~MasterDataWindow()
+{
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
+}
+
 void MasterDataWindow::createLayout()
 {
     const QList<modUI::ToolButtonEntry> buttons = m_definition.toolButtons.isEmpty()

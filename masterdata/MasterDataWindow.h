@@ -66,6 +66,8 @@ public:
         QList<Usage> usedBy; // checked before every delete, nullified documents included
     };
 
+    ~MasterDataWindow() override;
+
     // The shared toolbar: keys, captions and tool tips.
     static QList<modUI::ToolButtonEntry> StandardToolButtons();
 

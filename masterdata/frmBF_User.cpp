@@ -1,6 +1,8 @@
 #include "masterdata/frmBF_User.h"
 
+#include "base/modMain.h"
 #include "data/modDB.h"
+#include "data/modDB_TORVO.h"
 #include "ui/BoxEvents.h"
 #include "ui/TextBoxBehaviour.h"
 #include "ui/FocusMoves.h"
@@ -54,8 +56,9 @@ QLabel *picture(QWidget *parent, const char *name, QStyle::StandardPixmap icon)
 frmBF_User::frmBF_User(QWidget *parent)
     : MasterDataWindow(QStringLiteral("frmBF_User"), definition(), parent)
 {
+    // An account takes exactly what the login's account box takes, or no one could log in.
     m_account = addIdentifierBox(QStringLiteral("txtIdUser"), QStringLiteral("使用者帳號"),
-                                 modUI::KindFree);
+                                 modUI::KindLoginId);
     m_password = addTextField(QStringLiteral("txtPWD"), QStringLiteral("使用者密碼"),
                               QStringLiteral("PWD"), 16, modUI::KindPassword, FieldKind::Password);
     m_password->setEchoMode(QLineEdit::Password);
@@ -102,6 +105,9 @@ void frmBF_User::recordLoaded()
 void frmBF_User::modeChanged(bool edit)
 {
     m_verify->setEnabled(edit);
+    // The stored password is never shown: an empty box keeps it.
+    m_password->setPlaceholderText(edit && !isAddingNew() ? QStringLiteral("（留空則不變更密碼）")
+                                                          : QString());
     if (edit)
         return;
     m_matchOK->hide();
@@ -114,11 +120,25 @@ void frmBF_User::focusForModify()
     modUI::SetFocusTextBox(m_password, true);
 }
 
-// An account must be given and new; the database's key would refuse a second one anyway.
+// An account must be given, typeable at the login and new; the two password boxes must agree.
 bool frmBF_User::FormSaveCheck()
 {
     return checkRequired(m_account, requiredMessage(QStringLiteral("使用者帳號")))
-        && (!isAddingNew() || checkAccountFree());
+        && (!isAddingNew() || (checkAccountTypeable() && checkAccountFree()))
+        && checkPasswordsAgree();
+}
+
+// A text set without typing may hold what the login's account box refuses.
+bool frmBF_User::checkAccountTypeable()
+{
+    const QString refused = modUI::RefusedCharacters(m_account->text().trimmed(),
+                                                     modUI::KindLoginId);
+    if (refused.isEmpty())
+        return true;
+    showCheckMessage(QStringLiteral(" 「使用者帳號」不可含有「") + refused
+                         + QStringLiteral("」\r\n\r\n登入時無法輸入這些字元，請重新輸入"),
+                     m_account, true);
+    return false;
 }
 
 // Accounts are compared with accounts, whatever the users are called.
@@ -130,6 +150,31 @@ bool frmBF_User::checkAccountFree()
         return true;
     showCheckMessage(duplicateMessage(QStringLiteral("使用者帳號")), m_account, true);
     return false;
+}
+
+// A password that differs from its verification is a typing slip nobody could log in with.
+bool frmBF_User::checkPasswordsAgree()
+{
+    if (m_verify->text() == m_password->text())
+        return true;
+    showMatch();
+    showCheckMessage(QStringLiteral(" 「使用者密碼」與「密碼驗證」不相符\r\n\r\n請重新輸入密碼驗證"),
+                     m_verify, true);
+    return false;
+}
+
+// Nobody could log in, or nobody could manage accounts and permissions, after these deletions.
+QString frmBF_User::deleteGuard()
+{
+    const QString account = identifierText().trimmed();
+    if (account.compare(modMain::IdUserLogin, Qt::CaseInsensitive) == 0)
+        return QStringLiteral("目前登入的帳號不可刪除");
+    if (modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [BF_User] ")) <= 1)
+        return QStringLiteral("最後一個帳號不可刪除，否則將無人能登入系統");
+    if (modDB_TORVO::CountAdministrators(account) == 0
+        && modDB_TORVO::CountAdministrators(QString()) > 0)
+        return QStringLiteral("此帳號是唯一能開啟「系統使用者建檔」與「使用者權限設定」的帳號，不可刪除");
+    return MasterDataWindow::deleteGuard();
 }
 
 QString frmBF_User::deleteQuestion()

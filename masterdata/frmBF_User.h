@@ -15,7 +15,10 @@ public:
 protected:
     void clearForAddNew() override;
     bool FormSaveCheck() override;
+    bool checkAccountTypeable();
     bool checkAccountFree();
+    bool checkPasswordsAgree();
+    QString deleteGuard() override;
     void modeChanged(bool edit) override;
     void focusForModify() override;
     void recordLoaded() override;

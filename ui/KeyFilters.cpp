@@ -124,6 +124,23 @@ QString FilterPastedCode(const QString &text, int kind)
     return accepted;
 }
 
+QString RefusedCharacters(const QString &text, int kind)
+{
+    QString found;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        i += length - 1;
+        int key = character.at(0).unicode();
+        if (kind < 40 && kind != KindPassword)
+            key = character.at(0).toUpper().unicode();
+        const bool typeable = key != 0 && !isControl(key) && !refused(key, kind, false);
+        if (!typeable && !found.contains(character))
+            found += character;
+    }
+    return found;
+}
+
 bool TakesCattyText(int kind, bool allowSeparator, qint16 unitID)
 {
     return unitID == 5 || (unitID <= 0 && allowSeparator && kind >= 40 && kind <= 49);

@@ -39,6 +39,9 @@ void QtyKeyPress(int &key, QLineEdit *box, qint16 unitID, QWidget *next = nullpt
 // A pasted text as the box's kind would have let it be typed: codes in capitals, without the
 // characters the kind refuses. Other kinds keep the text as it is.
 QString FilterPastedCode(const QString &text, int kind);
+// The characters of a text a box of the kind would never have let in, each once, in order:
+// what such a box can't be used to type.
+QString RefusedCharacters(const QString &text, int kind);
 // A text as its characters would have been let in, one key at a time, by a box of the kind (or
 // of a quantity unit, when one is given).
 QString TypedText(const QString &typed, QLineEdit *box, int kind, bool allowSeparator, qint16 unitID);

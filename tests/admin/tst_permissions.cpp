@@ -1,5 +1,6 @@
 // The permissions window: the menu as a tree of ticks per user, ticks that carry up and down,
-// cancel, and a save that changes the logged-in user's menu at once.
+// cancel, a save that changes the logged-in user's menu at once and never leaves nobody able
+// to manage accounts and permissions, and a store that can't be read.
 #include "admin/frmAP_PermissionFormTree.h"
 #include "app/frmAP_Main.h"
 #include "base/modMain.h"
@@ -26,6 +27,9 @@ private Q_SLOTS:
     void ticksAndCancel();
     void saveChangesTheOwnMenu();
     void untickedTopMenuIsHidden();
+    void someoneKeepsTheAdministration_data();
+    void someoneKeepsTheAdministration();
+    void unreadableStoreReported();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -146,6 +150,106 @@ void tst_Permissions::untickedTopMenuIsHidden()
     QVERIFY(!reports->isVisible());
     QVERIFY(frame.findChild<QMenu *>(QStringLiteral("mnuBF"))->menuAction()->isVisible());
     QVERIFY(responders.reports.isEmpty());
+}
+
+namespace {
+
+QString storedTicks(const QString &user)
+{
+    return modDB::GetString(QStringLiteral(
+               "SELECT group_concat(NodeKey || '=' || Checked) FROM (SELECT * FROM "
+               "SM_UserFormPermissionTree WHERE IdUser = '%1' ORDER BY NodeKey)").arg(user));
+}
+
+} // namespace
+
+// A save that would leave no account able to open both the users window and this one is
+// refused; ANNA is held back from 系統設定 unless a row says otherwise.
+void tst_Permissions::someoneKeepsTheAdministration_data()
+{
+    QTest::addColumn<QString>("annasRows");
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("cleared");
+    QTest::addColumn<bool>("saved");
+    const QString heldBack = QStringLiteral("('ANNA', 'K60000', 0)");
+    QTest::newRow("the whole system menu") << heldBack << 1 << "系統設定" << false;
+    QTest::newRow("the permissions window") << heldBack << 1 << "使用者權限設定" << false;
+    QTest::newRow("the users window") << heldBack << 1 << "系統使用者建檔" << false;
+    QTest::newRow("another item of the menu") << heldBack << 1 << "全域系統設定" << true;
+    QTest::newRow("another account still manages") << "('ANNA', 'K60000', 1)" << 1 << "系統設定"
+                                                    << true;
+    QTest::newRow("a tick stored as text counts as cleared")
+        << "('ANNA', 'K60000', 'yes')" << 1 << "系統設定" << false;
+    QTest::newRow("the one who can't manage anyway") << heldBack << 0 << "系統設定" << true;
+}
+
+void tst_Permissions::someoneKeepsTheAdministration()
+{
+    QFETCH(QString, annasRows);
+    QFETCH(int, user);
+    QFETCH(QString, cleared);
+    QFETCH(bool, saved);
+    m_db->exec(QStringLiteral("INSERT INTO SM_UserFormPermissionTree (IdUser, NodeKey, Checked) "
+                              "VALUES ") + annasRows + QLatin1Char(';'));
+    const QString account = user == 0 ? QStringLiteral("ANNA") : QStringLiteral("SUPERVISOR");
+    const QString before = storedTicks(account);
+    Responders responders;
+    frmAP_Main frame;
+    frame.show();
+    QAction *users = frame.menuBar()->findChild<QAction *>(QStringLiteral("mnuSS_User"));
+    frmAP_PermissionFormTree window(&frame);
+    QVERIFY(showActive(window));
+    pickUser(window, user);
+    click(window, "cmdModify");
+    click(window, "cmdNode(0)");
+    window.findChild<QTreeWidget *>(QStringLiteral("trvMenu"))
+        ->setCurrentItem(node(window, cleared));
+    click(window, "cmdNode(3)");
+    click(window, "cmdSave");
+    QVERIFY(responders.reports.isEmpty());
+    if (saved) {
+        QCOMPARE(responders.boxes.last().prompt, QStringLiteral("存檔完畢"));
+        QCOMPARE(storedTicks(account).count(QLatin1Char('=')), 26);
+        return;
+    }
+    QCOMPARE(responders.boxes.size(), 1);
+    QCOMPARE(responders.boxes.last().title, QStringLiteral("存檔"));
+    QVERIFY2(responders.boxes.last().prompt.startsWith(QStringLiteral(
+                 "存檔失敗\r\n\r\n這樣存檔後，將沒有任何帳號能開啟「系統使用者建檔」與「使用者權限設定」")),
+             qPrintable(responders.boxes.last().prompt));
+    QCOMPARE(storedTicks(account), before);
+    QVERIFY(users->isVisible());
+    QVERIFY(window.findChild<QPushButton *>(QStringLiteral("cmdSave"))->isEnabled()); // to mend
+}
+
+// Picking a user whose ticks can't be read is reported by the window, which goes on; ticks it
+// never read can't be saved.
+void tst_Permissions::unreadableStoreReported()
+{
+    Responders responders;
+    frmAP_PermissionFormTree window;
+    QVERIFY(showActive(window));
+    m_db->exec(QStringLiteral("DROP TABLE SM_UserFormPermissionTree;"));
+    pickUser(window, 1);
+    QCOMPARE(responders.reports.size(), 1);
+    const QString report = responders.reports.first();
+    QVERIFY2(report.contains(QStringLiteral("frmAP_PermissionFormTree.loadPermissions")),
+             qPrintable(report));
+    QVERIFY(report.contains(QStringLiteral("no such table: SM_UserFormPermissionTree")));
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.windowTitle(), QStringLiteral("使用者權限設定 -（系統管理）"));
+    QVERIFY(!ticked(window, QStringLiteral("計量單位")));
+    QVERIFY(!window.findChild<QPushButton *>(QStringLiteral("cmdModify"))->isEnabled());
+
+    m_db->exec(QStringLiteral(
+        "CREATE TABLE SM_UserFormPermissionTree (IdUser NVARCHAR(16) NOT NULL, "
+        "NodeKey NVARCHAR(20) NOT NULL, Checked BIT NOT NULL DEFAULT 0, "
+        "PRIMARY KEY (IdUser, NodeKey));"
+        "INSERT INTO SM_UserFormPermissionTree VALUES ('ANNA', 'K10200', 1);"));
+    pickUser(window, 0); // read again: the window went on
+    QVERIFY(ticked(window, QStringLiteral("計量單位")));
+    QVERIFY(window.findChild<QPushButton *>(QStringLiteral("cmdModify"))->isEnabled());
+    QCOMPARE(responders.reports.size(), 1);
 }
 
 QTEST_MAIN(tst_Permissions)

@@ -3,6 +3,7 @@
 #include "app/frmAP_Login.h"
 #include "app/frmAP_Main.h"
 #include "base/modMain.h"
+#include "data/modDB.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
@@ -19,9 +20,13 @@ private Q_SLOTS:
     void encode_data();
     void encode();
     void decode();
+    void hashed_data();
+    void hashed();
     void opensWithSupervisor();
     void login_data();
     void login();
+    void digitFormReplacedAtLogin_data();
+    void digitFormReplacedAtLogin();
     void unreachableDatabase();
     void escapeEndsTheProgram();
 
@@ -80,6 +85,31 @@ void tst_Login::decode()
     QCOMPARE(modMain::DecodePassword(modMain::EncodePassword(QStringLiteral("PW12"))), QStringLiteral("PW12"));
 }
 
+// Salted and slow: the same password never hashes alike, and characters the old code page
+// lacked stay apart.
+void tst_Login::hashed_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("other");
+    QTest::newRow("letters") << "abc" << "abd";
+    QTest::newRow("emoji") << "😀😀" << "𠀋𠀋";
+    QTest::newRow("beyond the code page") << "𠀋𠀋" << "??";
+    QTest::newRow("digit form of the same") << "abc" << "979899";
+}
+
+void tst_Login::hashed()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, other);
+    const QString stored = modMain::HashPassword(password);
+    QVERIFY2(stored.startsWith(QLatin1String("$argon2id$")), qPrintable(stored));
+    QVERIFY(stored.size() <= 100); // BF_User.PWD is NVARCHAR(100)
+    QVERIFY(modMain::PasswordMatches(password, stored));
+    QVERIFY(!modMain::PasswordMatches(other, stored));
+    QVERIFY(modMain::HashPassword(password) != stored);
+    QVERIFY(!modMain::PasswordNeedsNewHash(stored));
+}
+
 void tst_Login::opensWithSupervisor()
 {
     modSystem::SaveLastLoginUser(QStringLiteral("ANNA"));
@@ -105,6 +135,10 @@ void tst_Login::login_data()
     QTest::newRow("wrong id") << "NOBODY" << "pw" << false << "txtIdUser";
     QTest::newRow("null password, empty typed") << "NULLPW" << "" << true << "";
     QTest::newRow("null password, text typed") << "NULLPW" << "x" << false << "txtPWD";
+    QTest::newRow("hashed password") << "hashed" << " pw " << true << "";
+    QTest::newRow("hashed password, wrong") << "HASHED" << "Pw" << false << "txtPWD";
+    QTest::newRow("empty password, text typed") << "SUPERVISOR" << "x" << false << "txtPWD";
+    QTest::newRow("empty password, empty typed") << "SUPERVISOR" << "" << true << "";
 }
 
 void tst_Login::login()
@@ -115,7 +149,9 @@ void tst_Login::login()
     QFETCH(QString, focus);
     TestDatabase db;
     db.exec(QStringLiteral("INSERT INTO BF_User (IdUser, NameUser, PWD) VALUES ('AnNa', '安娜', '%1'), "
-                           "('NULLPW', '空', NULL);").arg(modMain::EncodePassword(QStringLiteral("pw"))));
+                           "('NULLPW', '空', NULL), ('HASHED', '雜湊', '%2');")
+                .arg(modMain::EncodePassword(QStringLiteral("pw")),
+                     modMain::HashPassword(QStringLiteral("pw"))));
     Responders responders;
     LoginWindow w;
     w.id()->setText(id);
@@ -138,6 +174,51 @@ void tst_Login::login()
     QCOMPARE(responders.boxes.first().title, QStringLiteral("登入失敗"));
     QVERIFY(w.window.isVisible());
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+}
+
+// An older database's digit form logs in once more and is replaced by a hash there; a failed
+// login leaves it alone, and the empty password stays the empty text.
+void tst_Login::digitFormReplacedAtLogin_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("letters") << "979899" << "abc" << true << true;
+    QTest::newRow("Chinese") << "-1897049" << "菜1" << true << true;
+    QTest::newRow("wrong password") << "979899" << "abd" << false << false;
+    QTest::newRow("empty") << "" << "" << true << false;
+}
+
+void tst_Login::digitFormReplacedAtLogin()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(bool, ok);
+    QFETCH(bool, replaced);
+    TestDatabase db;
+    db.exec(QStringLiteral("UPDATE BF_User SET PWD = '%1' WHERE IdUser = 'SUPERVISOR';")
+                .arg(stored));
+    const auto storedNow = [] {
+        return modDB::GetString(
+            QStringLiteral("SELECT PWD FROM BF_User WHERE IdUser = 'SUPERVISOR'"));
+    };
+    Responders responders;
+    for (int round = 0; round < 2; ++round) { // the second login goes by the new form
+        LoginWindow w;
+        w.password()->setText(typed);
+        w.login();
+        QCOMPARE(responders.boxes.isEmpty(), ok);
+        QCOMPARE(!w.window.isVisible(), ok);
+        closeFrames();
+    }
+    if (!replaced) {
+        QCOMPARE(storedNow(), stored);
+        return;
+    }
+    QVERIFY2(storedNow().startsWith(QLatin1String("$argon2id$")), qPrintable(storedNow()));
+    QVERIFY(modMain::PasswordMatches(typed, storedNow()));
+    QVERIFY(responders.reports.isEmpty());
 }
 
 void tst_Login::unreachableDatabase()

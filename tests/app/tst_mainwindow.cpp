@@ -24,6 +24,7 @@ private Q_SLOTS:
     void wholeMenuWithoutRows();
     void permissions_data();
     void permissions();
+    void unreadablePermissionsShowNoMore();
     void oneInstancePerItem();
     void childWindows_data();
     void childWindows();
@@ -83,6 +84,9 @@ void tst_MainWindow::permissions_data()
     QTest::newRow("bad keys skipped") << "('ANNA','K70100',0), ('ANNA','K10600',0), ('ANNA','K101',0), ('ANNA','K10101',0), ('ANNA','X10100',0)"
                                       << QStringList{} << QStringList{"mnuBC_OrderItemNote"};
     QTest::newRow("another user's rows") << "('BOB','K40100',0)" << QStringList{} << QStringList{"mnuRP_StockCompany"};
+    QTest::newRow("a tick stored as text hides its item")
+        << "('ANNA','K40100','yes'), ('ANNA','K40200',1)" << QStringList{"mnuRP_StockCompany"}
+        << QStringList{"mnuRP_SupplierInCustomerOrderi"};
 }
 
 void tst_MainWindow::permissions()
@@ -96,6 +100,29 @@ void tst_MainWindow::permissions()
         QVERIFY2(!item(frame, name.toLatin1().constData())->isVisible(), qPrintable(name));
     for (const QString &name : shown)
         QVERIFY2(item(frame, name.toLatin1().constData())->isVisible(), qPrintable(name));
+}
+
+// Without its stored permissions a restricted user must not get the whole menu: the frame says
+// so and shows only what needs no permission.
+void tst_MainWindow::unreadablePermissionsShowNoMore()
+{
+    m_db->exec(QStringLiteral("DROP TABLE SM_UserFormPermissionTree;"));
+    Responders responders;
+    frmAP_Main frame;
+    QCOMPARE(responders.boxes.size(), 1);
+    QCOMPARE(responders.boxes.first().title, QStringLiteral("使用者權限"));
+    QVERIFY2(responders.boxes.first().prompt.startsWith(
+                 QStringLiteral("無法讀取使用者權限，選單只顯示不需權限的項目")),
+             qPrintable(responders.boxes.first().prompt));
+    QStringList shown;
+    for (QAction *a : frame.menuBar()->actions())
+        if (a->isVisible())
+            shown << a->text();
+    QCOMPARE(shown, (QStringList{"系統工具(&U)", "視窗顯示(&W)", "說明(&H)"}));
+    for (const char *name : {"mnuSS_User", "mnuSS_PermissionFormTree", "mnuRP_StockCompany"})
+        QVERIFY2(!item(frame, name)->isVisible(), name);
+    QVERIFY(item(frame, "mnuSU_UnitQtyCalculate")->isVisible());
+    QVERIFY(responders.reports.isEmpty());
 }
 
 void tst_MainWindow::oneInstancePerItem()

@@ -1,10 +1,13 @@
-// The users window: accounts with their stored password form, the match pictures, Esc as
-// the only key, and delete asking with account and name.
+// The users window: accounts the login can type, hashed passwords that are never shown, the
+// match pictures and the refusal of differing ones, Esc as the only key, and delete asking with
+// account and name and refusing to leave nobody able to log in or to manage accounts.
+#include "app/frmAP_Login.h"
 #include "base/Password.h"
 #include "base/modMain.h"
 #include "data/modDB.h"
 #include "masterdata/frmBF_User.h"
 #include "tests/masterdata/MasterDataTest.h"
+#include "tests/support/Paste.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
@@ -25,6 +28,17 @@ private Q_SLOTS:
     void newPasswordReplaces();
     void accountComparedWithAccounts_data();
     void accountComparedWithAccounts();
+    void accountAsTheLoginTakesIt_data();
+    void accountAsTheLoginTakesIt();
+    void accountTheLoginCantTypeRefused_data();
+    void accountTheLoginCantTypeRefused();
+    void differingPasswordsRefused_data();
+    void differingPasswordsRefused();
+    void storedPasswordNeverShown();
+    void newPasswordStoredHashed_data();
+    void newPasswordStoredHashed();
+    void deletionKeepsSomeoneInCharge_data();
+    void deletionKeepsSomeoneInCharge();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -59,8 +73,8 @@ void tst_Users::addModifyDelete()
     QVERIFY(showActive(window));
     QCOMPARE(window.recordCount(), 3);
     QCOMPARE(text(window, "txtIdUser"), QStringLiteral("ANNA"));
-    QCOMPARE(text(window, "txtPWD"), QStringLiteral("abc")); // shown as typed, stored as digits
-    QCOMPARE(text(window, "txtPwdVerify"), QStringLiteral("abc"));
+    QCOMPARE(text(window, "txtPWD"), QString()); // a stored password is never shown
+    QCOMPARE(text(window, "txtPwdVerify"), QString());
 
     button(window, "AddNew")->trigger();
     box(window, "txtIdUser")->setText(QStringLiteral("BOB"));
@@ -78,9 +92,10 @@ void tst_Users::addModifyDelete()
     button(window, "Save")->trigger();
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
     QCOMPARE(modDB::GetString(QStringLiteral(
-                 "SELECT PWD || ':' || NameUser || ':' || IdUserAddNew FROM BF_User "
-                 "WHERE IdUser = 'BOB'")),
-             QStringLiteral("979899:鮑伯:SUPERVISOR"));
+                 "SELECT NameUser || ':' || IdUserAddNew FROM BF_User WHERE IdUser = 'BOB'")),
+             QStringLiteral("鮑伯:SUPERVISOR"));
+    QVERIFY(modMain::PasswordMatches(QStringLiteral("abc"), modDB::GetString(QStringLiteral(
+                 "SELECT PWD FROM BF_User WHERE IdUser = 'BOB'"))));
 
     button(window, "Modify")->trigger(); // the account is fixed, the caret waits in the password
     QVERIFY(!box(window, "txtIdUser")->isEnabled());
@@ -140,6 +155,13 @@ void tst_Users::untouchedPasswordKept()
     QCOMPARE(storedPassword("DOGGY"), QStringLiteral("100111103"));
     QCOMPARE(modMain::EncodePassword(QStringLiteral("dog")), storedPassword("DOGGY")); // logs in
     QVERIFY(responders.reports.isEmpty());
+
+    const QString hash = modMain::HashPassword(QStringLiteral("dog"));
+    m_db->exec(QStringLiteral("UPDATE BF_User SET PWD = '%1' WHERE IdUser = 'ANNA';").arg(hash));
+    pick(window, QStringLiteral("ANNA"));
+    button(window, "Modify")->trigger();
+    button(window, "Save")->trigger();
+    QCOMPARE(storedPassword("ANNA"), hash);
 }
 
 // Typed in both boxes, a new password replaces the stored one; what the login box refuses
@@ -160,7 +182,8 @@ void tst_Users::newPasswordReplaces()
     box(window, "txtNameUser")->setFocus();
     QVERIFY(pictureShown(window, "imgPwdOK"));
     button(window, "Save")->trigger();
-    QCOMPARE(storedPassword("DOGGY"), modMain::EncodePassword(QStringLiteral("cat")));
+    QVERIFY(storedPassword("DOGGY").startsWith(QLatin1String("$argon2id$")));
+    QVERIFY(modMain::PasswordMatches(QStringLiteral("cat"), storedPassword("DOGGY")));
 }
 
 void tst_Users::accountComparedWithAccounts_data()
@@ -189,6 +212,253 @@ void tst_Users::accountComparedWithAccounts()
                       : QStringLiteral(" 所建檔的「使用者帳號」已有重複\r\n\r\n請重新輸入"));
     QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM BF_User")), accepted ? 4 : 3);
     QCOMPARE(window.isEditing(), !accepted);
+}
+
+namespace {
+
+// The account box after the text went in: typed key by key, pasted, or set without an edit.
+QString enterAccount(QLineEdit *box, const QString &how, const QString &account)
+{
+    box->setFocus();
+    box->selectAll();
+    if (how == QLatin1String("typed"))
+        QTest::keyClicks(box, account);
+    else if (how == QLatin1String("pasted"))
+        PasteInto(box, account);
+    else
+        box->setText(account);
+    return box->text();
+}
+
+} // namespace
+
+// Whatever goes into the account box is what the login's account box makes of the same input,
+// so every stored account can be typed at the login.
+void tst_Users::accountAsTheLoginTakesIt_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("typed with a point") << "typed" << "j.doe" << "JDOE";
+    QTest::newRow("typed with an at sign") << "typed" << "sales@1" << "SALES1";
+    QTest::newRow("pasted with an apostrophe") << "pasted" << "o'neil" << "ONEIL";
+    QTest::newRow("pasted, every refused symbol")
+        << "pasted" << "a!\"#$%&'()*+,./:;<=>?@b" << "AB";
+    QTest::newRow("a hyphen and a space are typeable") << "typed" << "ann-li wu" << "ANN-LI WU";
+}
+
+void tst_Users::accountAsTheLoginTakesIt()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, account);
+    QFETCH(QString, stored);
+    Responders responders;
+    frmAP_Login login;
+    login.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&login));
+    const QString atLogin =
+        enterAccount(login.findChild<QLineEdit *>(QStringLiteral("txtIdUser")), how, account);
+    login.close();
+
+    frmBF_User window;
+    QVERIFY(showActive(window));
+    button(window, "AddNew")->trigger();
+    QCOMPARE(enterAccount(box(window, "txtIdUser"), how, account), atLogin);
+    button(window, "Save")->trigger();
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
+    QCOMPARE(modDB::GetString(QStringLiteral("SELECT IdUser FROM BF_User WHERE IdUser NOT IN "
+                                             "('ANNA', 'DOGGY', 'SUPERVISOR')")),
+             stored);
+    QCOMPARE(atLogin.trimmed().toUpper(), stored);
+}
+
+// An account set without typing (by a program, a drop) that the login could never type.
+void tst_Users::accountTheLoginCantTypeRefused_data()
+{
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("a point") << "j.doe" << ".";
+    QTest::newRow("an at sign") << "sales@1" << "@";
+    QTest::newRow("an apostrophe") << "o'neil" << "'";
+    QTest::newRow("several, each named once") << "a.b.c/d" << "./";
+    QTest::newRow("a tab") << "ann\tli" << "\t";
+    QTest::newRow("a character beyond the basic plane") << "ann𠀋" << "𠀋";
+}
+
+void tst_Users::accountTheLoginCantTypeRefused()
+{
+    QFETCH(QString, account);
+    QFETCH(QString, refused);
+    Responders responders;
+    frmBF_User window;
+    QVERIFY(showActive(window));
+    button(window, "AddNew")->trigger();
+    box(window, "txtIdUser")->setText(account);
+    box(window, "txtPWD")->setText(QStringLiteral("pw"));
+    box(window, "txtPwdVerify")->setText(QStringLiteral("pw"));
+    button(window, "Save")->trigger();
+    QCOMPARE(responders.boxes.size(), 1);
+    QCOMPARE(responders.boxes.last().title, QStringLiteral("儲存檢查"));
+    QCOMPARE(responders.boxes.last().prompt,
+             QStringLiteral(" 「使用者帳號」不可含有「") + refused
+                 + QStringLiteral("」\r\n\r\n登入時無法輸入這些字元，請重新輸入"));
+    QCOMPARE(QApplication::focusWidget(), box(window, "txtIdUser"));
+    QVERIFY(window.isEditing());
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM BF_User")), 3);
+}
+
+// Two password boxes that differ are a slip of the finger: nothing is stored.
+void tst_Users::differingPasswordsRefused_data()
+{
+    QTest::addColumn<bool>("addNew");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("verify");
+    QTest::newRow("new, one letter off") << true << "pw1" << "pw2";
+    QTest::newRow("new, verification left empty") << true << "pw" << "";
+    QTest::newRow("new, a space more") << true << "pw " << "pw";
+    QTest::newRow("new, only the verification") << true << "" << "pw";
+    QTest::newRow("modified, in other letters' case") << false << "Pw" << "pw";
+    QTest::newRow("modified, verification left empty") << false << "pw" << "";
+}
+
+void tst_Users::differingPasswordsRefused()
+{
+    QFETCH(bool, addNew);
+    QFETCH(QString, password);
+    QFETCH(QString, verify);
+    Responders responders;
+    frmBF_User window;
+    QVERIFY(showActive(window));
+    pick(window, QStringLiteral("DOGGY"));
+    button(window, addNew ? "AddNew" : "Modify")->trigger();
+    if (addNew)
+        box(window, "txtIdUser")->setText(QStringLiteral("BOB"));
+    box(window, "txtPWD")->setText(password);
+    box(window, "txtPwdVerify")->setText(verify);
+    button(window, "Save")->trigger();
+    QCOMPARE(responders.boxes.size(), 1);
+    QCOMPARE(responders.boxes.last().title, QStringLiteral("儲存檢查"));
+    QCOMPARE(responders.boxes.last().prompt,
+             QStringLiteral(" 「使用者密碼」與「密碼驗證」不相符\r\n\r\n請重新輸入密碼驗證"));
+    QCOMPARE(QApplication::focusWidget(), box(window, "txtPwdVerify"));
+    QVERIFY(pictureShown(window, "imgPwdReject"));
+    QVERIFY(window.isEditing());
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM BF_User")), 3);
+    QCOMPARE(storedPassword("DOGGY"), QStringLiteral("100111103"));
+}
+
+// Neither a digit form nor a hash reaches the boxes; modifying tells how to keep the password.
+void tst_Users::storedPasswordNeverShown()
+{
+    m_db->exec(QStringLiteral("UPDATE BF_User SET PWD = '%1' WHERE IdUser = 'DOGGY';")
+                   .arg(modMain::HashPassword(QStringLiteral("dog"))));
+    Responders responders;
+    frmBF_User window;
+    QVERIFY(showActive(window));
+    for (const char *account : {"ANNA", "DOGGY"}) {
+        pick(window, QString::fromLatin1(account));
+        QCOMPARE(text(window, "txtIdUser"), QString::fromLatin1(account));
+        QCOMPARE(text(window, "txtPWD"), QString());
+        QCOMPARE(text(window, "txtPwdVerify"), QString());
+    }
+    button(window, "Modify")->trigger();
+    QCOMPARE(text(window, "txtPWD"), QString());
+    QVERIFY(!box(window, "txtPWD")->placeholderText().isEmpty());
+    press(window, Qt::Key_Escape);
+    button(window, "AddNew")->trigger(); // a new account has no password to keep
+    QVERIFY(box(window, "txtPWD")->placeholderText().isEmpty());
+}
+
+// A password is stored as a salted hash; the empty password stays the empty text, which the
+// login takes for it.
+void tst_Users::newPasswordStoredHashed_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("other");
+    QTest::newRow("letters") << "abc" << "abd";
+    QTest::newRow("Chinese") << "菜園" << "菜圃";
+    QTest::newRow("spaces around are not stored") << " pw " << "p w";
+    QTest::newRow("empty") << "" << "x";
+    QTest::newRow("spaces only") << "   " << "x";
+}
+
+void tst_Users::newPasswordStoredHashed()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, other);
+    Responders responders;
+    frmBF_User window;
+    QVERIFY(showActive(window));
+    for (const char *account : {"BOB", "CAROL"}) {
+        button(window, "AddNew")->trigger();
+        box(window, "txtIdUser")->setText(QString::fromLatin1(account));
+        box(window, "txtPWD")->setText(password);
+        box(window, "txtPwdVerify")->setText(password);
+        button(window, "Save")->trigger();
+        QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
+    }
+    const QString stored = storedPassword("BOB");
+    QVERIFY(modMain::PasswordMatches(password.trimmed(), stored));
+    QVERIFY(!modMain::PasswordMatches(other, stored));
+    if (password.trimmed().isEmpty()) {
+        QCOMPARE(stored, QString());
+        return;
+    }
+    QVERIFY2(stored.startsWith(QLatin1String("$argon2id$")), qPrintable(stored));
+    QVERIFY(stored.size() <= 100); // BF_User.PWD is NVARCHAR(100)
+    QVERIFY(!stored.contains(modMain::EncodePassword(password.trimmed())));
+    QVERIFY(storedPassword("CAROL") != stored); // salted: one password, two hashes
+}
+
+// Nobody left able to log in, or to manage accounts and permissions, is refused before the
+// question is asked.
+void tst_Users::deletionKeepsSomeoneInCharge_data()
+{
+    QTest::addColumn<QString>("setUp");
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("refusal");
+    const QString restricted = QStringLiteral(
+        "INSERT INTO SM_UserFormPermissionTree (IdUser, NodeKey, Checked) VALUES "
+        "('ANNA', 'K60000', 0), ('DOGGY', 'K60300', 1), ('DOGGY', 'K60400', 0);");
+    QTest::newRow("the logged-in account")
+        << "" << "SUPERVISOR" << "SUPERVISOR" << "目前登入的帳號不可刪除";
+    QTest::newRow("the last account")
+        << "DELETE FROM BF_User WHERE IdUser <> 'ANNA';" << "SUPERVISOR" << "ANNA"
+        << "最後一個帳號不可刪除，否則將無人能登入系統";
+    QTest::newRow("the only account that manages")
+        << restricted << "ANNA" << "SUPERVISOR"
+        << "此帳號是唯一能開啟「系統使用者建檔」與「使用者權限設定」的帳號，不可刪除";
+    QTest::newRow("one that manages, another remains") << "" << "ANNA" << "SUPERVISOR" << "";
+    QTest::newRow("one that doesn't manage") << restricted << "SUPERVISOR" << "DOGGY" << "";
+}
+
+void tst_Users::deletionKeepsSomeoneInCharge()
+{
+    QFETCH(QString, setUp);
+    QFETCH(QString, login);
+    QFETCH(QString, account);
+    QFETCH(QString, refusal);
+    if (!setUp.isEmpty())
+        m_db->exec(setUp);
+    modMain::IdUserLogin = login;
+    const int before = modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM BF_User"));
+    Responders responders;
+    responders.boxAnswers = {modUI::AnswerOK};
+    frmBF_User window;
+    QVERIFY(showActive(window));
+    pick(window, account);
+    button(window, "Delete")->trigger();
+    QVERIFY(responders.reports.isEmpty());
+    if (refusal.isEmpty()) {
+        QCOMPARE(responders.boxes.last().prompt, QStringLiteral("已刪除 [") + account + "] ");
+        QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM BF_User")), before - 1);
+        return;
+    }
+    QCOMPARE(responders.boxes.size(), 1); // refused before the question
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("刪除失敗\r\n\r\n") + refusal);
+    QCOMPARE(responders.boxes.last().title, QStringLiteral("刪除程序"));
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM BF_User")), before);
 }
 
 QTEST_MAIN(tst_Users)
