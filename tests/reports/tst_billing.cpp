@@ -92,6 +92,14 @@ void choose(QWidget &window, const char *codeBox, const QString &code, const QSt
     box(window, "txtDate2")->setText(to);
 }
 
+// C001's December, document by document.
+void runDecember(QWidget &window)
+{
+    choose(window, "txtCustomerID", QStringLiteral("C001"), QStringLiteral("2026/12/01"),
+           QStringLiteral("2026/12/31"));
+    press(window, Qt::Key_F5);
+}
+
 // C001's December, line by line.
 void runDecemberDetail(QWidget &window)
 {
@@ -697,9 +705,7 @@ void tst_Billing::exportDescribesItsRows()
     Responders responders;
     frmPB_CustomerOutOrder window;
     QVERIFY(showActive(window));
-    choose(window, "txtCustomerID", QStringLiteral("C001"), QStringLiteral("2026/12/01"),
-           QStringLiteral("2026/12/31"));
-    press(window, Qt::Key_F5);
+    runDecember(window);
     choose(window, "txtCustomerID", QStringLiteral("C002"), QStringLiteral("2027/01/01"),
            QStringLiteral("2027/01/31"));
     button(window, "Export")->trigger();
@@ -718,9 +724,7 @@ void tst_Billing::retypedPartyRunsWhatTheBoxShows()
     Responders responders;
     frmPB_CustomerOutOrder window;
     QVERIFY(showActive(window));
-    choose(window, "txtCustomerID", QStringLiteral("C001"), QStringLiteral("2026/12/01"),
-           QStringLiteral("2026/12/31"));
-    press(window, Qt::Key_F5);
+    runDecember(window);
     QCOMPARE(column(window, 0), (QStringList{"", "Q1", "Q2"}));
     QLineEdit *code = box(window, "txtCustomerID");
     code->setFocus();
@@ -762,9 +766,7 @@ void tst_Billing::removedFileSaidOncePerRun()
     Responders responders;
     frmPB_CustomerOutOrder window;
     QVERIFY(showActive(window));
-    choose(window, "txtCustomerID", QStringLiteral("C001"), QStringLiteral("2026/12/01"),
-           QStringLiteral("2026/12/31"));
-    press(window, Qt::Key_F5);
+    runDecember(window);
     const QString moved = m_db->path() + QStringLiteral(".moved");
     QVERIFY(QFile::rename(m_db->path(), moved));
     press(window, Qt::Key_F5);
