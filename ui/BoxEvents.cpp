@@ -20,7 +20,9 @@ public:
         if (event->type() != QEvent::FocusOut)
             return false;
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        // A window closing takes its boxes' focus too: nothing is left there to check.
+        const bool closing = !static_cast<QWidget *>(parent())->isVisible();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !closing)
             m_left();
         return false;
     }

@@ -31,6 +31,7 @@ private Q_SLOTS:
     void enterGoesOnToTheRun();
     void everyColumnInSight();
     void ctrlEExports();
+    void escClosesOverAWrongCode();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -204,6 +205,21 @@ void tst_ReportKeyboard::ctrlEExports()
     QCOMPARE(QDir(exports.path()).entryList({QStringLiteral("*.xlsx")}, QDir::Files).size(), 1);
     QCOMPARE(responders.boxes.size(), 1); // the export's own word that it is done
     QVERIFY(responders.boxes.first().prompt.startsWith(QStringLiteral("Excel轉檔列印結束")));
+}
+
+// Esc closes a window whose supplier box holds a code that names no supplier, without a word.
+void tst_ReportKeyboard::escClosesOverAWrongCode()
+{
+    Responders responders;
+    frmAP_Main frame;
+    QVERIFY(MasterDataTest::showActive(frame));
+    QWidget *window = open(frame, QStringLiteral("mnuRP_CustomerOrderInSupplier"));
+    QVERIFY(window);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("S0"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::qWait(10);
+    QVERIFY(frame.workspace()->subWindowList().isEmpty());
+    QVERIFY2(responders.boxes.isEmpty(), qPrintable(responders.boxes.value(0).prompt));
 }
 
 QTEST_MAIN(tst_ReportKeyboard)
