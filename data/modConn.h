@@ -35,6 +35,16 @@ void BeginTransaction();
 void CommitTransaction();
 void RollbackTransaction();
 
+// Closes what an OpenConnection opened when the scope ends, however it ends.
+class ConnectionRelease
+{
+public:
+    ConnectionRelease() = default;
+    ~ConnectionRelease() { CloseConnection(); }
+    ConnectionRelease(const ConnectionRelease &) = delete;
+    ConnectionRelease &operator=(const ConnectionRelease &) = delete;
+};
+
 // Rolls back on every exit path that did not commit.
 class TransactionScope
 {

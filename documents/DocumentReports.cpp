@@ -256,10 +256,7 @@ BandedReport Fill(Kind kind, const QString &orderID, const HeadValues &values)
     if (!modConn::OpenConnection()) // a report of nothing is never shown
         throw DbError(DbError::ServerUnreachable, QStringLiteral("無法開啟資料庫"),
                       QStringLiteral("DocumentReports"));
-    struct Closer
-    {
-        ~Closer() { modConn::CloseConnection(); }
-    } closer;
+    const modConn::ConnectionRelease release;
     Recordset rs;
     rs.open(Command(kind), QVariantList{orderID}, modConn::SharedConnection());
     for (int c = 0; c < rs.fieldCount(); ++c)

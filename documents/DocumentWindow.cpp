@@ -1,10 +1,8 @@
 #include "documents/DocumentWindow.h"
 #include "documents/ListedDocuments.h"
 
-#include "base/DbError.h"
 #include "base/Procedure.h"
 #include "base/modMain.h"
-#include "data/Recordset.h"
 #include "data/modConn.h"
 #include "data/modDB.h"
 #include "data/modDB_TORVO.h"
@@ -386,16 +384,7 @@ void DocumentWindow::printShown()
 QString DocumentWindow::printValue(const QString &sql)
 {
     m_lastSql = sql;
-    if (!modConn::OpenConnection())
-        throw DbError(DbError::ServerUnreachable, QStringLiteral("無法開啟資料庫"),
-                      QStringLiteral("subFormPrint"));
-    struct Closer
-    {
-        ~Closer() { modConn::CloseConnection(); }
-    } closer;
-    Recordset rs;
-    rs.open(sql, modConn::SharedConnection());
-    return rs.eof() ? QString() : modDB::NullToString(rs.value(0));
+    return modDB::GetString(sql); // a failed statement throws; the report then shows no preview
 }
 
 // The document printed is the one on screen, whose number the number panel shows.

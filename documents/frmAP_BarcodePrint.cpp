@@ -172,10 +172,7 @@ void frmAP_BarcodePrint::connectSignals()
 void frmAP_BarcodePrint::PrintByInStock(const QString &orderID)
 {
     if (modConn::OpenConnection()) {
-        struct Closer
-        {
-            ~Closer() { modConn::CloseConnection(); }
-        } closer;
+        const modConn::ConnectionRelease release;
         Recordset rs;
         rs.open(listStatement(orderID), modConn::SharedConnection());
         m_grid->fillFromRecordset(rs);

@@ -92,12 +92,19 @@ void choose(QWidget &window, const char *codeBox, const QString &code, const QSt
     box(window, "txtDate2")->setText(to);
 }
 
+// The boxes filled and F5.
+void run(QWidget &window, const char *codeBox, const QString &code, const QString &from,
+         const QString &to)
+{
+    choose(window, codeBox, code, from, to);
+    press(window, Qt::Key_F5);
+}
+
 // C001's December, document by document.
 void runDecember(QWidget &window)
 {
-    choose(window, "txtCustomerID", QStringLiteral("C001"), QStringLiteral("2026/12/01"),
-           QStringLiteral("2026/12/31"));
-    press(window, Qt::Key_F5);
+    run(window, "txtCustomerID", QStringLiteral("C001"), QStringLiteral("2026/12/01"),
+        QStringLiteral("2026/12/31"));
 }
 
 // C001's December, line by line.
@@ -275,9 +282,8 @@ void tst_Billing::supplierExport()
     code->setText(QStringLiteral("S009"));
     box(window, "txtDate1")->setFocus(); // an unknown supplier is refused on leaving
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("「廠商代碼：S009」不正確\r\n\r\n"));
-    choose(window, "txtSupplierID", QStringLiteral("S001"), QStringLiteral("2026/12/01"),
-           QStringLiteral("2026/12/31"));
-    press(window, Qt::Key_F5);
+    run(window, "txtSupplierID", QStringLiteral("S001"), QStringLiteral("2026/12/01"),
+        QStringLiteral("2026/12/31"));
     QCOMPARE(column(window, 8), (QStringList{"200", "200"}));
     button(window, "Export")->trigger();
     const QStringList files =
@@ -313,9 +319,8 @@ void tst_Billing::oneFigurePerBill()
     Responders responders;
     frmPB_SupplierInStock window;
     QVERIFY(showActive(window));
-    choose(window, "txtSupplierID", QStringLiteral("S002"), QStringLiteral("2026/12/01"),
-           QStringLiteral("2026/12/31"));
-    press(window, Qt::Key_F5);
+    run(window, "txtSupplierID", QStringLiteral("S002"), QStringLiteral("2026/12/01"),
+        QStringLiteral("2026/12/31"));
     QCOMPARE(column(window, 8), (QStringList{"32", "21", "11"}));
     window.findChild<QRadioButton *>(QStringLiteral("ssoQueryDetail"))->setChecked(true);
     press(window, Qt::Key_F5);
@@ -337,9 +342,8 @@ void tst_Billing::amountsOfABusyYear()
     Responders responders;
     frmPB_CustomerOutOrder window;
     QVERIFY(showActive(window));
-    choose(window, "txtCustomerID", QStringLiteral("C003"), QStringLiteral("2026/11/01"),
-           QStringLiteral("2026/11/30"));
-    press(window, Qt::Key_F5);
+    run(window, "txtCustomerID", QStringLiteral("C003"), QStringLiteral("2026/11/01"),
+        QStringLiteral("2026/11/30"));
     QCOMPARE(column(window, 8), (QStringList{"30566708", "30566708"}));
     window.findChild<QRadioButton *>(QStringLiteral("ssoQueryDetail"))->setChecked(true);
     press(window, Qt::Key_F5);
@@ -626,9 +630,8 @@ void tst_Billing::billsMatchTheDocuments()
     Responders responders;
     frmPB_CustomerOutOrder window;
     QVERIFY(showActive(window));
-    choose(window, "txtCustomerID", QStringLiteral("C009"), QStringLiteral("2026/10/01"),
-           QStringLiteral("2026/10/31"));
-    press(window, Qt::Key_F5);
+    run(window, "txtCustomerID", QStringLiteral("C009"), QStringLiteral("2026/10/01"),
+        QStringLiteral("2026/10/31"));
     QCOMPARE(column(window, 8), QStringList{QString::number(bill)} + totals);
     window.findChild<QRadioButton *>(QStringLiteral("ssoQueryDetail"))->setChecked(true);
     press(window, Qt::Key_F5);
@@ -680,10 +683,9 @@ void tst_Billing::invalidDateIsRefused()
     else
         window = std::make_unique<frmPB_SupplierInStock>();
     QVERIFY(showActive(*window));
-    choose(*window, customers ? "txtCustomerID" : "txtSupplierID",
-           customers ? QStringLiteral("C001") : QStringLiteral("S001"),
-           QStringLiteral("2026/12/01"), QStringLiteral("2026/12/31"));
-    press(*window, Qt::Key_F5);
+    run(*window, customers ? "txtCustomerID" : "txtSupplierID",
+        customers ? QStringLiteral("C001") : QStringLiteral("S001"), QStringLiteral("2026/12/01"),
+        QStringLiteral("2026/12/31"));
     const QStringList shown = column(*window, 0);
     const QString title = window->windowTitle();
     QLineEdit *dateBox = window->findChild<QLineEdit *>(box);
@@ -749,9 +751,8 @@ void tst_Billing::datesSortAsDates()
     Responders responders;
     frmPB_CustomerOutOrder window;
     QVERIFY(showActive(window));
-    choose(window, "txtCustomerID", QStringLiteral("C001"), QStringLiteral("2026/11/01"),
-           QStringLiteral("2026/11/30"));
-    press(window, Qt::Key_F5);
+    run(window, "txtCustomerID", QStringLiteral("C001"), QStringLiteral("2026/11/01"),
+        QStringLiteral("2026/11/30"));
     Q_EMIT grid(window)->mouseUp(Qt::LeftButton, Qt::NoModifier, 0, 1);
     QCOMPARE(column(window, 1),
              (QStringList{"", "2026/11/2", "2026/11/13", "2026/11/20", "2026/11/21"}));
