@@ -278,8 +278,12 @@ void FlexGrid::setCurrentCell(int row, int col)
 
 void FlexGrid::selectRow(int row)
 {
-    if (row >= fixedRows() && row < rows())
-        QTableView::selectRow(row);
+    if (row < fixedRows() || row >= rows())
+        return;
+    // Selected outright: a Ctrl still held (the Ctrl+N that opened a picker) would toggle it.
+    const QModelIndex cell = model()->index(row, qMax(0, currentIndex().column()));
+    selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect |
+                                                QItemSelectionModel::Rows);
 }
 
 int FlexGrid::topRow() const

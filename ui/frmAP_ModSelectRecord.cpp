@@ -79,10 +79,7 @@ void frmAP_ModSelectRecord::createControls()
             return false;
         if (!fetchAll())
             return true; // the row stays where it was
-        // Selected outright: the Ctrl held down would otherwise leave the row unselected.
-        m_grid->selectionModel()->setCurrentIndex(
-            m_grid->model()->index(m_grid->rows() - 1, 0),
-            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_grid->selectRow(m_grid->rows() - 1);
         return true;
     });
     // Keys move the current row without scrolling first: its reaching the last rows reads on.

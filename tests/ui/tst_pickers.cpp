@@ -43,6 +43,7 @@ private Q_SLOTS:
     void failedSortLeavesTheListAsItWas();
     void noPickerWithoutTheDatabase();
     void ctrlKeysMoveTheHighlight();
+    void openedWithCtrlHeldHighlightsTheFirstRow();
     void calendarPresetAndCloseBox();
 
 private:
@@ -436,6 +437,30 @@ void tst_Pickers::ctrlKeysMoveTheHighlight()
         QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
         for (const QModelIndex &row : grid->selectionModel()->selectedRows())
             highlighted << row.row();
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    picker.exec();
+    QCOMPARE(highlighted, QList<int>{1});
+    QCOMPARE(picker.SelectValue(), QStringLiteral("A01"));
+}
+
+// A picker opened by Ctrl+N (a new delivery) comes up with Ctrl still down: its first row is
+// highlighted all the same.
+void tst_Pickers::openedWithCtrlHeldHighlightsTheFirstRow()
+{
+    QWidget owner;
+    owner.show();
+    QTest::keyPress(&owner, Qt::Key_Control, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::keyboardModifiers(), Qt::ControlModifier);
+    frmAP_ModSelectRecord picker;
+    picker.setSelectCommandText(QStringLiteral(
+        "SELECT ProductID, ProductName FROM [BF_Product] WHERE ProductID LIKE 'A%' ORDER BY ProductID"));
+    QList<int> highlighted;
+    whenShown([&](QWidget *w) {
+        auto *grid = w->findChild<FlexGrid *>(QStringLiteral("flxMain"));
+        for (const QModelIndex &row : grid->selectionModel()->selectedRows())
+            highlighted << row.row();
+        QTest::keyRelease(&owner, Qt::Key_Control);
         QTest::keyClick(w, Qt::Key_Return);
     });
     picker.exec();
