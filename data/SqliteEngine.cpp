@@ -243,8 +243,10 @@ void SqliteEngine::open(const ConnectInfo &info)
         close();
         throw DbError(DbError::ServerUnreachable, message, Source);
     }
-    if (!readOnly)
+    if (!readOnly) {
         sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        rebuildCaseBlindIndexesOnce();
+    }
     // Years of documents: 64 MB of pages in the cache and the file mapped, so that lists and
     // reports read memory rather than the disk after their first use.
     sqlite3_exec(m_db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
@@ -255,6 +257,24 @@ void SqliteEngine::open(const ConnectInfo &info)
     loadFunctionContext();
     registerFunctions();
     loadTextColumns();
+}
+
+// Files written before the program used SQLite's own NOCASE kept their case-blind indexes in
+// an order that ignored trailing blanks: rebuilt once, so that every client reads them alike.
+void SqliteEngine::rebuildCaseBlindIndexesOnce()
+{
+    sqlite3_stmt *statement = nullptr;
+    int version = -1;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        version = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    if (version != 0)
+        return;
+    // Another writer holding the file: the next opening tries again.
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE; REINDEX NOCASE; PRAGMA user_version = 1; COMMIT",
+                     nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void SqliteEngine::setBusyTimeout(int milliseconds) { s_busyTimeoutMs = milliseconds; }

@@ -47,6 +47,7 @@ private:
     sqlite3_stmt *start(const QString &sql, const QVariantList &values, ResultTable &heads);
     [[noreturn]] void fail(int code) const;
     void registerFunctions();
+    void rebuildCaseBlindIndexesOnce();
     void loadTextColumns();
     void loadFunctionContext();
 

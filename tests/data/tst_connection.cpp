@@ -48,6 +48,7 @@ private Q_SLOTS:
     void plainShellReadsEveryTableAndView();
     void anotherClientWritesMeanwhile();
     void plainClientWritesWhileTheProgramSaves();
+    void indexesInTheOldOrderAreRebuiltOnce();
     void halfSurrogatesNeverReachTheFile_data();
     void halfSurrogatesNeverReachTheFile();
 };
@@ -588,6 +589,45 @@ void tst_Connection::plainClientWritesWhileTheProgramSaves()
     QCOMPARE(modDB::GetString(QStringLiteral("SELECT CustomerName FROM [BF_Customer] WHERE "
                                              "(CustomerID = 'P3  ')")),
              QStringLiteral("Name 3"));
+    QVERIFY2(responders.reports.isEmpty(), qPrintable(responders.reports.value(0)));
+}
+
+// An older file's case-blind indexes ignored trailing blanks; opened, the program rebuilds them
+// once, and a plain client then finds the file sound.
+void tst_Connection::indexesInTheOldOrderAreRebuiltOnce()
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        QSKIP("python3 is not installed");
+    TestDatabase db;
+    Responders responders;
+    const char *script =
+        "import sqlite3, sys\n"
+        "db = sqlite3.connect(sys.argv[1])\n"
+        "if sys.argv[2] == 'old':\n"
+        "    def old(a, b):\n"
+        "        a, b = a.rstrip(' ').lower(), b.rstrip(' ').lower()\n"
+        "        return (a > b) - (a < b)\n"
+        "    db.create_collation('NOCASE', old)\n"
+        "    with db:\n"
+        "        for i, c in enumerate(['C1 ', 'c1', 'C1  ', 'C1']):\n"
+        "            db.execute(\"INSERT INTO OR_HeadCustomerOrder (OrderID, CustomerID, Active) \"\n"
+        "                       \"VALUES (?, ?, 1)\", ('G%d' % i, c))\n"
+        "        db.execute('PRAGMA user_version = 0')\n"
+        "print(db.execute('PRAGMA integrity_check').fetchone()[0])\n";
+    auto client = [&](const QString &mode) {
+        QProcess process;
+        process.start(python, {QStringLiteral("-c"), QString::fromLatin1(script), db.path(), mode});
+        process.waitForFinished();
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    };
+    modConn::CloseConnection();
+    QCOMPARE(client(QStringLiteral("old")), QStringLiteral("ok"));
+    QVERIFY(client(QStringLiteral("check")) != QStringLiteral("ok"));
+    QVERIFY(modConn::OpenConnection());
+    QCOMPARE(modDB::GetLong(QStringLiteral("PRAGMA user_version")), 1);
+    modConn::CloseConnection();
+    QCOMPARE(client(QStringLiteral("check")), QStringLiteral("ok"));
     QVERIFY2(responders.reports.isEmpty(), qPrintable(responders.reports.value(0)));
 }
 

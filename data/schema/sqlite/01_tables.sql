@@ -1,6 +1,9 @@
 -- Tables of the Verdalo database (SQLite).
 -- Every text column is NOCASE so codes and names compare without regard to case.
 -- Date-times are stored as text 'yyyy-MM-dd HH:mm:ss'.
+-- user_version 1: the case-blind indexes are in SQLite's own NOCASE order.
+
+PRAGMA user_version = 1;
 
 CREATE TABLE SS_SystemSetting (
     ID INTEGER NOT NULL PRIMARY KEY,
