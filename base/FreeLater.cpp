@@ -1,5 +1,6 @@
 #include "base/FreeLater.h"
 
+#include "base/IdleWork.h"
 #include "base/WaitPointer.h"
 
 #include <QElapsedTimer>
@@ -42,6 +43,7 @@ public:
     Queue()
     {
         m_timer.setSingleShot(true);
+        IdleWork::NameTimer(m_timer);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { freeSlice(); });
     }
 

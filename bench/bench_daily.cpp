@@ -1,250 +1,178 @@
 // A clerk's day through the windows, as the menu opens them, on copies of busy data sets
-// (verdalo-db generate FILE --years N): each action's time through the program, the time of
-// the same translated reading statements re-run on a raw connection with the server functions
-// (every row stepped), and their ratio. Writes (a save's INSERTs) count for the program only.
-// Usage: bench_daily FILE [FILE…]   e.g. bench_daily /tmp/busy1.db /tmp/busy5.db
+// (verdalo-db generate FILE --years N). Each action is timed as the user waits for it: from the
+// key until the window is painted and nothing but idle work is left; the first time in a
+// fresh program (each data set runs in a program of its own) and the median of the rest. Beside
+// it: the time of the same translated reading statements re-run on a raw connection with the
+// server functions (every row stepped), their ratio, and the longest slice of idle work that
+// followed. Writes count for the program only.
+// Usage: bench_daily FILE [FILE…]   e.g. bench_daily /tmp/busy1.db /tmp/busy10.db
+// BENCH_DAILY_ROUNDS=n (default 5), BENCH_DAILY_PARTS=documents,reports (default both),
+// BENCH_DAILY_BILLING=text (only the billing runs whose action holds the text),
+// BENCH_DAILY_STATEMENTS=1 (each statement's engine time).
 #include "bench/BenchSupport.h"
+#include "bench/DailyDriving.h"
+#include "bench/DailyTable.h"
 #include "app/frmAP_Main.h"
-#include "base/modMain.h"
-#include "data/modDB.h"
-#include "data/Engine.h"
-#include "data/SqlTrace.h"
 #include "data/SqliteEngine.h"
+#include "data/SqlTrace.h"
 #include "data/StoredDateTime.h"
-#include "data/modConn.h"
-#include "base/MsgBox.h"
-#include "ui/FlexGrid.h"
-#include "units/ServerQuantityFunctions.h"
+#include "data/modDB.h"
+#include "documents/DocumentWindow.h"
+#include "ui/FlexGridModel.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QKeyEvent>
+#include <QDir>
 #include <QLineEdit>
-#include <QAbstractItemView>
-#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QRadioButton>
-#include <QTableView>
-#include <QHeaderView>
 #include <QTemporaryDir>
-#include <QTextStream>
-#include <QTest>
-#include <QTimer>
 
 #include <sqlite3.h>
 
+#ifdef __GLIBC__
 #include <malloc.h>
+#endif
 
-#include <cstdio>
-#include <functional>
-#include <map>
-
-using BenchSupport::timed;
+using namespace BenchSupport;
+using namespace DailyDriving;
+using DailyTable::Figure;
 
 namespace {
 
-constexpr int Rounds = 3;
-
-struct Figure
+int rounds()
 {
-    double program = 1e300;
-    double engine = 0;
-    int reads = 0;  // statements re-run on the raw connection
-    int writes = 0; // statements the program alone ran
-    qint64 rows = 0; // rows the reading statements gave
+    const int asked = qEnvironmentVariableIntValue("BENCH_DAILY_ROUNDS");
+    return asked >= 2 ? asked : 5;
+}
+
+bool partWanted(const char *part)
+{
+    const QString parts = qEnvironmentVariable("BENCH_DAILY_PARTS");
+    return parts.isEmpty() || parts.split(QLatin1Char(',')).contains(QLatin1String(part));
+}
+
+struct DocumentKind
+{
+    const char *menu;
+    const char *window;
+    const char *name;
+    bool partyPicker; // a new document starts from a picker of parties, not every product
 };
 
-// Below this many rows the engine's share is a fraction of a millisecond and the ratio says
-// nothing; the goal of at most 1.3 times the engine is for actions that materialise many rows.
-constexpr qint64 ManyRows = 1000;
-
-// Rows by action name, in the order first measured; one column per data set.
-QStringList s_actions;
-std::map<QString, std::map<QString, Figure>> s_figures;
-
-void key(QWidget *window, Qt::Key code, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget *target = QApplication::focusWidget();
-    if (!target || !window->isAncestorOf(target))
-        target = window;
-    QKeyEvent press(QEvent::KeyPress, code, modifiers);
-    QKeyEvent release(QEvent::KeyRelease, code, modifiers);
-    QApplication::sendEvent(target, &press);
-    QApplication::sendEvent(target, &release);
-}
-
-// Runs start; once a modal picker shows, calls shown with it, then closes it.
-void whenPickerShows(const std::function<void()> &start, const std::function<void(QWidget *)> &shown)
-{
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        if (!seen)
-            shown(modal);
-        seen = true;
-        modal->close();
-    });
-    poll.start();
-    start();
-    poll.stop();
-}
-
-// Runs start; the time until a modal picker shows.
-double untilPicker(const std::function<void()> &start)
-{
-    QElapsedTimer timer;
-    double ms = -1;
-    timer.start();
-    whenPickerShows(start, [&](QWidget *) { ms = timer.nsecsElapsed() / 1e6; });
-    return ms < 0 ? timer.nsecsElapsed() / 1e6 : ms;
-}
-
-// The statement trace of the action measured, while there is one.
-QString &currentTrace()
-{
-    static QString path;
-    return path;
-}
-
-// Runs start; the time act takes in the picker once it shows, and only its statements traced.
-double inPicker(const std::function<void()> &start, const std::function<void(QWidget *)> &act)
-{
-    double ms = -1;
-    whenPickerShows(start, [&](QWidget *picker) {
-        if (!currentTrace().isEmpty())
-            QFile::resize(currentTrace(), 0);
-        QElapsedTimer timer;
-        timer.start();
-        act(picker);
-        ms = timer.nsecsElapsed() / 1e6;
-    });
-    return ms;
-}
-
-// A left click on a grid's header cell, as the user sorts.
-void clickHeader(FlexGrid *grid, int col)
-{
-    const QPoint at = grid->cellRect(0, col).center();
-    QWidget *target = grid->childAt(at);
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(grid, at));
-}
-
-// A figure of /proc/self/status in kB ("VmRSS", "VmHWM"); 0 where there is none.
-long statusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return 0;
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
-// Memory the process holds once freed blocks are handed back, in kB.
-long residentKb()
-{
-    malloc_trim(0);
-    return statusKb("VmRSS");
-}
-
-// Starts the peak (VmHWM) again from what the process holds now; false where it can't.
-bool resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-}
+const DocumentKind Documents[] = {
+    {"mnuOR_CustomerOrder", "frmOR_CustomerOrder", "orders", true},
+    {"mnuOR_OutOrder", "frmOR_OutOrder", "deliveries", true},
+    {"mnuOR_InStock", "frmOR_InStock", "stock-in", true},
+    {"mnuOR_CustomerQuote", "frmOR_CustomerQuote", "quotations", true},
+    {"mnuOR_StockTaking", "frmOR_StockTaking", "stock adjustments", false},
+};
 
 class Day
 {
 public:
-    Day(const QString &label, const QString &path) : m_label(label), m_path(path) {}
+    Day(const QString &path, const QString &results) : m_path(path), m_results(results) {}
 
     void run();
 
 private:
+    // Each round prepares (untimed, then settles and lets idle work finish unless told not
+    // to), then acts (timed); then one traced round gives the statements the action sent.
     void measure(const QString &action, const std::function<void()> &prepare,
-                 const std::function<double()> &act);
-    void measure(const QString &action, const std::function<double()> &act);
-    void replay(const QString &traceFile, Figure &figure);
-    QWidget *open(const QString &menuItem, const QString &window, const QString &action);
-    void close(QWidget *window, const QString &action);
-    void documents(const QString &menuItem, const QString &window, const QString &kind);
-    void deliveryCustomerPicker();
+                 const std::function<double()> &act, int roundsAsked = 0,
+                 bool idleBefore = true);
+    void measure(const QString &action, const std::function<double()> &act)
+    {
+        measure(action, [] {}, act);
+    }
+    double replay(const QString &traceFile, qint64 &rows);
+    void write(const QString &action, const Figure &figure);
+
+    QWidget *openWindow(const char *menu, const char *window);
+    void closeWindow(QWidget *window);
+    QAction *button(QWidget *window, const char *key)
+    {
+        return window->findChild<QAction *>(QLatin1String(key));
+    }
+    void browse(QWidget *window);
+
+    void documents(const DocumentKind &kind);
+    void documentEdits(const DocumentKind &kind, QWidget *&shown);
+    void findPicker(const DocumentKind &kind, QWidget *shown);
+    void newDocument(const DocumentKind &kind, QWidget *shown);
+    void stockInSuggestion();
     void reports();
     void billing();
-    void billingExport(QWidget *billing);
-    QAction *button(QWidget *window, const char *key);
+    void yearAfterwards();
+    QWidget *openBilling(bool customers, const QString &party, bool detail, bool year);
 
-    QString m_label;
     QString m_path;
+    QString m_results;
     frmAP_Main *m_main = nullptr;
     sqlite3 *m_raw = nullptr;
-    bool m_tracing = false;
 };
 
-QAction *Day::button(QWidget *window, const char *key)
+void Day::write(const QString &action, const Figure &f)
 {
-    return window->findChild<QAction *>(QLatin1String(key));
+    QFile out(m_results);
+    if (out.open(QIODevice::Append | QIODevice::Text))
+        out.write(DailyTable::line(action, f).toUtf8());
+    std::printf("  %-64s %8.1f %8.1f %8.1f %8lld %6.1f\n", qPrintable(action), f.first, f.median,
+                f.engine, f.rows, f.stall);
+    std::fflush(stdout);
 }
 
-// Each round prepares (untimed), then acts (timed); best of the untraced rounds, then one
-// traced round gives the statements the action sent.
 void Day::measure(const QString &action, const std::function<void()> &prepare,
-                  const std::function<double()> &act)
+                  const std::function<double()> &act, int roundsAsked, bool idleBefore)
 {
-    if (!s_actions.contains(action))
-        s_actions << action;
-    Figure &figure = s_figures[action][m_label];
-    for (int round = 0; round < Rounds; ++round) {
+    Application &app = Application::instance();
+    const int count = roundsAsked > 0 ? roundsAsked : rounds();
+    QVector<double> times;
+    Figure figure;
+    for (int round = 0; round < count; ++round) {
         prepare();
-        figure.program = qMin(figure.program, act());
+        UserWait().settle();
+        if (idleBefore)
+            idleStall();
+        app.longestIdleSlice = 0;
+        times << act();
+        figure.stall = qMax(figure.stall, idleStall());
     }
+    figure.first = times.first();
+    figure.median = DailyTable::median(times.mid(1));
+
     QTemporaryDir dir;
     const QString trace = dir.filePath(QStringLiteral("trace.txt"));
     prepare();
+    UserWait().settle();
+    if (idleBefore)
+        idleStall();
     SqlTrace::setPath(trace);
-    currentTrace() = trace;
+    app.tracePath = trace;
     act();
-    currentTrace().clear();
+    app.tracePath.clear();
     SqlTrace::setPath(QString());
-    replay(trace, figure);
+    idleStall();
+    figure.engine = replay(trace, figure.rows);
+    write(action, figure);
 }
 
-void Day::measure(const QString &action, const std::function<double()> &act)
-{
-    measure(action, [] {}, act);
-}
-
-void Day::replay(const QString &traceFile, Figure &figure)
+double Day::replay(const QString &traceFile, qint64 &rows)
 {
     QFile file(traceFile);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
+        return 0;
     double total = 0;
-    figure.rows = 0;
+    rows = 0;
     QTextStream in(&file);
     while (!in.atEnd()) {
         const QStringList parts = in.readLine().split(QLatin1Char('\t'));
-        if (parts.size() < 3)
+        if (parts.size() < 3 || parts.at(1) != QLatin1String("SQLITE") ||
+            !parts.at(2).trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
             continue;
-        const bool read = parts.at(2).trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
-        if (parts.at(1) == QLatin1String("SQL") && !read)
-            ++figure.writes;
-        if (parts.at(1) != QLatin1String("SQLITE") || !read)
-            continue;
-        ++figure.reads;
         const QString sql = parts.at(2);
-        double best = 1e300;
-        for (int round = 0; round < Rounds; ++round) {
+        QVector<double> times;
+        for (int round = 0; round < 3; ++round) {
             QElapsedTimer timer;
             timer.start();
             sqlite3_stmt *stmt = nullptr;
@@ -256,305 +184,449 @@ void Day::replay(const QString &traceFile, Figure &figure)
             }
             const int columns = sqlite3_column_count(stmt);
             qint64 sink = 0;
-            qint64 rows = 0;
-            for (; sqlite3_step(stmt) == SQLITE_ROW; ++rows)
+            qint64 stepped = 0;
+            for (; sqlite3_step(stmt) == SQLITE_ROW; ++stepped)
                 for (int c = 0; c < columns; ++c)
                     sink += sqlite3_column_bytes16(stmt, c);
             if (round == 0)
-                figure.rows += rows;
+                rows += stepped;
             sqlite3_finalize(stmt);
-            best = qMin(best, timer.nsecsElapsed() / 1e6 + (sink < 0 ? 1 : 0));
+            times << timer.nsecsElapsed() / 1e6 + (sink < 0 ? 1 : 0);
         }
+        const double ms = DailyTable::median(times);
         if (qEnvironmentVariableIsSet("BENCH_DAILY_STATEMENTS"))
-            std::printf("    %8.2f ms  %s\n", best, qPrintable(sql.left(160)));
-        total += best;
+            std::printf("    %8.2f ms  %s\n", ms, qPrintable(sql.left(160)));
+        total += ms;
     }
-    figure.engine = total;
+    return total;
 }
 
-QWidget *Day::open(const QString &menuItem, const QString &window, const QString &action)
+QWidget *Day::openWindow(const char *menu, const char *window)
 {
-    QWidget *opened = nullptr;
-    measure(
-        action,
-        [&] {
-            if (opened)
-                close(opened, QString());
-        },
-        [&] {
-            const double ms = timed([&] { m_main->openMenuItem(menuItem); });
-            opened = m_main->findChild<QWidget *>(window);
-            return ms;
-        });
-    return opened;
+    m_main->openMenuItem(QLatin1String(menu));
+    return m_main->findChild<QWidget *>(QLatin1String(window));
 }
 
-void Day::close(QWidget *window, const QString &)
+void Day::closeWindow(QWidget *window)
 {
     if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
         frame->close();
-    // The frame deletes itself later: now, so that the next opening makes a new window.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
 }
 
-void Day::documents(const QString &menuItem, const QString &window, const QString &kind)
+// Back to browsing: an edit or a new document left is cancelled.
+void Day::browse(QWidget *window)
 {
-    QWidget *shown = open(menuItem, window, kind + QStringLiteral(": open the window"));
+    auto *document = dynamic_cast<DocumentWindow *>(window);
+    if (document && document->isEditing())
+        key(window, Qt::Key_Escape);
+}
+
+void Day::documents(const DocumentKind &kind)
+{
+    const QString name = QLatin1String(kind.name);
+    QWidget *shown = nullptr;
+    measure(
+        name + QStringLiteral(": open the window"),
+        [&] {
+            if (shown)
+                closeWindow(shown);
+        },
+        [&] {
+            const double ms = waited([&] { m_main->openMenuItem(QLatin1String(kind.menu)); });
+            shown = m_main->findChild<QWidget *>(QLatin1String(kind.window));
+            return ms;
+        });
+    documentEdits(kind, shown);
+    if (kind.partyPicker)
+        measure(
+            name + QStringLiteral(": new, the party picker shows"), [&] { browse(shown); },
+            [&] {
+                UserWait wait;
+                double ms = 0;
+                withPicker([&] { button(shown, "AddNew")->trigger(); },
+                           [&](QWidget *picker) { ms = wait.settle(picker); });
+                return ms;
+            });
+    browse(shown);
+    newDocument(kind, shown);
+    findPicker(kind, shown);
+    measure(
+        name + QStringLiteral(": close the window"),
+        [&] { shown = openWindow(kind.menu, kind.window); },
+        [&] { return waited([&] { closeWindow(shown); }, m_main); });
+}
+
+void Day::documentEdits(const DocumentKind &kind, QWidget *&shown)
+{
+    const QString name = QLatin1String(kind.name);
     auto *list = shown->findChild<QAbstractItemView *>(QStringLiteral("lstMain"));
     int row = list->model()->rowCount() - 1;
     auto select = [&](int at) {
+        browse(shown);
         list->setCurrentIndex(QModelIndex());
         list->scrollTo(list->model()->index(at, 0));
         list->setCurrentIndex(list->model()->index(at, 0));
     };
     measure(
-        kind + QStringLiteral(": load the last document"),
+        name + QStringLiteral(": load the last document"),
         [&] {
             list->setCurrentIndex(QModelIndex());
             list->scrollToTop();
         },
         [&] {
-            return timed([&] {
+            return waited([&] {
                 list->scrollToBottom();
                 list->setCurrentIndex(list->model()->index(row, 0));
             });
         });
+    measure(name + QStringLiteral(": F2"), [&] { select(row); },
+            [&] { return waited([&] { key(shown, Qt::Key_F2); }); });
     measure(
-        kind + QStringLiteral(": Modify + Save"), [&] { select(row); },
+        name + QStringLiteral(": save unchanged"),
         [&] {
-            return timed([&] {
-                key(shown, Qt::Key_F2);
-                key(shown, Qt::Key_S, Qt::ControlModifier);
-            });
-        });
-    measure(
-        kind + QStringLiteral(": Find until the picker shows"), [] {},
-        [&] { return untilPicker([&] { button(shown, "Find")->trigger(); }); });
-    int findColumns = 0;
-    whenPickerShows([&] { button(shown, "Find")->trigger(); }, [&](QWidget *picker) {
-        findColumns = picker->findChild<FlexGrid *>(QStringLiteral("flxMain"))->cols();
-    });
-    const char *ordinals[] = {"first", "second", "third", "fourth", "fifth"};
-    for (int column = 1; column < qMin(findColumns, 5); ++column)
-        measure(kind + QStringLiteral(": Find picker, header sort by the %1 column")
-                           .arg(QLatin1String(ordinals[column])),
-                [&] {
-                    return inPicker([&] { button(shown, "Find")->trigger(); },
-                                    [column](QWidget *picker) {
-                                        clickHeader(picker->findChild<FlexGrid *>(
-                                                        QStringLiteral("flxMain")),
-                                                    column);
-                                    });
-                });
+            select(row);
+            key(shown, Qt::Key_F2);
+        },
+        [&] { return waited([&] { key(shown, Qt::Key_S, Qt::ControlModifier); }); });
     // Each round nullifies another document still valid.
     measure(
-        kind + QStringLiteral(": nullify"),
+        name + QStringLiteral(": nullify"),
         [&] {
             do
                 select(--row);
             while (list->currentIndex().data().toString().endsWith(QStringLiteral("（作廢）")));
         },
-        [&] { return timed([&] { button(shown, "Nullify")->trigger(); }); });
-    measure(
-        kind + QStringLiteral(": close the window"),
-        [&] {
-            m_main->openMenuItem(menuItem);
-            shown = m_main->findChild<QWidget *>(window);
-        },
-        [&] { return timed([&] { close(shown, QString()); }); });
+        [&] { return waited([&] { button(shown, "Nullify")->trigger(); }); });
 }
 
-void Day::deliveryCustomerPicker()
+// A new document of the lines of the one shown, repeated to 30, saved; a stock count takes
+// every product, as it always does.
+void Day::newDocument(const DocumentKind &kind, QWidget *shown)
 {
-    m_main->openMenuItem(QStringLiteral("mnuOR_OutOrder"));
-    QWidget *window = m_main->findChild<QWidget *>(QStringLiteral("frmOR_OutOrder"));
-    measure(QStringLiteral("delivery: new, customer picker with open orders"), [&] {
-        const double ms = untilPicker([&] { button(window, "AddNew")->trigger(); });
-        key(window, Qt::Key_Escape);
+    auto *list = shown->findChild<QAbstractItemView *>(QStringLiteral("lstMain"));
+    auto *document = dynamic_cast<DocumentWindow *>(shown);
+    FlexGrid *grid = gridOf(shown);
+    constexpr int Lines = 30;
+    measure(QLatin1String(kind.name) + QStringLiteral(": save a new 30-line document"),
+            [&] {
+                browse(shown);
+                list->setCurrentIndex(list->model()->index(list->model()->rowCount() - 1, 0));
+                QVector<QStringList> lines;
+                for (int row = grid->fixedRows(); row < grid->rows(); ++row) {
+                    QStringList cells;
+                    for (int c = 0; c < grid->cols(); ++c)
+                        cells << grid->textMatrix(row, c);
+                    if (!cells.first().isEmpty())
+                        lines << cells;
+                }
+                {
+                    const FirstRowAnswers answers;
+                    key(shown, Qt::Key_N, Qt::ControlModifier);
+                }
+                UserWait().settle();
+                if (!document->isAddingNew() || !kind.partyPicker || lines.isEmpty())
+                    return;
+                grid->setRows(qMax(grid->rows(), grid->fixedRows() + Lines + 1));
+                for (int line = 0; line < Lines; ++line)
+                    for (int c = 0; c < grid->cols(); ++c)
+                        grid->setTextMatrix(grid->fixedRows() + line, c,
+                                            lines.at(line % lines.size()).value(c));
+            },
+            [&] { return waited([&] { key(shown, Qt::Key_S, Qt::ControlModifier); }); });
+    browse(shown);
+}
+
+void Day::findPicker(const DocumentKind &kind, QWidget *shown)
+{
+    const QString name = QLatin1String(kind.name);
+    auto find = [&] { button(shown, "Find")->trigger(); };
+    measure(name + QStringLiteral(": Find until the picker shows"), [&] {
+        UserWait wait;
+        double ms = 0;
+        withPicker(find, [&](QWidget *picker) { ms = wait.settle(picker); });
         return ms;
     });
-    close(window, QString());
+    int columns = 0;
+    withPicker(find, [&](QWidget *picker) { columns = gridOf(picker)->cols(); });
+    const char *ordinals[] = {"first", "second", "third", "fourth", "fifth"};
+    // In the picker as it opens, then after Ctrl+End.
+    for (const bool atEnd : {false, true}) {
+        if (atEnd)
+            measure(name + QStringLiteral(": Find, Ctrl+End"), [&] {
+                double ms = 0;
+                withPicker(find, [&](QWidget *picker) {
+                    ms = waited([&] { QTest::keyClick(gridOf(picker), Qt::Key_End,
+                                                      Qt::ControlModifier); },
+                                picker);
+                });
+                return ms;
+            });
+        for (int column = 1; column < qMin(columns, 5); ++column)
+            measure(name + QStringLiteral(": Find, %1header sort by the %2 column")
+                               .arg(atEnd ? QStringLiteral("Ctrl+End, ") : QString(),
+                                    QLatin1String(ordinals[column])),
+                    [&] {
+                        double ms = 0;
+                        withPicker(find, [&](QWidget *picker) {
+                            FlexGrid *grid = gridOf(picker);
+                            if (atEnd) {
+                                QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+                                UserWait().settle(picker);
+                            }
+                            ms = waited([&] { clickHeader(grid, column); }, picker);
+                        });
+                        return ms;
+                    });
+    }
+}
+
+// A new stock-in: from the supplier chosen in the picker to the suggestion shown.
+void Day::stockInSuggestion()
+{
+    QWidget *window = openWindow("mnuOR_InStock", "frmOR_InStock");
+    measure(
+        QStringLiteral("stock-in: new, the suggestion for the supplier picked"),
+        [&] { browse(window); },
+        [&] {
+            std::optional<UserWait> wait;
+            withPicker([&] { button(window, "AddNew")->trigger(); },
+                       [&](QWidget *picker) {
+                           wait.emplace();
+                           QTest::keyClick(gridOf(picker), Qt::Key_Return);
+                       });
+            return wait ? wait->settle() : 0.0;
+        });
+    browse(window);
+    closeWindow(window);
+}
+
+QWidget *Day::openBilling(bool customers, const QString &party, bool detail, bool year)
+{
+    QWidget *window = customers ? openWindow("mnuPB_CustomerOutOrder", "frmPB_CustomerOutOrder")
+                                : openWindow("mnuPB_SupplierInStock", "frmPB_SupplierInStock");
+    window->findChild<QLineEdit *>(customers ? QStringLiteral("txtCustomerID")
+                                             : QStringLiteral("txtSupplierID"))
+        ->setText(party);
+    window->findChild<QRadioButton *>(detail ? QStringLiteral("ssoQueryDetail")
+                                             : QStringLiteral("ssoQueryTotal"))
+        ->setChecked(true);
+    const QDate end = QDate::fromString(modMain::GetNextDateText(), QStringLiteral("yyyy/MM/dd"));
+    const QDate from = (year ? end.addYears(-1) : end.addMonths(-1)).addDays(1);
+    window->findChild<QLineEdit *>(QStringLiteral("txtDate1"))
+        ->setText(from.toString(QStringLiteral("yyyy/MM/dd")));
+    window->findChild<QLineEdit *>(QStringLiteral("txtDate2"))
+        ->setText(end.toString(QStringLiteral("yyyy/MM/dd")));
+    return window;
 }
 
 void Day::reports()
 {
-    if (qEnvironmentVariableIsSet("BENCH_DAILY_BILLING"))
-        return billing();
-    m_main->openMenuItem(QStringLiteral("mnuRP_StockCompany"));
-    QWidget *stock = m_main->findChild<QWidget *>(QStringLiteral("frmRP_StockCompany"));
-    measure(QStringLiteral("company stock report, F5"), [&] { return timed([&] { key(stock, Qt::Key_F5); }); });
-    close(stock, QString());
-
     const struct
     {
         const char *menu;
         const char *window;
-        const char *action;
-    } supplierReports[] = {
+        const char *name;
+        bool supplier;
+        bool exported;
+    } windows[] = {
+        {"mnuRP_StockCompany", "frmRP_StockCompany", "company stock report", false, true},
         {"mnuRP_SupplierInCustomerOrderi", "frmRP_SupplierInCustomerOrder",
-         "supplier's product order analysis, F5"},
+         "supplier's product order analysis", true, false},
         {"mnuRP_CustomerOrderInSupplier", "frmRP_CustomerOrderInSupplier",
-         "customer order product detail, F5"},
+         "customer order product detail", true, false},
+        {"mnuBF_ProductPriceList", "frmBF_ProductPriceList", "product price list", false, true},
     };
-    for (const auto &report : supplierReports) {
-        m_main->openMenuItem(QLatin1String(report.menu));
-        QWidget *window = m_main->findChild<QWidget *>(QLatin1String(report.window));
+    for (const auto &report : windows) {
+        const QString name = QLatin1String(report.name);
+        QWidget *window = nullptr;
+        measure(
+            name + QStringLiteral(": open the window"),
+            [&] {
+                if (window)
+                    closeWindow(window);
+            },
+            [&] {
+                const double ms = waited([&] { m_main->openMenuItem(QLatin1String(report.menu)); });
+                window = m_main->findChild<QWidget *>(QLatin1String(report.window));
+                return ms;
+            });
         if (auto *code = window->findChild<QLineEdit *>(QStringLiteral("txtSupplierID")))
             code->setText(QStringLiteral("S001"));
-        measure(QLatin1String(report.action), [&] { return timed([&] { key(window, Qt::Key_F5); }); });
-        close(window, QString());
+        if (button(window, "Refresh"))
+            measure(name + QStringLiteral(", F5"),
+                    [&] { return waited([&] { key(window, Qt::Key_F5); }); });
+        if (report.exported)
+            measure(name + QStringLiteral(": export"),
+                    [&] { return waited([&] { button(window, "Export")->trigger(); }); });
+        measure(
+            name + QStringLiteral(": close the window"),
+            [&] {
+                if (!window) {
+                    window = openWindow(report.menu, report.window);
+                    if (auto *code = window->findChild<QLineEdit *>(QStringLiteral("txtSupplierID")))
+                        code->setText(QStringLiteral("S001"));
+                    if (button(window, "Refresh"))
+                        key(window, Qt::Key_F5);
+                }
+            },
+            [&] {
+                const double ms = waited([&] { closeWindow(window); }, m_main);
+                window = nullptr;
+                return ms;
+            });
     }
-    billing();
 }
 
-// Every billing window for a month and a year, over all parties and over one; the year's
-// customer detail is also sorted, exported and closed.
+// Every billing window over a month and a year, of every party and of one, per document and
+// per line; every customer's lines are also sorted and exported, and a year's closed.
 void Day::billing()
 {
-    const char *customers = "frmPB_CustomerOutOrder";
-    const struct
-    {
-        const char *window;
-        const char *party;
-        const char *mode;
-        bool year;
-        const char *action;
-    } runs[] = {
-        {customers, "", "ssoQueryDetail", false, "all customers' billing, one month, detail, F5"},
-        {customers, "", "ssoQueryTotal", false, "all customers' billing, one month, summary, F5"},
-        {customers, "", "ssoQueryDetail", true, "all customers' billing, a year, detail, F5"},
-        {customers, "", "ssoQueryTotal", true, "all customers' billing, a year, summary, F5"},
-        {customers, "C001", "ssoQueryDetail", false, "one customer's billing, one month, detail, F5"},
-        {customers, "C001", "ssoQueryDetail", true, "one customer's billing, a year, detail, F5"},
-        {"frmPB_SupplierInStock", "S001", "ssoQueryDetail", false, "one supplier's billing, one month, detail, F5"},
-        {"frmPB_SupplierInStock", "S001", "ssoQueryDetail", true, "one supplier's billing, a year, detail, F5"},
-        {"frmPB_SupplierInStock", "", "ssoQueryDetail", false, "all suppliers' billing, one month, detail, F5"},
-        {"frmPB_SupplierInStock", "", "ssoQueryTotal", false, "all suppliers' billing, one month, summary, F5"},
-        {"frmPB_SupplierInStock", "", "ssoQueryDetail", true, "all suppliers' billing, a year, detail, F5"},
-    };
-    const QDate end = QDate::fromString(modMain::GetNextDateText(), QStringLiteral("yyyy/MM/dd"));
-    // BENCH_DAILY_BILLING=text runs only the billing runs whose action contains the text.
     const QString only = qEnvironmentVariable("BENCH_DAILY_BILLING");
-    for (const auto &run : runs) {
-        const bool ofCustomers = run.window == customers;
-        const QString action = QLatin1String(run.action);
-        if (!action.contains(only))
-            continue;
-        auto open = [&] {
-            m_main->openMenuItem(ofCustomers ? QStringLiteral("mnuPB_CustomerOutOrder")
-                                             : QStringLiteral("mnuPB_SupplierInStock"));
-            QWidget *window = m_main->findChild<QWidget *>(QLatin1String(run.window));
-            window->findChild<QLineEdit *>(ofCustomers ? QStringLiteral("txtCustomerID")
-                                                       : QStringLiteral("txtSupplierID"))
-                ->setText(QLatin1String(run.party));
-            window->findChild<QRadioButton *>(QLatin1String(run.mode))->setChecked(true);
-            const QDate from = (run.year ? end.addYears(-1) : end.addMonths(-1)).addDays(1);
-            window->findChild<QLineEdit *>(QStringLiteral("txtDate1"))
-                ->setText(from.toString(QStringLiteral("yyyy/MM/dd")));
-            window->findChild<QLineEdit *>(QStringLiteral("txtDate2"))
-                ->setText(end.toString(QStringLiteral("yyyy/MM/dd")));
-            return window;
-        };
-        QWidget *window = open();
-        auto *grid = window->findChild<FlexGrid *>(QStringLiteral("flxMain"));
-        measure(action, [&] { return timed([&] { key(window, Qt::Key_F5); }); });
-        std::printf("  (%s: %s: %d rows)\n", qPrintable(m_label), run.action, grid->rows());
-        const bool everyCustomerInDetail = ofCustomers && !*run.party &&
-                                           QLatin1String(run.mode) == QLatin1String("ssoQueryDetail");
-        if (everyCustomerInDetail) {
-            // Each round puts the lines back in document order, then sorts them by product name.
-            measure(action + QStringLiteral(": header sort by product"), [&] { clickHeader(grid, 0); },
-                    [&] { return timed([&] { clickHeader(grid, 2); }); });
-        }
-        if (everyCustomerInDetail && run.year) {
-            billingExport(window);
-            measure(
-                action + QStringLiteral(": close the window"),
-                [&] {
-                    if (!window) {
-                        window = open();
-                        key(window, Qt::Key_F5);
+    for (const bool year : {false, true})
+        for (const bool customers : {true, false})
+            for (const bool everyone : {true, false})
+                for (const bool detail : {true, false}) {
+                    const QString party = everyone ? QString()
+                                                   : customers ? QStringLiteral("C001")
+                                                               : QStringLiteral("S001");
+                    const QString action =
+                        (everyone ? customers ? QStringLiteral("all customers' billing")
+                                              : QStringLiteral("all suppliers' billing")
+                                  : customers ? QStringLiteral("one customer's billing")
+                                              : QStringLiteral("one supplier's billing")) +
+                        (year ? QStringLiteral(", a year") : QStringLiteral(", a month")) +
+                        (detail ? QStringLiteral(", detail") : QStringLiteral(", summary"));
+                    if (!action.contains(only))
+                        continue;
+                    const int asked = year && everyone ? 3 : 0;
+                    QWidget *window = openBilling(customers, party, detail, year);
+                    FlexGrid *grid = gridOf(window);
+                    measure(action + QStringLiteral(", F5"), [] {},
+                            [&] { return waited([&] { key(window, Qt::Key_F5); }); }, asked);
+                    if (everyone && customers && detail) {
+                        // Each round puts the lines back in document order, then sorts them by
+                        // product name.
+                        measure(action + QStringLiteral(": header sort by product"),
+                                [&] { clickHeader(grid, 0); },
+                                [&] { return waited([&] { clickHeader(grid, 2); }); }, asked);
+                        measure(action + QStringLiteral(": export"), [] {},
+                                [&] { return waited([&] { button(window, "Export")->trigger(); }); },
+                                asked);
                     }
-                },
-                [&] {
-                    const double ms = timed([&] { close(window, QString()); });
-                    window = nullptr;
-                    return ms;
-                });
-        }
-        if (window)
-            close(window, QString());
-    }
+                    measure(
+                        action + QStringLiteral(": close the window"),
+                        [&] {
+                            if (window)
+                                return;
+                            window = openBilling(customers, party, detail, year);
+                            key(window, Qt::Key_F5);
+                        },
+                        [&] {
+                            const double ms = waited([&] { closeWindow(window); }, m_main);
+                            window = nullptr;
+                            return ms;
+                        },
+                        asked);
+                }
+    if (only.isEmpty())
+        yearAfterwards();
 }
 
-// The year's billing grid exported as the Export button does; beside the time, what the
-// grid itself holds and the most the export adds to it at its peak.
-void Day::billingExport(QWidget *billing)
+// What comes right after a year of every customer's lines, before its memory is let go: a
+// month's run in the same window, and a document window opened once the year's is closed; and
+// the memory the year's grid takes and leaves.
+void Day::yearAfterwards()
 {
-    QTemporaryDir exports;
-    qputenv("VERDALO_EXPORT_DIR", exports.path().toUtf8());
-    qputenv("VERDALO_NO_OPEN", "1");
-    auto *grid = billing->findChild<FlexGrid *>(QStringLiteral("flxMain"));
-    const long filled = residentKb();
-    grid->setRows(grid->fixedRows());
-    const long gridKb = filled - residentKb();
-    key(billing, Qt::Key_F5);
-    long peakKb = -1;
-    measure(QStringLiteral("all customers' billing, a year, detail, export"), [&] {
-        const long before = residentKb();
-        const bool resettable = resetPeak();
-        const double ms = timed([&] { button(billing, "Export")->trigger(); });
-        if (resettable)
-            peakKb = qMax(peakKb, statusKb("VmHWM") - before);
-        return ms;
-    });
-    std::printf("  (%s: exporting %d grid rows: the grid holds %.0f MB, the export adds at most "
-                "%s MB at its peak)\n",
-                qPrintable(m_label), grid->rows(), gridKb / 1024.0,
-                peakKb < 0 ? "(unknown)" : qPrintable(QString::number(peakKb / 1024.0, 'f', 0)));
+    QWidget *window = nullptr;
+    measure(
+        QStringLiteral("all customers' billing, a month right after a year, detail, F5"),
+        [&] {
+            window = openBilling(true, QString(), true, true);
+            key(window, Qt::Key_F5);
+            UserWait().settle();
+            openBilling(true, QString(), true, false);
+        },
+        [&] { return waited([&] { key(window, Qt::Key_F5); }); }, 3, false);
+    closeWindow(window);
+    idleStall();
+    QWidget *orders = nullptr;
+    measure(
+        QStringLiteral("orders: open the window right after closing a year's billing"),
+        [&] {
+            if (orders)
+                closeWindow(orders);
+            UserWait().settle();
+            idleStall();
+            window = openBilling(true, QString(), true, true);
+            key(window, Qt::Key_F5);
+            clickHeader(gridOf(window), 2);
+            UserWait().settle();
+            closeWindow(window);
+        },
+        [&] {
+            const double ms = waited([&] { m_main->openMenuItem(QStringLiteral("mnuOR_CustomerOrder")); });
+            orders = m_main->findChild<QWidget *>(QStringLiteral("frmOR_CustomerOrder"));
+            return ms;
+        },
+        3, false);
+    closeWindow(orders);
+    UserWait().settle();
+    idleStall();
+
+    // The year's grid: the bytes of its texts, what the grid holds, what closing gives back.
+    const long before = statusKb("VmRSS");
+    window = openBilling(true, QString(), true, true);
+    key(window, Qt::Key_F5);
+    UserWait().settle();
+    FlexGrid *grid = gridOf(window);
+    qint64 textBytes = 0;
+    for (int row = 0; row < grid->rows(); ++row)
+        for (int col = 0; col < grid->cols(); ++col)
+            textBytes += grid->textMatrix(row, col).size() * qint64(sizeof(QChar));
+    const int rows = grid->rows();
+    const qint64 cellBytes = static_cast<const FlexGridModel *>(grid->model())->cellStructureBytes();
+    const long filled = statusKb("VmRSS");
+    closeWindow(window);
+    UserWait().settle();
+    idleStall();
+    const long closed = statusKb("VmRSS");
+    std::printf("  (a year of every customer's lines: %d grid rows; texts %.1f MB, the grid's "
+                "cells hold %.1f MB; resident %.0f MB before, %.0f MB filled, %.0f MB once "
+                "closed and idle)\n",
+                rows, textBytes / 1048576.0, cellBytes / 1048576.0, before / 1024.0,
+                filled / 1024.0, closed / 1024.0);
 }
 
 void Day::run()
 {
-    QTemporaryDir dir;
-    const QString copy = dir.filePath(QStringLiteral("day.db"));
-    if (!QFile::copy(m_path, copy)) {
-        std::fprintf(stderr, "cannot copy %s\n", qPrintable(m_path));
-        std::exit(2);
-    }
-    BenchSupport::useDatabase(copy);
+    const WorkingCopy copy(m_path);
+    useDatabase(copy.path());
     SqliteEngine raw;
     raw.open(ConnectInfo::parse(modMain::ConnectString));
     m_raw = raw.handle();
-
-    frmAP_Main main;
-    m_main = &main;
-    main.resize(1400, 900);
-    main.show();
-    QApplication::setActiveWindow(&main);
-    QApplication::processEvents();
-
-    // BENCH_DAILY_REPORTS_ONLY=1 (or BENCH_DAILY_BILLING) skips the document windows.
-    if (!qEnvironmentVariableIsSet("BENCH_DAILY_REPORTS_ONLY") &&
-        !qEnvironmentVariableIsSet("BENCH_DAILY_BILLING")) {
-        documents(QStringLiteral("mnuOR_CustomerOrder"), QStringLiteral("frmOR_CustomerOrder"),
-                  QStringLiteral("orders"));
-        documents(QStringLiteral("mnuOR_OutOrder"), QStringLiteral("frmOR_OutOrder"),
-                  QStringLiteral("deliveries"));
-        documents(QStringLiteral("mnuOR_InStock"), QStringLiteral("frmOR_InStock"),
-                  QStringLiteral("stock-in"));
-        documents(QStringLiteral("mnuOR_CustomerQuote"), QStringLiteral("frmOR_CustomerQuote"),
-                  QStringLiteral("quotations"));
-        documents(QStringLiteral("mnuOR_StockTaking"), QStringLiteral("frmOR_StockTaking"),
-                  QStringLiteral("stock adjustments"));
-        deliveryCustomerPicker();
+    QTemporaryDir exports;
+    qputenv("VERDALO_EXPORT_DIR", exports.path().toUtf8());
+    qputenv("VERDALO_NO_OPEN", "1");
+    {
+        frmAP_Main main;
+        m_main = &main;
+        main.resize(1400, 900);
+        main.show();
+        QApplication::setActiveWindow(&main);
+        UserWait(&main).settle();
+        if (partWanted("documents") && !qEnvironmentVariableIsSet("BENCH_DAILY_BILLING")) {
+            for (const DocumentKind &kind : Documents)
+                documents(kind);
+            stockInSuggestion();
+        }
+        if (partWanted("reports")) {
+            if (!qEnvironmentVariableIsSet("BENCH_DAILY_BILLING"))
+                reports();
+            billing();
+        }
+        main.close();
+        m_main = nullptr;
     }
-    // BENCH_DAILY_DOCUMENTS_ONLY=1 skips the reports.
-    if (!qEnvironmentVariableIsSet("BENCH_DAILY_DOCUMENTS_ONLY"))
-        reports();
-    main.close();
-    m_main = nullptr;
     modConn::ResetSharedConnection();
     raw.close();
 }
@@ -564,36 +636,36 @@ void Day::run()
 int main(int argc, char *argv[])
 {
     StoredDateTime::UseFixedLocalZone();
-    QApplication app(argc, argv);
+    // bench_daily --day FILE RESULTS: one data set in a program of its own.
+    if (argc == 4 && QLatin1String(argv[1]) == QLatin1String("--day")) {
+        Application app(argc, argv);
+        prepareProgram();
+        modMain::IdUserLogin = QStringLiteral("SUPERVISOR");
+        Day(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])).run();
+        return 0;
+    }
+    QCoreApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: bench_daily FILE [FILE...]  (verdalo-db generate FILE --years N)\n");
         return 2;
     }
-    BenchSupport::prepareProgram();
-    modMain::IdUserLogin = QStringLiteral("SUPERVISOR");
-    QStringList labels;
+    QTemporaryDir results;
+    DailyTable::Table table;
     for (int i = 1; i < argc; ++i) {
         const QString path = QString::fromLocal8Bit(argv[i]);
         const QString label = QFileInfo(path).completeBaseName();
-        labels << label;
-        Day(label, path).run();
-    }
-    std::printf("\nms, best of %d; the ratio where the engine gave %lld rows or more\n%-58s", Rounds,
-                ManyRows, "action");
-    for (const QString &label : labels)
-        std::printf(" | %-40s", qPrintable(label + QStringLiteral(": program / engine / ratio (rows)")));
-    std::printf("\n");
-    for (const QString &action : s_actions) {
-        std::printf("%-58s", qPrintable(action));
-        for (const QString &label : labels) {
-            const Figure f = s_figures[action][label];
-            const QString ratio = f.rows >= ManyRows && f.engine > 0
-                                      ? QString::number(f.program / f.engine, 'f', 2)
-                                      : QStringLiteral("-");
-            std::printf(" | %8.1f %8.1f %6s (%7lld)        ", f.program, f.engine,
-                        qPrintable(ratio), f.rows);
+        const QString out = results.filePath(QString::number(i) + QStringLiteral(".tsv"));
+        std::printf("%s: action, first, median, engine ms, rows, idle ms\n", qPrintable(label));
+        std::fflush(stdout);
+        QProcess day;
+        day.setProcessChannelMode(QProcess::ForwardedChannels);
+        day.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--day"), path, out});
+        if (!day.waitForFinished(-1) || day.exitCode() != 0) {
+            std::fprintf(stderr, "the run on %s failed\n", qPrintable(path));
+            return 1;
         }
-        std::printf("\n");
+        table.read(label, out);
     }
+    table.print();
     return 0;
 }

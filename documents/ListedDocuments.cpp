@@ -1,6 +1,7 @@
 #include "documents/ListedDocuments.h"
 
 #include "base/DbError.h"
+#include "base/IdleWork.h"
 #include "base/WaitPointer.h"
 #include "base/modMain.h"
 #include "data/Recordset.h"
@@ -45,6 +46,7 @@ ListedDocuments::ListedDocuments(const QString &headTable, const QString &detail
     : QObject(parent), m_head(headTable), m_detail(detailTable)
 {
     m_timer.setInterval(0);
+    IdleWork::NameTimer(m_timer);
     connect(&m_timer, &QTimer::timeout, this, &ListedDocuments::checkSlice);
 }
 
