@@ -8,6 +8,10 @@
 
 #include <deque>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace FreeLater {
 namespace {
 
@@ -50,6 +54,12 @@ public:
     void add(Freeing freeing)
     {
         m_pending.push_back(std::move(freeing));
+        giveBack();
+    }
+
+    void giveBack()
+    {
+        m_giveBack = true;
         if (!m_timer.isActive())
             m_timer.start(0);
     }
@@ -66,7 +76,7 @@ public:
 private:
     void freeSlice()
     {
-        if (m_pending.empty())
+        if (m_pending.empty() && !m_giveBack)
             return;
         if (!modUI::IsHourglass())
             m_waiting.invalidate();
@@ -76,10 +86,21 @@ private:
             m_timer.start(BusyRetryMs);
             return;
         }
+        if (m_pending.empty()) {
+            m_giveBack = false;
+            trim();
+            return;
+        }
         if (m_pending.front()())
             m_pending.pop_front();
-        if (!m_pending.empty())
-            m_timer.start(0);
+        m_timer.start(0);
+    }
+
+    static void trim()
+    {
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
     }
 
     void freeFirst()
@@ -90,6 +111,7 @@ private:
     }
 
     std::deque<Freeing> m_pending;
+    bool m_giveBack = false;
     QTimer m_timer;
     QElapsedTimer m_waiting; // since when the program has been busy
 };
@@ -112,9 +134,9 @@ void letGo(QVector<T> &&block)
 
 } // namespace
 
-void Texts(QVector<QString> &&texts) { letGo(std::move(texts)); }
-
 void Values(QVector<QVariant> &&values) { letGo(std::move(values)); }
+
+void GiveBack() { queue().giveBack(); }
 
 int Pending() { return queue().pending(); }
 

@@ -8,7 +8,8 @@
 // Usage: bench_daily FILE [FILE…]   e.g. bench_daily /tmp/busy1.db /tmp/busy10.db
 // BENCH_DAILY_ROUNDS=n (default 5), BENCH_DAILY_PARTS=documents,reports (default both),
 // BENCH_DAILY_BILLING=text (only the billing runs whose action holds the text),
-// BENCH_DAILY_STATEMENTS=1 (each statement's engine time).
+// BENCH_DAILY_STATEMENTS=1 (each statement's engine time), BENCH_PERF_CONTROL=FIFO (perf record
+// --control=fifo:FIFO -D -1 records the timed actions only, BENCH_PERF_ACTION=text those named so).
 #include "bench/BenchSupport.h"
 #include "bench/DailyDriving.h"
 #include "bench/DailyTable.h"
@@ -30,6 +31,8 @@
 
 #include <sqlite3.h>
 
+#include <ctime>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -39,6 +42,27 @@ using namespace DailyDriving;
 using DailyTable::Figure;
 
 namespace {
+
+// Tells a perf record started with --control=fifo:FIFO -D -1 to record, or to stop; with
+// BENCH_PERF_ACTION=text only the actions whose name holds the text.
+void perfRecording(const QString &action, bool on)
+{
+    static const QString fifo = qEnvironmentVariable("BENCH_PERF_CONTROL");
+    if (fifo.isEmpty() || !action.contains(qEnvironmentVariable("BENCH_PERF_ACTION")))
+        return;
+    QFile control(fifo);
+    if (control.open(QIODevice::WriteOnly))
+        control.write(on ? "enable\n" : "disable\n");
+}
+
+// Milliseconds of processor time the program has used: beside the time waited, a figure that
+// other programs on the machine hardly change.
+double processorMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
 int rounds()
 {
@@ -86,7 +110,7 @@ private:
         measure(action, [] {}, act);
     }
     double replay(const QString &traceFile, qint64 &rows);
-    void write(const QString &action, const Figure &figure);
+    void write(const QString &action, const Figure &figure, double processor);
 
     QWidget *openWindow(const char *menu, const char *window);
     void closeWindow(QWidget *window);
@@ -110,15 +134,16 @@ private:
     QString m_results;
     frmAP_Main *m_main = nullptr;
     sqlite3 *m_raw = nullptr;
+    double m_engineProcessor = 0; // of the last replay
 };
 
-void Day::write(const QString &action, const Figure &f)
+void Day::write(const QString &action, const Figure &f, double processor)
 {
     QFile out(m_results);
     if (out.open(QIODevice::Append | QIODevice::Text))
         out.write(DailyTable::line(action, f).toUtf8());
-    std::printf("  %-64s %8.1f %8.1f %8.1f %8lld %6.1f\n", qPrintable(action), f.first, f.median,
-                f.engine, f.rows, f.stall);
+    std::printf("  %-64s %8.1f %8.1f %8.1f %8lld %6.1f %8.1f %8.1f\n", qPrintable(action),
+                f.first, f.median, f.engine, f.rows, f.stall, processor, m_engineProcessor);
     std::fflush(stdout);
 }
 
@@ -127,7 +152,7 @@ void Day::measure(const QString &action, const std::function<void()> &prepare,
 {
     Application &app = Application::instance();
     const int count = roundsAsked > 0 ? roundsAsked : rounds();
-    QVector<double> times;
+    QVector<double> times, processor;
     Figure figure;
     for (int round = 0; round < count; ++round) {
         prepare();
@@ -135,7 +160,11 @@ void Day::measure(const QString &action, const std::function<void()> &prepare,
         if (idleBefore)
             idleStall();
         app.longestIdleSlice = 0;
+        perfRecording(action, true);
+        const double processorBefore = processorMs();
         times << act();
+        processor << processorMs() - processorBefore;
+        perfRecording(action, false);
         figure.stall = qMax(figure.stall, idleStall());
     }
     figure.first = times.first();
@@ -154,7 +183,7 @@ void Day::measure(const QString &action, const std::function<void()> &prepare,
     SqlTrace::setPath(QString());
     idleStall();
     figure.engine = replay(trace, figure.rows);
-    write(action, figure);
+    write(action, figure, DailyTable::median(processor.mid(1)));
 }
 
 double Day::replay(const QString &traceFile, qint64 &rows)
@@ -164,6 +193,7 @@ double Day::replay(const QString &traceFile, qint64 &rows)
         return 0;
     double total = 0;
     rows = 0;
+    m_engineProcessor = 0;
     QTextStream in(&file);
     while (!in.atEnd()) {
         const QStringList parts = in.readLine().split(QLatin1Char('\t'));
@@ -171,10 +201,11 @@ double Day::replay(const QString &traceFile, qint64 &rows)
             !parts.at(2).trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
             continue;
         const QString sql = parts.at(2);
-        QVector<double> times;
+        QVector<double> times, processor;
         for (int round = 0; round < 3; ++round) {
             QElapsedTimer timer;
             timer.start();
+            const double processorBefore = processorMs();
             sqlite3_stmt *stmt = nullptr;
             if (sqlite3_prepare16_v2(m_raw, sql.utf16(), int(sql.size() * 2), &stmt, nullptr) !=
                 SQLITE_OK) {
@@ -192,7 +223,9 @@ double Day::replay(const QString &traceFile, qint64 &rows)
                 rows += stepped;
             sqlite3_finalize(stmt);
             times << timer.nsecsElapsed() / 1e6 + (sink < 0 ? 1 : 0);
+            processor << processorMs() - processorBefore;
         }
+        m_engineProcessor += DailyTable::median(processor);
         const double ms = DailyTable::median(times);
         if (qEnvironmentVariableIsSet("BENCH_DAILY_STATEMENTS"))
             std::printf("    %8.2f ms  %s\n", ms, qPrintable(sql.left(160)));
@@ -584,14 +617,14 @@ void Day::yearAfterwards()
         for (int col = 0; col < grid->cols(); ++col)
             textBytes += grid->textMatrix(row, col).size() * qint64(sizeof(QChar));
     const int rows = grid->rows();
-    const qint64 cellBytes = static_cast<const FlexGridModel *>(grid->model())->cellStructureBytes();
+    const qint64 cellBytes = static_cast<const FlexGridModel *>(grid->model())->heldBytes();
     const long filled = statusKb("VmRSS");
     closeWindow(window);
     UserWait().settle();
     idleStall();
     const long closed = statusKb("VmRSS");
     std::printf("  (a year of every customer's lines: %d grid rows; texts %.1f MB, the grid's "
-                "cells hold %.1f MB; resident %.0f MB before, %.0f MB filled, %.0f MB once "
+                "cells with their texts hold %.1f MB; resident %.0f MB before, %.0f MB filled, %.0f MB once "
                 "closed and idle)\n",
                 rows, textBytes / 1048576.0, cellBytes / 1048576.0, before / 1024.0,
                 filled / 1024.0, closed / 1024.0);
@@ -655,7 +688,9 @@ int main(int argc, char *argv[])
         const QString path = QString::fromLocal8Bit(argv[i]);
         const QString label = QFileInfo(path).completeBaseName();
         const QString out = results.filePath(QString::number(i) + QStringLiteral(".tsv"));
-        std::printf("%s: action, first, median, engine ms, rows, idle ms\n", qPrintable(label));
+        std::printf("%s: action, first, median, engine ms, rows, idle ms; processor ms of the "
+                    "program and of the engine (medians)\n",
+                    qPrintable(label));
         std::fflush(stdout);
         QProcess day;
         day.setProcessChannelMode(QProcess::ForwardedChannels);

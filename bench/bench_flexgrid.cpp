@@ -1,5 +1,5 @@
 // Filling and sorting a FlexGrid of 100,000 rows x 12 columns against a plain QTableView over a
-// minimal model of QStrings, and the grid's memory a cell beyond the characters of the text.
+// minimal model of QStrings, and the grid's memory a cell beside the characters of its text.
 // With "--grab file.png" it also saves a picture of a small grid with the program's font.
 #include "data/Connection.h"
 #include "data/Recordset.h"
@@ -293,9 +293,9 @@ int main(int argc, char *argv[])
         for (int c = 0; c < grid.cols(); ++c)
             characters += grid.textMatrix(r, c).size() * qint64(sizeof(QChar));
     const auto *cellModel = qobject_cast<const FlexGridModel *>(grid.model());
-    std::printf("memory a cell beyond the text: cell structures %.1f bytes, all the grid "
-                "holds %.1f bytes (target <= 64)\n",
-                double(cellModel->cellStructureBytes()) / cells,
-                double(heldByGrid - characters) / cells);
+    std::printf("memory a cell: its text %.1f bytes; the cells with their texts hold %.1f "
+                "bytes, all the grid holds %.1f bytes (target <= 1.5 times the text)\n",
+                double(characters) / cells, double(cellModel->heldBytes()) / cells,
+                double(heldByGrid) / cells);
     return 0;
 }

@@ -13,6 +13,8 @@ class Connection;
 class Recordset;
 class FlexGridHeader;
 class FlexGridModel;
+class FlexTexts;
+struct FlexCells;
 
 // The grid of every window: rows and columns addressed like a sheet, row 0 upwards being the
 // fixed (header) rows that stay in view, per-cell text, colours, alignment and strike-through,
@@ -126,8 +128,10 @@ public:
     // cols and rows tell the shape.
     static QVector<QString> statementTexts(const QString &sql, Connection &connection, int &cols,
                                            int &rows);
-    // Adds rows below the rows there are: texts row-major, every column.
-    void appendTexts(QVector<QString> &&texts);
+    // Adds rows below the rows there are, or above the data rows: texts row-major, every
+    // column.
+    void appendTexts(const QVector<QString> &texts);
+    void prependTexts(const QVector<QString> &texts);
     // Sorts the data rows (below the fixed rows) by a column with a sort setting; false when
     // the row sorter could not.
     bool sortRows(int col, int sortSetting);
@@ -162,8 +166,8 @@ private:
     void updateRowHeight();
     void hideFixedRows(int firstRow, int lastRow);
     void applyShape();
-    void replaceCells(int rows, int cols, QVector<QString> &&texts);
-    static void fillFromCurrentValues(Recordset &rs, QString *row, int cols);
+    void replaceCells(int rows, int cols, FlexCells &&cells);
+    static void fillFromCurrentValues(Recordset &rs, FlexTexts &texts, quint32 *row, int cols);
     void applyWidth(int col);
     void keepUserWidths();
     void requestMerges();

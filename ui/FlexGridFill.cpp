@@ -15,71 +15,80 @@ void FlexGrid::fillFromRecordset(Recordset &rs)
     const int fields = rs.fieldCount();
     const int cols = firstCol + fields;
     const int rows = fixedRows + rs.recordCount();
-    QVector<QString> texts(qsizetype(rows) * cols);
+    FlexCells cells;
+    cells.ids.resize(qsizetype(rows) * cols);
     for (int f = 0; f < fields && fixedRows > 0; ++f)
-        texts[firstCol + f] = rs.fieldName(f);
+        cells.ids[firstCol + f] = cells.texts.add(rs.fieldName(f));
+    quint32 *row = cells.ids.data() + qsizetype(fixedRows) * cols + firstCol;
     if (rs.editing()) {
-        fillFromCurrentValues(rs, texts.data() + qsizetype(fixedRows) * cols + firstCol, cols);
+        fillFromCurrentValues(rs, cells.texts, row, cols);
     } else {
         QVector<bool> plain(fields), dateTimes(fields);
         for (int f = 0; f < fields; ++f) {
             plain[f] = rs.isPlain(f);
             dateTimes[f] = rs.isDateTime(f);
         }
-        QString *row = texts.data() + qsizetype(fixedRows) * cols + firstCol;
         QDate date;
         QTime time;
         for (int r = 0; r < rs.recordCount(); ++r, row += cols) {
             for (int f = 0; f < fields; ++f) {
                 const QVariant &stored = rs.storedAt(r, f);
-                if (plain.at(f)) {
-                    row[f] = flexCellText(stored);
+                if (plain.at(f) && stored.metaType().id() == QMetaType::QString) {
+                    row[f] = cells.texts.add(*static_cast<const QString *>(stored.constData()));
+                } else if (plain.at(f)) {
+                    row[f] = cells.texts.add(flexCellText(stored));
                 } else if (dateTimes.at(f) && stored.metaType().id() == QMetaType::QString &&
                            StoredDateTime::parseParts(*static_cast<const QString *>(stored.constData()), date, time)) {
                     // Stored date-times go straight into text, without a local date-time between.
-                    row[f] = dateTimeText(date, time);
+                    row[f] = cells.texts.add(dateTimeText(date, time));
                 } else {
-                    row[f] = flexCellText(rs.valueAt(r, f));
+                    row[f] = cells.texts.add(flexCellText(rs.valueAt(r, f)));
                 }
             }
         }
     }
-    replaceCells(rows, cols, std::move(texts));
+    replaceCells(rows, cols, std::move(cells));
 }
 
 // A row being added or changed shows as it stands.
-void FlexGrid::fillFromCurrentValues(Recordset &rs, QString *row, int cols)
+void FlexGrid::fillFromCurrentValues(Recordset &rs, FlexTexts &texts, quint32 *row, int cols)
 {
     const int wasAt = rs.row();
     for (rs.moveFirst(); !rs.eof(); rs.moveNext(), row += cols)
         for (int f = 0; f < rs.fieldCount(); ++f)
-            row[f] = flexCellText(rs.value(f));
+            row[f] = texts.add(flexCellText(rs.value(f)));
     for (rs.moveFirst(); rs.row() < wasAt && !rs.eof();)
         rs.moveNext();
 }
 
 void FlexGrid::clearToShape(int rows, int cols)
 {
-    replaceCells(qMax(0, rows), qMax(0, cols), {});
+    replaceCells(qMax(0, rows), qMax(0, cols), FlexCells());
 }
 
 // One reset of the view, however many rows there were: widths, fixed rows and merged columns
 // stay.
-void FlexGrid::replaceCells(int rows, int cols, QVector<QString> &&texts)
+void FlexGrid::replaceCells(int rows, int cols, FlexCells &&cells)
 {
     keepUserWidths();
     clearSpans();
     m_mergesPending = false;
-    m_model->replaceAll(rows, cols, std::move(texts));
+    m_model->replaceAll(rows, cols, std::move(cells));
     m_twips.resize(cols, -1);
     m_merge.resize(cols);
     applyShape();
     applyMerges();
 }
 
-void FlexGrid::appendTexts(QVector<QString> &&texts)
+void FlexGrid::appendTexts(const QVector<QString> &texts)
 {
-    m_model->appendRows(std::move(texts));
+    m_model->insertRows(rows(), texts);
+    requestMerges();
+}
+
+void FlexGrid::prependTexts(const QVector<QString> &texts)
+{
+    m_model->insertRows(fixedRows(), texts);
     requestMerges();
 }
 
@@ -91,7 +100,8 @@ bool FlexGrid::sortRows(int col, int sortSetting)
     if (m_rowSorter)
         if (const std::optional<bool> sorted = m_rowSorter(col, sortSetting))
             return *sorted;
-    orderRows(flexSortOrder(m_model->columnTexts(col, fixedRows), sortSetting));
+    orderRows(flexSortOrder(m_model->columnIds(col, fixedRows),
+                            [this](quint32 id) { return m_model->textOf(id); }, sortSetting));
     return true;
 }
 
@@ -147,26 +157,23 @@ void FlexGrid::applyMerges()
     const int last = rows();
     if (first >= last)
         return;
-    static const QString beyond;
-    auto cell = [&](int r, int c) -> const QString & {
-        return r < last ? m_model->cellText(r, c) : beyond;
-    };
+    auto cell = [&](int r, int c) { return r < last ? m_model->cellText(r, c) : QStringView(); };
     const bool grouped = m_mergeWithin >= 0 && m_mergeWithin < cols();
     for (int c = 0; c < cols(); ++c) {
         if (!m_merge.at(c))
             continue;
         int runStart = first;
-        const QString *runText = &cell(first, c);
+        QStringView runText = cell(first, c);
         for (int r = first + 1; r <= last; ++r) {
-            const QString &text = cell(r, c);
+            const QStringView text = cell(r, c);
             const bool sameGroup = !grouped || c == m_mergeWithin ||
                                    (r < last && cell(r, m_mergeWithin) == cell(r - 1, m_mergeWithin));
-            if (r < last && text == *runText && sameGroup)
+            if (r < last && text == runText && sameGroup)
                 continue;
-            if (r - runStart > 1 && !runText->isEmpty()) // empty cells stay single
+            if (r - runStart > 1 && !runText.isEmpty()) // empty cells stay single
                 setSpan(runStart, c, r - runStart, 1);
             runStart = r;
-            runText = &text;
+            runText = text;
         }
     }
 }

@@ -17,7 +17,19 @@ FlexGridModel::FlexGridModel(QObject *parent) : QAbstractTableModel(parent)
     m_styleIndex.insert(FlexCellStyle(), 0);
 }
 
-FlexGridModel::~FlexGridModel() { FreeLater::Texts(std::move(m_texts)); }
+FlexGridModel::~FlexGridModel() { letGo(std::move(m_texts), std::move(m_cells)); }
+
+// A big grid's cells go at once, a few large blocks; the memory goes back to the system when
+// the program is next idle.
+void FlexGridModel::letGo(FlexTexts texts, QVector<quint32> cells)
+{
+    constexpr qint64 BigGrid = 4 << 20;
+    const bool big = texts.heldBytes() + cells.capacity() * qint64(sizeof(quint32)) >= BigGrid;
+    texts = FlexTexts();
+    cells = QVector<quint32>();
+    if (big)
+        FreeLater::GiveBack();
+}
 
 int FlexGridModel::rowCount(const QModelIndex &parent) const
 {
@@ -37,7 +49,7 @@ QVariant FlexGridModel::data(const QModelIndex &index, int role) const
     const FlexCellStyle &style = m_styles.at(m_styleOfCell.at(at(row, col)));
     switch (role) {
     case Qt::DisplayRole:
-        return m_texts.at(at(row, col));
+        return m_texts.text(m_cells.at(at(row, col)));
     case Qt::ForegroundRole:
         return style.fore.isValid() ? QVariant(style.fore) : QVariant();
     case Qt::BackgroundRole:
@@ -113,14 +125,19 @@ void FlexGridModel::setFixedCols(int cols)
         Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1));
 }
 
-void FlexGridModel::appendRows(QVector<QString> &&texts)
+void FlexGridModel::insertRows(int before, const QVector<QString> &texts)
 {
     const int added = m_cols > 0 ? int(texts.size() / m_cols) : 0;
+    before = qBound(0, before, m_rows);
     if (added == 0)
         return;
-    beginInsertRows({}, m_rows, m_rows + added - 1);
-    m_texts.append(std::move(texts));
-    m_styleOfCell.resize(m_texts.size());
+    beginInsertRows({}, before, before + added - 1);
+    QVector<quint32> ids(qsizetype(added) * m_cols);
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        ids[i] = m_texts.add(texts.at(i));
+    m_cells.insert(at(before, 0), ids.size(), 0);
+    std::copy(ids.cbegin(), ids.cend(), m_cells.begin() + at(before, 0));
+    m_styleOfCell.insert(at(before, 0), ids.size(), 0);
     m_rows += added;
     endInsertRows();
 }
@@ -128,18 +145,18 @@ void FlexGridModel::appendRows(QVector<QString> &&texts)
 void FlexGridModel::relayout(int rows, int cols)
 {
     if (cols == m_cols) { // row-major: rows come and go at the end
-        m_texts.resize(qsizetype(rows) * cols);
+        m_cells.resize(qsizetype(rows) * cols);
         m_styleOfCell.resize(qsizetype(rows) * cols);
     } else {
-        QVector<QString> texts(qsizetype(rows) * cols);
+        QVector<quint32> cells(qsizetype(rows) * cols);
         QVector<quint32> styles(qsizetype(rows) * cols);
         for (int r = 0; r < qMin(rows, m_rows); ++r) {
             for (int c = 0; c < qMin(cols, m_cols); ++c) {
-                texts[qsizetype(r) * cols + c] = std::move(m_texts[at(r, c)]);
+                cells[qsizetype(r) * cols + c] = m_cells.at(at(r, c));
                 styles[qsizetype(r) * cols + c] = m_styleOfCell.at(at(r, c));
             }
         }
-        m_texts = std::move(texts);
+        m_cells = std::move(cells);
         m_styleOfCell = std::move(styles);
         m_colAlignment.resize(cols);
     }
@@ -149,14 +166,14 @@ void FlexGridModel::relayout(int rows, int cols)
 
 QString FlexGridModel::text(int row, int col) const
 {
-    return contains(row, col) ? m_texts.at(at(row, col)) : QString();
+    return contains(row, col) ? m_texts.text(m_cells.at(at(row, col))) : QString();
 }
 
-void FlexGridModel::setText(int row, int col, const QString &text)
+void FlexGridModel::setText(int row, int col, QStringView text)
 {
     if (!contains(row, col))
         return;
-    m_texts[at(row, col)] = text;
+    m_cells[at(row, col)] = m_texts.add(text);
     const QModelIndex cell = index(row, col);
     Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
     if (row < m_fixedRows)
@@ -204,13 +221,14 @@ quint32 FlexGridModel::intern(const FlexCellStyle &style)
     return index;
 }
 
-void FlexGridModel::replaceAll(int rows, int cols, QVector<QString> &&texts)
+void FlexGridModel::replaceAll(int rows, int cols, FlexCells &&cells)
 {
     beginResetModel();
     m_rows = rows;
     m_cols = cols;
-    FreeLater::Texts(std::exchange(m_texts, std::move(texts)));
-    m_texts.resize(qsizetype(rows) * cols);
+    letGo(std::exchange(m_texts, std::move(cells.texts)),
+          std::exchange(m_cells, std::move(cells.ids)));
+    m_cells.resize(qsizetype(rows) * cols);
     m_styleOfCell = QVector<quint32>(qsizetype(rows) * cols, 0);
     m_styles.resize(1);
     m_styleIndex = {{FlexCellStyle(), 0}};
@@ -221,7 +239,8 @@ void FlexGridModel::replaceAll(int rows, int cols, QVector<QString> &&texts)
 void FlexGridModel::clearAll()
 {
     // The shape stays, so the view keeps its widths and hidden rows.
-    FreeLater::Texts(std::exchange(m_texts, QVector<QString>(m_texts.size())));
+    letGo(std::exchange(m_texts, FlexTexts()),
+          std::exchange(m_cells, QVector<quint32>(m_cells.size(), 0)));
     m_styleOfCell.fill(0);
     m_styles.resize(1);
     m_styleIndex = {{FlexCellStyle(), 0}};
@@ -234,41 +253,39 @@ void FlexGridModel::clearAll()
 void FlexGridModel::permuteDataRows(const QVector<int> &order)
 {
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    QVector<QString> texts(m_texts.size());
+    QVector<quint32> cells(m_cells.size());
     QVector<quint32> styles(m_styleOfCell.size());
     const qsizetype fixedCells = at(m_fixedRows, 0);
-    for (qsizetype i = 0; i < fixedCells; ++i) {
-        texts[i] = std::move(m_texts[i]);
-        styles[i] = m_styleOfCell.at(i);
-    }
+    std::copy(m_cells.cbegin(), m_cells.cbegin() + fixedCells, cells.begin());
+    std::copy(m_styleOfCell.cbegin(), m_styleOfCell.cbegin() + fixedCells, styles.begin());
     for (int to = 0; to < order.size(); ++to) {
         const qsizetype source = at(m_fixedRows + order.at(to), 0);
         const qsizetype target = at(m_fixedRows + to, 0);
-        for (int c = 0; c < m_cols; ++c) {
-            texts[target + c] = std::move(m_texts[source + c]);
-            styles[target + c] = m_styleOfCell.at(source + c);
-        }
+        std::copy(m_cells.cbegin() + source, m_cells.cbegin() + source + m_cols,
+                  cells.begin() + target);
+        std::copy(m_styleOfCell.cbegin() + source, m_styleOfCell.cbegin() + source + m_cols,
+                  styles.begin() + target);
     }
-    m_texts = std::move(texts);
+    m_cells = std::move(cells);
     m_styleOfCell = std::move(styles);
     // Persistent indexes keep their places: the current cell stays where it was.
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-QVector<QString> FlexGridModel::columnTexts(int col, int fromRow) const
+QVector<quint32> FlexGridModel::columnIds(int col, int fromRow) const
 {
-    QVector<QString> texts;
+    QVector<quint32> ids;
     if (col < 0 || col >= m_cols)
-        return texts;
-    texts.reserve(qMax(0, m_rows - fromRow));
+        return ids;
+    ids.reserve(qMax(0, m_rows - fromRow));
     for (int r = qMax(0, fromRow); r < m_rows; ++r)
-        texts.append(m_texts.at(at(r, col)));
-    return texts;
+        ids.append(m_cells.at(at(r, col)));
+    return ids;
 }
 
-qint64 FlexGridModel::cellStructureBytes() const
+qint64 FlexGridModel::heldBytes() const
 {
-    return m_texts.capacity() * qint64(sizeof(QString))
-        + m_styleOfCell.capacity() * qint64(sizeof(quint32))
-        + m_styles.capacity() * qint64(sizeof(FlexCellStyle));
+    return m_texts.heldBytes() + m_cells.capacity() * qint64(sizeof(quint32)) +
+           m_styleOfCell.capacity() * qint64(sizeof(quint32)) +
+           m_styles.capacity() * qint64(sizeof(FlexCellStyle));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/FlexTexts.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QHash>
@@ -18,8 +20,15 @@ struct FlexCellStyle
 
 size_t qHash(const FlexCellStyle &style, size_t seed = 0);
 
-// The cells of a FlexGrid, row-major, fixed rows included: a text and a style index a cell.
-// Model rows are grid rows; the grid hides the fixed ones and shows them in its header.
+// Cells row-major as the numbers of their texts, with the texts.
+struct FlexCells
+{
+    FlexTexts texts;
+    QVector<quint32> ids;
+};
+
+// The cells of a FlexGrid, row-major, fixed rows included: a text number and a style index a
+// cell. Model rows are grid rows; the grid hides the fixed ones and shows them in its header.
 class FlexGridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -44,9 +53,9 @@ public:
     bool contains(int row, int col) const;
 
     QString text(int row, int col) const;
-    // A cell's text without a copy; the cell must be inside the grid.
-    const QString &cellText(int row, int col) const { return m_texts.at(at(row, col)); }
-    void setText(int row, int col, const QString &text);
+    // A cell's text without a copy, valid until the cells change; the cell must be inside.
+    QStringView cellText(int row, int col) const { return m_texts.view(m_cells.at(at(row, col))); }
+    void setText(int row, int col, QStringView text);
     FlexCellStyle style(int row, int col) const;
     Qt::Alignment alignment(int row, int col) const;
     Qt::Alignment colAlignment(int col) const;
@@ -59,28 +68,32 @@ public:
     void restyle(int first, int last, int firstCol, int lastCol, RowClass rowClass,
                  Change change);
 
-    // Replaces every cell: texts row-major, all styles cleared, one reset.
-    void replaceAll(int rows, int cols, QVector<QString> &&texts);
+    // Replaces every cell: row-major, all styles cleared, one reset. The cells held before are
+    // let go at once.
+    void replaceAll(int rows, int cols, FlexCells &&cells);
     void clearAll();
-    // Adds whole rows at the end: texts row-major, as many columns as there are.
-    void appendRows(QVector<QString> &&texts);
+    // Adds whole rows before a row: texts row-major, as many columns as there are.
+    void insertRows(int before, const QVector<QString> &texts);
     // Puts the data rows in a new order: order[i] = the data row that becomes data row i.
     void permuteDataRows(const QVector<int> &order);
-    // The texts of one column from a row to the last.
-    QVector<QString> columnTexts(int col, int fromRow) const;
-    // Bytes held by the cell structures themselves, the texts' characters excluded.
-    qint64 cellStructureBytes() const;
+    // The text numbers of one column from a row to the last, and the text of a number.
+    QVector<quint32> columnIds(int col, int fromRow) const;
+    QStringView textOf(quint32 id) const { return m_texts.view(id); }
+    // Bytes the cells hold, their texts included.
+    qint64 heldBytes() const;
 
 private:
     qsizetype at(int row, int col) const { return qsizetype(row) * m_cols + col; }
     quint32 intern(const FlexCellStyle &style);
     void relayout(int rows, int cols);
+    static void letGo(FlexTexts texts, QVector<quint32> cells);
 
     int m_rows = 0;
     int m_cols = 0;
     int m_fixedRows = 0;
     int m_fixedCols = 0;
-    QVector<QString> m_texts;
+    FlexTexts m_texts;
+    QVector<quint32> m_cells;
     QVector<quint32> m_styleOfCell;
     QVector<FlexCellStyle> m_styles;
     QHash<FlexCellStyle, quint32> m_styleIndex;

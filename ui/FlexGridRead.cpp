@@ -4,6 +4,7 @@
 
 #include "data/Connection.h"
 #include "data/StoredDateTime.h"
+#include "ui/FlexGridModel.h"
 #include "ui/FlexGridText.h"
 
 namespace {
@@ -24,22 +25,23 @@ QVariant recordsetValue(const FieldValue &field, Kind kind)
     return raw;
 }
 
-// The text fillFromRecordset shows for the value; a text equal to the one above it in its
-// column shares that one's characters.
-QString cellText(const FieldValue &field, Kind kind, const QString *above)
+// The number of the text fillFromRecordset shows for the value; a text equal to the one above
+// it in its column is that one's.
+quint32 cellText(FlexTexts &texts, const FieldValue &field, Kind kind, const quint32 *above)
 {
+    QChar number[NumberChars];
     if (kind == Kind::Plain) {
         switch (field.type) {
         case Type::Null:
-            return {};
+            return 0;
         case Type::Integer:
-            return QString::number(field.integer);
+            return texts.add(flexIntegerView(field.integer, number));
         case Type::Real:
-            return flexNumberText(field.real);
+            return texts.add(flexNumberView(field.real, number));
         case Type::Text:
-            return above && *above == field.text ? *above : field.text.toString();
+            return above && texts.view(*above) == field.text ? *above : texts.add(field.text);
         case Type::Other:
-            return flexCellText(*field.other);
+            return texts.add(flexCellText(*field.other));
         }
     }
     if (kind == Kind::DateTime && field.type == Type::Text) {
@@ -48,9 +50,9 @@ QString cellText(const FieldValue &field, Kind kind, const QString *above)
         QTime time;
         if (StoredDateTime::parseParts(
                 QString::fromRawData(field.text.data(), field.text.size()), date, time))
-            return dateTimeText(date, time);
+            return texts.add(dateTimeText(date, time));
     }
-    return flexCellText(recordsetValue(field, kind));
+    return texts.add(flexCellText(recordsetValue(field, kind)));
 }
 
 class GridRows : public RowReader
@@ -65,19 +67,19 @@ public:
     {
         m_kinds = kinds;
         m_cols = m_firstCol + int(names.size());
-        m_texts.resize(qsizetype(m_fixedRows) * m_cols);
+        m_cells.ids.resize(qsizetype(m_fixedRows) * m_cols);
         for (int f = 0; f < names.size() && m_fixedRows > 0; ++f)
-            m_texts[m_firstCol + f] = names.at(f);
+            m_cells.ids[m_firstCol + f] = m_cells.texts.add(names.at(f));
     }
 
     void row(const FieldValue *fields) override
     {
-        const qsizetype at = m_texts.size();
-        m_texts.resize(at + m_cols);
-        QString *cells = m_texts.data() + at + m_firstCol;
-        const QString *above = m_rows > 0 ? cells - m_cols : nullptr;
+        const qsizetype at = m_cells.ids.size();
+        m_cells.ids.resize(at + m_cols);
+        quint32 *cells = m_cells.ids.data() + at + m_firstCol;
+        const quint32 *above = m_rows > 0 ? cells - m_cols : nullptr;
         for (int f = 0; f < m_kinds.size(); ++f)
-            cells[f] = cellText(fields[f], m_kinds.at(f), above ? above + f : nullptr);
+            cells[f] = cellText(m_cells.texts, fields[f], m_kinds.at(f), above ? above + f : nullptr);
         if (++m_rows % RowsReadStep == 0)
             fetching(m_rows);
     }
@@ -90,7 +92,7 @@ public:
 
     int rows() const { return m_rows; }
     int cols() const { return m_cols; }
-    QVector<QString> take() { return std::move(m_texts); }
+    FlexCells take() { return std::move(m_cells); }
 
 private:
     int m_fixedRows;
@@ -99,7 +101,7 @@ private:
     QVector<Kind> m_kinds;
     int m_cols = 0;
     int m_rows = 0;
-    QVector<QString> m_texts;
+    FlexCells m_cells;
 };
 
 } // namespace
@@ -124,5 +126,9 @@ QVector<QString> FlexGrid::statementTexts(const QString &sql, Connection &connec
     connection.read(sql, read);
     cols = read.cols();
     rows = read.rows();
-    return read.take();
+    const FlexCells cells = read.take();
+    QVector<QString> texts(cells.ids.size());
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        texts[i] = cells.texts.text(cells.ids.at(i));
+    return texts;
 }

@@ -98,23 +98,47 @@ bool flexTextToNumber(const QString &text, double *value)
     return ok;
 }
 
-QVector<int> flexSortOrder(const QVector<QString> &texts, int sortSetting)
+QVector<int> flexSortOrder(const QVector<quint32> &ids,
+                          const std::function<QStringView(quint32)> &text, int sortSetting)
 {
-    QVector<int> order(texts.size());
+    QVector<int> order(ids.size());
     std::iota(order.begin(), order.end(), 0);
-    if (sortSetting < 1 || sortSetting > 8)
+    if (sortSetting < 1 || sortSetting > 8 || ids.isEmpty())
         return order;
     const Kind kind = Kind((sortSetting - 1) / 2);
     const bool descending = sortSetting % 2 == 0;
+    // Each distinct text is keyed once; its rank among the keys orders the rows.
+    const quint32 largest = *std::max_element(ids.cbegin(), ids.cend());
+    QVector<int> distinctOf(qsizetype(largest) + 1, -1);
     QVector<SortKey> keys;
-    keys.reserve(texts.size());
-    for (const QString &text : texts)
-        keys.append(keyOf(text, kind));
-    if (descending)
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return less(keys.at(b), keys.at(a)); });
-    else
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return less(keys.at(a), keys.at(b)); });
+    QVector<int> rowKey(ids.size());
+    for (qsizetype row = 0; row < ids.size(); ++row) {
+        int &distinct = distinctOf[ids.at(row)];
+        if (distinct < 0) {
+            distinct = int(keys.size());
+            keys.append(keyOf(text(ids.at(row)).toString(), kind));
+        }
+        rowKey[row] = distinct;
+    }
+    QVector<int> byKey(keys.size());
+    std::iota(byKey.begin(), byKey.end(), 0);
+    std::sort(byKey.begin(), byKey.end(),
+              [&](int a, int b) { return less(keys.at(a), keys.at(b)); });
+    QVector<int> rank(keys.size());
+    int ranks = 0;
+    for (qsizetype i = 0; i < byKey.size(); ++i) {
+        if (i > 0 && less(keys.at(byKey.at(i - 1)), keys.at(byKey.at(i))))
+            ++ranks;
+        rank[byKey.at(i)] = descending ? -ranks : ranks;
+    }
+    const int lowest = descending ? -ranks : 0;
+    // Rows of equal rank keep their order.
+    QVector<int> start(ranks + 2, 0);
+    for (const int key : rowKey)
+        ++start[rank.at(key) - lowest + 1];
+    for (qsizetype i = 1; i < start.size(); ++i)
+        start[i] += start.at(i - 1);
+    for (qsizetype row = 0; row < rowKey.size(); ++row)
+        order[start[rank.at(rowKey.at(row)) - lowest]++] = int(row);
     return order;
 }

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -12,8 +13,9 @@ void putDigits(char *at, int value, int digits)
         at[i] = char('0' + value % 10);
 }
 
-// Digits of an integer, then a point before the last decimals ones, trailing zeros dropped.
-QString decimalText(bool negative, quint64 digits, int decimals)
+// Digits of an integer, then a point before the last decimals ones, trailing zeros dropped;
+// the length written.
+int decimalChars(bool negative, quint64 digits, int decimals, char *text)
 {
     while (decimals > 0 && digits % 10 == 0) {
         digits /= 10;
@@ -25,7 +27,6 @@ QString decimalText(bool negative, quint64 digits, int decimals)
         reversed[count++] = char('0' + digits % 10);
         digits /= 10;
     } while (digits > 0 || count <= decimals); // a leading 0 before the point
-    char text[26];
     int length = 0;
     if (negative)
         text[length++] = '-';
@@ -34,7 +35,14 @@ QString decimalText(bool negative, quint64 digits, int decimals)
         if (i == decimals && decimals > 0)
             text[length++] = '.';
     }
-    return QString::fromLatin1(text, length);
+    return length;
+}
+
+int generalChars(double value, char *text)
+{
+    const QByteArray general = QByteArray::number(value, 'g', 15);
+    std::memcpy(text, general.constData(), size_t(general.size()));
+    return int(general.size());
 }
 
 // 1e-18 to 1e15 as the compiler rounds the literals; std::pow costs more than the rest of a cell.
@@ -50,13 +58,13 @@ double powerOfTen(int exponent)
 
 // Values of up to six decimals written directly, the rest by the general conversion, which is
 // the dearest part of a fill.
-QString numberText(double value)
+int numberChars(double value, char *text)
 {
     const double magnitude = std::fabs(value);
     if (!(magnitude >= 1e-4 && magnitude < 1e15))
-        return QString::number(value, 'g', 15);
+        return generalChars(value, text);
     if (magnitude == std::trunc(magnitude)) // whole amounts and quantities, the common case
-        return decimalText(value < 0, quint64(magnitude), 0);
+        return decimalChars(value < 0, quint64(magnitude), 0, text);
     int exponent = -4;
     while (powerOfTen(exponent + 1) <= magnitude)
         ++exponent;
@@ -69,14 +77,44 @@ QString numberText(double value)
         if (rounded >= 1e15)
             break;
         if (std::fabs(scaled - rounded) < tolerance)
-            return decimalText(value < 0, quint64(rounded), decimals);
+            return decimalChars(value < 0, quint64(rounded), decimals, text);
     }
-    return QString::number(value, 'g', 15);
+    return generalChars(value, text);
+}
+
+QString numberText(double value)
+{
+    char text[NumberChars];
+    return QString::fromLatin1(text, numberChars(value, text));
 }
 
 } // namespace
 
 QString flexNumberText(double value) { return numberText(value); }
+
+namespace {
+
+QStringView widened(const char *text, int length, QChar *buffer)
+{
+    for (int i = 0; i < length; ++i)
+        buffer[i] = QLatin1Char(text[i]);
+    return QStringView(buffer, length);
+}
+
+} // namespace
+
+QStringView flexNumberView(double value, QChar (&buffer)[NumberChars])
+{
+    char text[NumberChars];
+    return widened(text, numberChars(value, text), buffer);
+}
+
+QStringView flexIntegerView(qint64 value, QChar (&buffer)[NumberChars])
+{
+    char text[NumberChars];
+    const quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+    return widened(text, decimalChars(value < 0, magnitude, 0, text), buffer);
+}
 
 // QDateTime::toString costs several times more than writing the digits.
 QString dateTimeText(const QDate &date, const QTime &time)

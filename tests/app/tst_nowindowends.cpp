@@ -277,7 +277,7 @@ void tst_NoWindowEnds::busyPointerEndsWithTheQuestion()
     saveNoteWhileLocked(frame, db.path(), holder);
     QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [BC_OrderItemNote] WHERE OrderItemNote = 'X'")), 1);
     QVERIFY(!modUI::IsHourglass());
-    FreeLater::Texts(QVector<QString>(100000, QStringLiteral("x")));
+    FreeLater::Values(QVector<QVariant>(100000, QStringLiteral("x")));
     QTRY_COMPARE(FreeLater::Pending(), 0);
 }
 

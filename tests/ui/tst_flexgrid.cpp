@@ -4,6 +4,7 @@
 #include "data/modConn.h"
 #include "tests/support/TestDatabase.h"
 #include "ui/FlexGrid.h"
+#include "ui/FlexGridModel.h"
 #include "ui/FlexGridText.h"
 #include "ui/GridSort.h"
 
@@ -29,7 +30,9 @@ private Q_SLOTS:
     void widthsInTwips_data();
     void widthsInTwips();
     void bandsOfFive();
-    void bigGridsAreFreedWhenIdle();
+    void bigGridsAreDroppedAtOnce();
+    void gridHoldsLittleBeyondItsTexts();
+    void bigValueBlocksAreFreedWhenIdle();
 };
 
 namespace {
@@ -140,7 +143,9 @@ void tst_FlexGrid::statementShowsWhatARecordsetShows()
         "('Q1', 0.1, -7, 0, '2024-03-05 14:30:09', NULL), "
         "('Q2', 1e20, NULL, NULL, 'no date', NULL), "
         "(NULL, 2, 5, 2, 45000, NULL), "
-        "('高麗菜', -0.000012, 0, 'x', NULL, NULL);"));
+        "('高麗菜', -0.000012, 0, 'x', NULL, NULL), "
+        "('Q3', 3, 9007199254740993, 1, NULL, NULL), "
+        "('Q3', 3, -9223372036854775808, 1, NULL, NULL);"));
     const QString select = QStringLiteral("SELECT * FROM [Mixed] ORDER BY rowid");
     QVERIFY(modConn::OpenConnection());
     FlexGrid byRecordset, byStatement;
@@ -152,10 +157,10 @@ void tst_FlexGrid::statementShowsWhatARecordsetShows()
     rs.open(select, modConn::SharedConnection());
     byRecordset.fillFromRecordset(rs);
     rs.close();
-    QCOMPARE(byStatement.fillFromStatement(select, modConn::SharedConnection()), 5);
+    QCOMPARE(byStatement.fillFromStatement(select, modConn::SharedConnection()), 7);
     modConn::CloseConnection();
 
-    QCOMPARE(byStatement.rows(), 7);
+    QCOMPARE(byStatement.rows(), 9);
     QCOMPARE(byStatement.cols(), 7);
     QCOMPARE(byRecordset.rows(), byStatement.rows());
     QCOMPARE(byRecordset.cols(), byStatement.cols());
@@ -168,6 +173,9 @@ void tst_FlexGrid::statementShowsWhatARecordsetShows()
         QCOMPARE(byStatement.textMatrix(2, c), first.at(c));
     QCOMPARE(byStatement.textMatrix(6, 1), QStringLiteral("高麗菜"));
     QCOMPARE(byStatement.textMatrix(4, 3), QString());
+    // Integers beyond a double's 53 bits show every digit.
+    QCOMPARE(byStatement.textMatrix(7, 3), QStringLiteral("9007199254740993"));
+    QCOMPARE(byStatement.textMatrix(8, 3), QStringLiteral("-9223372036854775808"));
 }
 
 void tst_FlexGrid::numbersShowAsTheGeneralFormat()
@@ -375,37 +383,76 @@ void tst_FlexGrid::bandsOfFive()
     QVERIFY(grid->redraw());
 }
 
-// A year's grid is let go while the program is idle, never under the busy pointer: emptying it
-// for the next run or closing its window doesn't wait for its texts to be freed.
-void tst_FlexGrid::bigGridsAreFreedWhenIdle()
+// A year's grid goes at once, in a few large blocks, under the busy pointer too: emptying it
+// for the next run or closing its window leaves nothing to free afterwards.
+void tst_FlexGrid::bigGridsAreDroppedAtOnce()
 {
-    FreeLater::FreeAll();
     auto grid = std::make_unique<SortingForm>();
-    const auto fillBig = [&] {
-        QVector<QString> texts;
-        for (int i = 0; i < 40000; ++i)
-            texts << QStringLiteral("Q%1").arg(i) << QStringLiteral("%1.5").arg(i);
-        grid->grid->appendTexts(std::move(texts));
-    };
+    const auto *model = static_cast<const FlexGridModel *>(grid->grid->model());
+    QVector<QString> texts;
+    for (int i = 0; i < 40000; ++i)
+        texts << QStringLiteral("Q%1").arg(i) << QStringLiteral("%1.5").arg(i);
     grid->fill({Code, Name}, {});
     grid->grid->setColWidth(1, 3000);
-    fillBig();
+    grid->grid->appendTexts(texts);
+    QVERIFY(model->heldBytes() > 1 << 20);
     {
         const modUI::BusyPointer busy;
         grid->grid->clearToShape(3, 2);
-        QCOMPARE(FreeLater::Pending(), 1);
-        QTest::qWait(120); // events go on under the busy pointer: the texts wait
-        QCOMPARE(FreeLater::Pending(), 1);
+        QVERIFY(model->heldBytes() < 64 << 10);
+        QCOMPARE(FreeLater::Pending(), 0);
     }
     QCOMPARE(grid->grid->rows(), 3);
     QCOMPARE(grid->grid->fixedRows(), 1);
     QCOMPARE(grid->column(0), (QStringList{"", ""}));
     QCOMPARE(grid->grid->colWidth(1), 3000);
-    QTRY_COMPARE(FreeLater::Pending(), 0);
+}
 
-    fillBig();
-    grid.reset();
-    QCOMPARE(FreeLater::Pending(), 1);
+// Lines of a bill: codes, dates, names and figures that repeat from line to line. The grid
+// keeps each distinct text once, within 1.5 times the bytes of the texts it shows, and shows
+// every one of them as read.
+void tst_FlexGrid::gridHoldsLittleBeyondItsTexts()
+{
+    TestDatabase db;
+    const QString lines = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 39999) "
+        "SELECT printf('Q26C%03d12%03d', i / 800, i / 8 % 100) AS OrderID, "
+        "'2026/12/' || (i / 1500 + 1) AS OrderDate, '高麗菜' || (i * 7 % 300) AS ProductName, "
+        "printf('P%04d', i * 7 % 300) AS ProductID, CASE i % 3 WHEN 0 THEN '斤' ELSE '箱' END "
+        "AS Unit, 5 - i % 3 AS UnitID, 10 + i * 7 % 300 * 0.5 AS Price, 1 + i % 40 AS Qty, "
+        "(10 + i * 7 % 300 * 0.5) * (1 + i % 40) AS Amount FROM n");
+    QVERIFY(modConn::OpenConnection());
+    FlexGrid grid;
+    QCOMPARE(grid.fillFromStatement(lines, modConn::SharedConnection()), 40000);
+    int cols = 0, rows = 0;
+    const QVector<QString> texts =
+        FlexGrid::statementTexts(lines, modConn::SharedConnection(), cols, rows);
+    modConn::CloseConnection();
+    qint64 textBytes = 0;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const QString &text = texts.at(qsizetype(r) * cols + c);
+            QCOMPARE(grid.textMatrix(r + 1, c), text);
+            textBytes += text.size() * qint64(sizeof(QChar));
+        }
+    const auto *model = static_cast<const FlexGridModel *>(grid.model());
+    QVERIFY2(model->heldBytes() <= textBytes * 3 / 2,
+             qPrintable(QStringLiteral("%1 bytes held for %2 bytes of text")
+                            .arg(model->heldBytes()).arg(textBytes)));
+}
+
+// A year's report read into a recordset is let go while the program is idle, never under the
+// busy pointer.
+void tst_FlexGrid::bigValueBlocksAreFreedWhenIdle()
+{
+    FreeLater::FreeAll();
+    {
+        const modUI::BusyPointer busy;
+        FreeLater::Values(QVector<QVariant>(80000, QStringLiteral("Q1")));
+        QCOMPARE(FreeLater::Pending(), 1);
+        QTest::qWait(120); // events go on under the busy pointer: the values wait
+        QCOMPARE(FreeLater::Pending(), 1);
+    }
     QTRY_COMPARE(FreeLater::Pending(), 0);
 }
 
