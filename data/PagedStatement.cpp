@@ -127,6 +127,23 @@ PagedStatement::PagedStatement(const QString &statement) : m_statement(statement
                        : QStringList{m_key};
 }
 
+const char *PagedStatement::later(bool inclusive) const
+{
+    if (m_keyDescending)
+        return inclusive ? "<=" : "<";
+    return inclusive ? ">=" : ">";
+}
+
+PagedStatement PagedStatement::reversed() const
+{
+    PagedStatement reversed(*this);
+    if (isOrderedByColumn())
+        reversed.m_sortDescending = !m_sortDescending;
+    else
+        reversed.m_keyDescending = !m_keyDescending;
+    return reversed;
+}
+
 QString PagedStatement::condition(const char *comparison, const QString &key) const
 {
     return m_key + QLatin1Char(' ') + QLatin1String(comparison) + QStringLiteral(" '") +
@@ -159,7 +176,7 @@ QString PagedStatement::compose(const QString &condition, bool descending, int t
         order.prepend(m_sortTerm);
     // Descending by a column, ties come in descending key order too: the whole order reversed,
     // which an index serves in one pass.
-    if (descending != m_sortDescending)
+    if (descending != reversedOrder())
         for (QString &term : order)
             term += QStringLiteral(" DESC");
     return sql + QStringLiteral("ORDER BY ") + order.join(QStringLiteral(", ")) + QLatin1Char(' ');
@@ -187,12 +204,12 @@ QString PagedStatement::last(int count) const { return compose({}, true, count);
 
 QString PagedStatement::after(const QString &key, bool inclusive, int count) const
 {
-    return compose(condition(inclusive ? ">=" : ">", key), false, count);
+    return compose(condition(later(inclusive), key), false, count);
 }
 
 QString PagedStatement::before(const QString &key, int count) const
 {
-    return compose(condition("<", key), true, count);
+    return compose(condition(m_keyDescending ? ">" : "<", key), true, count);
 }
 
 QString PagedStatement::row(const QString &key) const
@@ -207,7 +224,8 @@ QString PagedStatement::countBefore(const QString &key) const
     // Only the key is read: the counted rows need none of the shown columns worked out.
     QString inner = QStringLiteral("SELECT ") + m_key + QStringLiteral(" AS PagedKey ") + m_from +
                     QLatin1Char(' ');
-    const QString keyCondition = key.isNull() ? QString() : condition("<", key);
+    const QString keyCondition =
+        key.isNull() ? QString() : condition(m_keyDescending ? ">" : "<", key);
     if (!m_where.isEmpty() && !keyCondition.isEmpty())
         inner += QStringLiteral("WHERE (") + m_where + QStringLiteral(") AND (") + keyCondition +
                  QStringLiteral(") ");
@@ -235,6 +253,7 @@ PagedStatement PagedStatement::orderedBy(int column, bool descending) const
         ordered.m_sortByDate = true;
     }
     ordered.m_sortDescending = descending;
+    ordered.m_keyDescending = false;
     if (ordered.m_sortTerm.isEmpty() || ordered.m_sortTerm.endsWith(QLatin1Char('*')))
         ordered.m_key.clear();
     return ordered;

@@ -19,6 +19,9 @@ public:
 
     QString first(int count) const;
     QString last(int count) const;
+    // The same rows in the reverse order: its first page is the last page of this one, read
+    // from the end of the order the engine keeps.
+    PagedStatement reversed() const;
     // The rows after (or from, when inclusive) a key, in order.
     QString after(const QString &key, bool inclusive, int count) const;
     // The rows before a key, the nearest first.
@@ -48,6 +51,9 @@ private:
     QString compose(const QString &condition, bool descending, int top, int flags = 0) const;
     QString orderedPage(const QString &place, int count, bool amongNulls = false) const;
     QString condition(const char *comparison, const QString &key) const;
+    // The comparison of keys that come later in the order (earlier, when reversed).
+    const char *later(bool inclusive) const;
+    bool reversedOrder() const { return isOrderedByColumn() ? m_sortDescending : m_keyDescending; }
 
     QString m_statement;
     QString m_select; // the select list
@@ -59,4 +65,5 @@ private:
     QString m_sortTerm; // the column ordered by first, when not the key
     bool m_sortDescending = false;
     bool m_sortByDate = false;
+    bool m_keyDescending = false; // ordered by the key alone, reversed
 };

@@ -21,13 +21,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <limits>
-
-namespace {
-
-constexpr int PageRows = 200;
-
-} // namespace
 
 frmAP_ModSelectRecord::frmAP_ModSelectRecord(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
@@ -72,17 +65,18 @@ void frmAP_ModSelectRecord::createControls()
     m_grid->setRowSorter(
         [this](int col, int sortSetting) { return sortInDatabase(col, sortSetting); });
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            &frmAP_ModSelectRecord::fetchNearEnd);
-    // Ctrl+End picks the last record, not the last one read so far.
+            &frmAP_ModSelectRecord::fetchNearEnds);
+    // Ctrl+End picks the last record, not the last one read so far; Ctrl+Home the first.
     modUI::InstallKeyPreview(m_grid, [this](QKeyEvent *event) {
-        if (event->key() != Qt::Key_End || !(event->modifiers() & Qt::ControlModifier))
+        const bool end = event->key() == Qt::Key_End;
+        if ((!end && event->key() != Qt::Key_Home) ||
+            !(event->modifiers() & Qt::ControlModifier) || (!end && m_fromStart))
             return false;
-        if (!fetchAll())
-            return true; // the row stays where it was
-        m_grid->selectRow(m_grid->rows() - 1);
+        showEnd(end);
         return true;
     });
-    // Keys move the current row without scrolling first: its reaching the last rows reads on.
+    // Keys move the current row without scrolling first: its reaching the first or last rows
+    // reads on.
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 // Keys held with Ctrl move the current row alone; the row highlighted must be
@@ -91,8 +85,12 @@ void frmAP_ModSelectRecord::createControls()
                 if (current.isValid() && !selection->isRowSelected(current.row(), QModelIndex()))
                     selection->select(current, QItemSelectionModel::ClearAndSelect |
                                                    QItemSelectionModel::Rows);
-                if (!m_complete && !m_readFailed && current.row() >= m_grid->rows() - PageRows / 4)
+                if (m_readFailed || m_changingRows || !current.isValid())
+                    return;
+                if (!m_complete && current.row() >= m_grid->rows() - PageRows / 4)
                     fetchMore(qMax(PageRows, m_grid->rows()));
+                else if (!m_fromStart && current.row() < m_grid->fixedRows() + PageRows / 4)
+                    fetchBefore(qMax(PageRows, m_grid->rows()));
             });
 }
 
@@ -155,7 +153,7 @@ void frmAP_ModSelectRecord::FormLoad()
                         m_textColumns[c] = false;
             m_grid->fillFromRecordset(rs);
             if (rs.recordCount() > 0)
-                m_lastKey = m_grid->textMatrix(m_grid->rows() - 1, m_keyColumn);
+                m_last.key = m_grid->textMatrix(m_grid->rows() - 1, m_keyColumn);
         });
         rs.close();
         modConn::CloseConnection();
@@ -164,202 +162,6 @@ void frmAP_ModSelectRecord::FormLoad()
     if (m_grid->rows() > m_grid->fixedRows())
         m_grid->selectRow(m_grid->fixedRows());
     takeRow(m_grid->fixedRows());
-}
-
-frmAP_ModSelectRecord::Page frmAP_ModSelectRecord::readPage(const PagedStatement &order,
-                                                            bool fromStart, int count) const
-{
-    const int cols = m_grid->cols();
-    const bool ordered = order.isOrderedByColumn();
-    Page page;
-    page.lastKey = m_lastKey;
-    page.lastSortText = m_lastSortText;
-    page.lastSortNull = m_lastSortNull;
-    // The rows of a statement as the grid shows them, with the ordering value of each and
-    // whether it is null, which an ordered page carries in two columns more.
-    struct Rows
-    {
-        QVector<QString> texts;
-        QVector<QString> sortTexts;
-        QVector<bool> nulls;
-        int count = 0;
-        bool wrongShape = false;
-    };
-    auto read = [&](const QString &sql) {
-        Rows rows;
-        int readCols = 0;
-        rows.texts =
-            FlexGrid::statementTexts(sql, modConn::SharedConnection(), readCols, rows.count);
-        rows.sortTexts.resize(rows.count);
-        rows.nulls.resize(rows.count);
-        rows.wrongShape = readCols != cols + (ordered ? 2 : 0); // the first page had the shape
-        if (ordered && !rows.wrongShape) {
-            for (qsizetype row = 0; row < rows.count; ++row) {
-                QString *cells = rows.texts.data() + row * readCols;
-                rows.sortTexts[row] = cells[cols];
-                rows.nulls[row] = cells[cols + 1] == QLatin1String("1");
-                for (int c = 0; c < cols; ++c)
-                    rows.texts[row * cols + c] = std::move(cells[c]);
-            }
-            rows.texts.resize(qsizetype(rows.count) * cols);
-        }
-        return rows;
-    };
-    // Neither a key nor an ordering value need be unique: the next page starts from the place
-    // the rows shown reached, and the rows there already shown are left out of it.
-    auto rowText = [cols](const QString *cells) {
-        return QStringList(cells, cells + cols).join(QChar(0x1f));
-    };
-    QStringList shown;
-    for (int row = m_grid->rows() - 1; !fromStart && row >= m_grid->fixedRows(); --row) {
-        if (m_grid->textMatrix(row, m_keyColumn) != m_lastKey)
-            break;
-        QVector<QString> cells(cols);
-        for (int c = 0; c < cols; ++c)
-            cells[c] = m_grid->textMatrix(row, c);
-        shown << rowText(cells.constData());
-    }
-    for (int asked = count + int(shown.size());; asked = std::numeric_limits<int>::max() / 2) {
-        Rows rows = read(fromStart ? order.first(asked)
-                                   : order.from(m_lastKey, m_lastSortText, m_lastSortNull, asked));
-        if (rows.wrongShape)
-            return page;
-        page.complete = rows.count < asked;
-        const QString rest = fromStart || !page.complete
-                                 ? QString()
-                                 : order.rest(m_lastSortNull, asked - rows.count);
-        if (!rest.isEmpty()) {
-            Rows more = read(rest);
-            if (more.wrongShape)
-                return page;
-            page.complete = more.count < asked - rows.count;
-            rows.texts += more.texts;
-            rows.sortTexts += more.sortTexts;
-            rows.nulls += more.nulls;
-            rows.count += more.count;
-        }
-        QVector<QString> &texts = rows.texts;
-        qsizetype front = 0;
-        while (!fromStart && front < rows.count &&
-               texts.at(front * cols + m_keyColumn) == m_lastKey &&
-               rows.sortTexts.at(front) == m_lastSortText && rows.nulls.at(front) == m_lastSortNull)
-            ++front;
-        QStringList skip = shown;
-        QVector<QString> kept;
-        for (qsizetype row = 0; row < front; ++row) {
-            const QString *cells = texts.constData() + row * cols;
-            if (!skip.removeOne(rowText(cells)))
-                kept.append(QVector<QString>(cells, cells + cols));
-        }
-        texts.remove(0, front * cols);
-        if (!kept.isEmpty())
-            texts = kept + texts;
-        if (!texts.isEmpty()) {
-            page.lastKey = texts.at(texts.size() - cols + m_keyColumn);
-            page.lastSortText = rows.sortTexts.last();
-            page.lastSortNull = rows.nulls.last();
-        }
-        if (!texts.isEmpty() || page.complete) {
-            page.texts = std::move(texts);
-            return page;
-        }
-        // A whole page of the place reached: the rest comes at once.
-    }
-}
-
-void frmAP_ModSelectRecord::takePlace(Page &&page)
-{
-    m_complete = page.complete;
-    m_lastKey = page.lastKey;
-    m_lastSortText = page.lastSortText;
-    m_lastSortNull = page.lastSortNull;
-    if (!page.texts.isEmpty())
-        m_grid->appendTexts(std::move(page.texts));
-}
-
-bool frmAP_ModSelectRecord::fetchMore(int count)
-{
-    if (m_complete || m_keyColumn < 0)
-        return true;
-    if (!modConn::OpenConnection()) {
-        noteReadFailed();
-        return false;
-    }
-    Procedure proc(loadFailure());
-    bool read = false;
-    proc.step([&] {
-        takePlace(readPage(m_order, false, count));
-        read = true;
-    });
-    modConn::CloseConnection();
-    if (!read)
-        noteReadFailed();
-    return read;
-}
-
-void frmAP_ModSelectRecord::noteReadFailed()
-{
-    // Reading on is tried no more within the action that failed (one message), and again at
-    // the user's next one.
-    m_readFailed = true;
-    QTimer::singleShot(0, this, [this] { m_readFailed = false; });
-}
-
-void frmAP_ModSelectRecord::fetchNearEnd()
-{
-    const QScrollBar *bar = m_grid->verticalScrollBar();
-    if (!m_complete && !m_readFailed && bar->value() >= bar->maximum() - bar->pageStep())
-        fetchMore(qMax(PageRows, m_grid->rows())); // pages grow with what is read
-}
-
-bool frmAP_ModSelectRecord::fetchAll()
-{
-    if (m_complete)
-        return true;
-    const modUI::BusyPointer busy;
-    return fetchMore(std::numeric_limits<int>::max() / 2);
-}
-
-// A list read a page at a time is ordered by the database, which then reads only what is
-// shown; a short one too, so that one list orders alike whatever its length.
-bool frmAP_ModSelectRecord::sortsInDatabase(int col) const
-{
-    return m_keyColumn >= 0 && col >= 0 &&
-           col < m_textColumns.size() && m_textColumns.at(col) &&
-           PagedStatement(m_sql).orderedBy(col, false).isValid();
-}
-
-std::optional<bool> frmAP_ModSelectRecord::sortInDatabase(int col, int sortSetting)
-{
-    if ((sortSetting != 1 && sortSetting != 2) || !sortsInDatabase(col))
-        return std::nullopt;
-    if (!modConn::OpenConnection())
-        return false;
-    const modUI::BusyPointer busy;
-    const PagedStatement order = PagedStatement(m_sql).orderedBy(col, sortSetting == 2);
-    // The current row keeps its place, as when the grid sorts what it holds.
-    const int row = m_grid->row();
-    Procedure proc(loadFailure());
-    Page page;
-    int recordCount = 0;
-    bool read = false;
-    proc.step([&] {
-        page = readPage(order, true, qMax(PageRows, row - m_grid->fixedRows() + 1));
-        // Read again, the list counts what it holds now, others' new documents too.
-        recordCount = page.complete ? int(page.texts.size() / qMax(1, m_grid->cols()))
-                                    : modDB::GetLong(order.count());
-        read = true;
-    });
-    modConn::CloseConnection();
-    if (!read)
-        return false;
-    m_order = order;
-    m_recordCount = recordCount;
-    m_grid->setRows(m_grid->fixedRows());
-    takePlace(std::move(page));
-    if (m_grid->rows() > m_grid->fixedRows())
-        m_grid->selectRow(qMin(row, m_grid->rows() - 1));
-    return true;
 }
 
 void frmAP_ModSelectRecord::takeRow(int row)

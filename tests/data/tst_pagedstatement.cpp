@@ -15,6 +15,7 @@ private Q_SLOTS:
     void notPaged();
     void keyColumn_data();
     void keyColumn();
+    void reversed();
 };
 
 void tst_PagedStatement::pages_data()
@@ -120,6 +121,36 @@ void tst_PagedStatement::keyColumn()
     QFETCH(QString, statement);
     QFETCH(int, column);
     QCOMPARE(PagedStatement(statement).keyColumn(), column);
+}
+
+// Reversed, the order runs from its end: by the key alone, its pages and counts look the other
+// way; by a column, it is the same order descending; reversed twice, it is itself again.
+void tst_PagedStatement::reversed()
+{
+    const PagedStatement byKey(QStringLiteral(
+        "SELECT N.Note AS 備註 FROM [T] AS N WHERE N.Active = 1 ORDER BY N.Note "));
+    const PagedStatement back = byKey.reversed();
+    QCOMPARE(back.first(50), QStringLiteral("SELECT TOP 50 N.Note AS 備註 FROM [T] AS N WHERE "
+                                            "N.Active = 1 ORDER BY N.Note DESC "));
+    QCOMPARE(back.after(QStringLiteral("K1"), true, 50),
+             QStringLiteral("SELECT TOP 50 N.Note AS 備註 FROM [T] AS N WHERE (N.Active = 1) AND "
+                            "(N.Note <= 'K1') ORDER BY N.Note DESC "));
+    QCOMPARE(back.before(QStringLiteral("K1"), 50), byKey.after(QStringLiteral("K1"), false, 50));
+    QCOMPARE(back.countBefore(QStringLiteral("K1")),
+             QStringLiteral("SELECT COUNT(*) FROM (SELECT N.Note AS PagedKey FROM [T] AS N WHERE "
+                            "(N.Active = 1) AND (N.Note > 'K1') ) AS PagedRows"));
+    QCOMPARE(back.reversed().first(50), byKey.first(50));
+
+    const PagedStatement byDate(QStringLiteral(
+        "SELECT H.OrderID, dbo.FORMAT(H.OrderDate, 'yyyy/mm/dd') AS D FROM [T] AS H "
+        "ORDER BY H.OrderID "));
+    for (const bool descending : {false, true}) {
+        const PagedStatement ordered = byDate.orderedBy(1, descending);
+        QCOMPARE(ordered.reversed().first(50), byDate.orderedBy(1, !descending).first(50));
+        QCOMPARE(ordered.reversed().from(QStringLiteral("K1"), QStringLiteral("2026-01-02"), false, 50),
+                 byDate.orderedBy(1, !descending)
+                     .from(QStringLiteral("K1"), QStringLiteral("2026-01-02"), false, 50));
+    }
 }
 
 QTEST_MAIN(tst_PagedStatement)

@@ -40,6 +40,8 @@ private Q_SLOTS:
     void longListReadsOnAsTheUserGoes();
     void longListSortsInTheDatabase_data();
     void longListSortsInTheDatabase();
+    void sortAfterCtrlEndReadsFromTheEnd_data();
+    void sortAfterCtrlEndReadsFromTheEnd();
     void failedSortLeavesTheListAsItWas();
     void noPickerWithoutTheDatabase();
     void ctrlKeysMoveTheHighlight();
@@ -58,6 +60,80 @@ const QString Fruit = QStringLiteral("SELECT ProductID AS 代碼, ProductName AS
 void whenShown(const std::function<void(QWidget *)> &act)
 {
     QTimer::singleShot(50, [act] { act(QApplication::activeModalWidget()); });
+}
+
+// Presses a key on the grid until the current row no longer moves (Page Down to the last
+// record, Page Up to the first); the rows it then holds, their cells joined by |.
+QStringList walk(FlexGrid *grid, Qt::Key key)
+{
+    for (int row = -1; row != grid->row();) {
+        row = grid->row();
+        QTest::keyClick(grid, key);
+    }
+    QStringList rows;
+    for (int row = grid->fixedRows(); row < grid->rows(); ++row) {
+        QStringList cells;
+        for (int c = 0; c < grid->cols(); ++c)
+            cells << grid->textMatrix(row, c);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// The rows of a statement, their cells joined by |.
+QStringList statementRows(const QString &sql)
+{
+    int cols = 0;
+    int rows = 0;
+    if (!modConn::OpenConnection())
+        return {};
+    const QVector<QString> texts =
+        FlexGrid::statementTexts(sql, modConn::SharedConnection(), cols, rows);
+    modConn::CloseConnection();
+    QStringList joined;
+    for (int row = 0; row < rows; ++row)
+        joined << QStringList(texts.begin() + row * cols, texts.begin() + (row + 1) * cols)
+                      .join(QLatin1Char('|'));
+    return joined;
+}
+
+// 650 customer orders whose dates, customers and notes repeat, nulls and empty notes among
+// them, in the order of their numbers' reverse; the Find statement over them, less its order.
+QString insertManyOrders(TestDatabase &db)
+{
+    db.exec(QStringLiteral(
+        "INSERT INTO BF_Customer (CustomerID, CustomerName) VALUES ('C1', '乙'), ('C2', '甲'), "
+        "('C3', '甲');"
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 649) "
+        "INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, Active, Note) "
+        "SELECT printf('G%04d', 649 - i), datetime('2021-01-01', '+' || (i % 3) || ' days'), "
+        "'C' || (i % 3 + 1), i % 11 > 0, CASE i % 4 WHEN 0 THEN NULL WHEN 1 THEN '' "
+        "WHEN 2 THEN '2021/1/5' ELSE 'n' || (i % 7) END FROM n;"));
+    return QStringLiteral(
+        "SELECT H.OrderID AS 單據代碼, dbo.FORMAT(H.OrderDate, 'yyyy/mm/dd') AS 單據日期, "
+        "C.CustomerName AS 客戶名稱, CASE H.Active WHEN 0 THEN '作廢' ELSE '' END AS 作廢, "
+        "H.Note AS 單據備註 FROM [BF_Customer] AS C INNER JOIN [OR_HeadCustomerOrder] AS H "
+        "ON C.CustomerID = H.CustomerID ORDER BY ");
+}
+
+void sortOrders()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QString>("order");
+    QTest::newRow("date") << 1 << 1 << "H.OrderDate, H.OrderID";
+    QTest::newRow("date descending") << 1 << 2 << "H.OrderDate DESC, H.OrderID DESC";
+    QTest::newRow("name, two customers of one name") << 2 << 1 << "C.CustomerName, H.OrderID";
+    QTest::newRow("note: null, empty, a text like a date") << 4 << 1 << "H.Note, H.OrderID";
+    QTest::newRow("note descending") << 4 << 2 << "H.Note DESC, H.OrderID DESC";
+}
+
+void clickHeader(FlexGrid *grid, int column, int clicks)
+{
+    const QPoint at = grid->cellRect(0, column).center();
+    QWidget *headerCell = grid->childAt(at);
+    for (int click = 0; click < clicks; ++click)
+        QTest::mouseClick(headerCell, Qt::LeftButton, {}, headerCell->mapFrom(grid, at));
 }
 
 } // namespace
@@ -223,51 +299,65 @@ void tst_Pickers::longListReadsOnAsTheUserGoes()
                QString::number(perKey) + QStringLiteral(") FROM n;"));
     const QString sql = QStringLiteral(
         "SELECT Note AS 類, ProductID AS 代碼 FROM [BF_Product] WHERE Note LIKE 'N%' ORDER BY Note ");
+    QStringList expected;
+    for (int i = 0; i < 650; ++i)
+        expected << QStringLiteral("N%1|L%2").arg(i / perKey, 4, 10, QLatin1Char('0')).arg(i, 4, 10, QLatin1Char('0'));
+    auto sameRows = [&](QStringList shown) {
+        QStringList keys;
+        for (const QString &row : shown)
+            keys << row.section(QLatin1Char('|'), 0, 0);
+        shown.sort();
+        return std::is_sorted(keys.begin(), keys.end()) && shown == expected; // every row once
+    };
+    // Down from the first page to the last record.
     frmAP_ModSelectRecord picker;
     picker.setSelectCommandText(sql);
-    QStringList shown;
     QString title;
     int firstRead = 0;
-    QString lastRow;
+    QStringList down;
     whenShown([&](QWidget *w) {
         auto *grid = w->findChild<FlexGrid *>(QStringLiteral("flxMain"));
         title = w->windowTitle();
         firstRead = grid->rows() - grid->fixedRows();
-        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier); // once: the last record
-        lastRow = grid->row() == grid->rows() - 1 && grid->col() == 0 &&
-                          grid->selectionModel()->isSelected(grid->model()->index(grid->row(), 0))
-                      ? grid->textMatrix(grid->row(), 1)
-                      : QString();
-        for (int row = grid->fixedRows(); row < grid->rows(); ++row)
-            shown << grid->textMatrix(row, 0) + QLatin1Char('|') + grid->textMatrix(row, 1);
+        down = walk(grid, Qt::Key_PageDown);
         QTest::keyClick(w, Qt::Key_Escape);
     });
     picker.exec();
     QVERIFY(title.endsWith(QStringLiteral("（共 650 筆記錄）")));
     QCOMPARE(firstRead, 200);
+    QVERIFY(sameRows(down));
+    // Ctrl+End: the last record at once, a page read from the end; up from there to the first.
+    frmAP_ModSelectRecord fromEnd;
+    fromEnd.setSelectCommandText(sql);
+    QString lastRow, endTitle, firstRow;
+    int endRead = 0, homeRead = 0;
+    QStringList up;
+    whenShown([&](QWidget *w) {
+        auto *grid = w->findChild<FlexGrid *>(QStringLiteral("flxMain"));
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        lastRow = grid->row() == grid->rows() - 1 && grid->col() == 0 &&
+                          grid->selectionModel()->isSelected(grid->model()->index(grid->row(), 0))
+                      ? grid->textMatrix(grid->row(), 1)
+                      : QString();
+        endRead = grid->rows() - grid->fixedRows();
+        endTitle = w->windowTitle();
+        QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier); // the first page again
+        firstRow = grid->row() == grid->fixedRows() ? grid->textMatrix(grid->row(), 1) : QString();
+        homeRead = grid->rows() - grid->fixedRows();
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        up = walk(grid, Qt::Key_PageUp);
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    fromEnd.exec();
     QCOMPARE(lastRow, QStringLiteral("L0649"));
-    QStringList expected;
-    for (int i = 0; i < 650; ++i)
-        expected << QStringLiteral("N%1|L%2").arg(i / perKey, 4, 10, QLatin1Char('0')).arg(i, 4, 10, QLatin1Char('0'));
-    QStringList keys;
-    for (const QString &row : shown)
-        keys << row.section(QLatin1Char('|'), 0, 0);
-    QVERIFY(std::is_sorted(keys.begin(), keys.end())); // in the statement's order
-    shown.sort();
-    QCOMPARE(shown, expected); // every row once
+    QVERIFY(endRead >= 200 && endRead < 200 + perKey); // a page, and the rest of its first key
+    QVERIFY(endTitle.endsWith(QStringLiteral(" - L0649 （共 650 筆記錄）")));
+    QCOMPARE(firstRow, QStringLiteral("L0000"));
+    QCOMPARE(homeRead, 200);
+    QVERIFY(sameRows(up));
 }
 
-void tst_Pickers::longListSortsInTheDatabase_data()
-{
-    QTest::addColumn<int>("column");
-    QTest::addColumn<int>("clicks");
-    QTest::addColumn<QString>("order");
-    QTest::newRow("date") << 1 << 1 << "H.OrderDate, H.OrderID";
-    QTest::newRow("date descending") << 1 << 2 << "H.OrderDate DESC, H.OrderID DESC";
-    QTest::newRow("name, two customers of one name") << 2 << 1 << "C.CustomerName, H.OrderID";
-    QTest::newRow("note: null, empty, a text like a date") << 4 << 1 << "H.Note, H.OrderID";
-    QTest::newRow("note descending") << 4 << 2 << "H.Note DESC, H.OrderID DESC";
-}
+void tst_Pickers::longListSortsInTheDatabase_data() { sortOrders(); }
 
 // A header click on a list longer than a page has the database order it: the first page shows
 // at once, and reading on gives every document once, in that order.
@@ -276,19 +366,7 @@ void tst_Pickers::longListSortsInTheDatabase()
     QFETCH(int, column);
     QFETCH(int, clicks);
     QFETCH(QString, order);
-    m_db->exec(QStringLiteral(
-        "INSERT INTO BF_Customer (CustomerID, CustomerName) VALUES ('C1', '乙'), ('C2', '甲'), "
-        "('C3', '甲');"
-        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 649) "
-        "INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, Active, Note) "
-        "SELECT printf('G%04d', 649 - i), datetime('2021-01-01', '+' || (i % 3) || ' days'), "
-        "'C' || (i % 3 + 1), i % 11 > 0, CASE i % 4 WHEN 0 THEN NULL WHEN 1 THEN '' "
-        "WHEN 2 THEN '2021/1/5' ELSE 'n' || (i % 7) END FROM n;"));
-    const QString find = QStringLiteral(
-        "SELECT H.OrderID AS 單據代碼, dbo.FORMAT(H.OrderDate, 'yyyy/mm/dd') AS 單據日期, "
-        "C.CustomerName AS 客戶名稱, CASE H.Active WHEN 0 THEN '作廢' ELSE '' END AS 作廢, "
-        "H.Note AS 單據備註 FROM [BF_Customer] AS C INNER JOIN [OR_HeadCustomerOrder] AS H "
-        "ON C.CustomerID = H.CustomerID ORDER BY ");
+    const QString find = insertManyOrders(*m_db);
     frmAP_ModSelectRecord picker;
     picker.setSelectCommandText(find + QStringLiteral("H.OrderID "));
     int currentRow = 0;
@@ -301,40 +379,61 @@ void tst_Pickers::longListSortsInTheDatabase()
         while (grid->row() < 230) // beyond the first page, as the grid keeps the row number
             QTest::keyClick(grid, Qt::Key_PageDown);
         currentRow = grid->row();
-        const QPoint at = grid->cellRect(0, column).center();
-        QWidget *headerCell = grid->childAt(at);
-        for (int click = 0; click < clicks; ++click)
-            QTest::mouseClick(headerCell, Qt::LeftButton, {}, headerCell->mapFrom(grid, at));
+        clickHeader(grid, column, clicks);
         firstRead = grid->rows() - grid->fixedRows();
         header = grid->textMatrix(0, column);
         title = w->windowTitle().section(QStringLiteral("："), 1).section(QLatin1Char(' '), 0, 0);
         if (grid->row() != currentRow || grid->textMatrix(currentRow, 0) != title)
             title = QStringLiteral("row %1 is current, its title %2").arg(grid->row()).arg(title);
-        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
-        for (int row = grid->fixedRows(); row < grid->rows(); ++row) {
-            QStringList cells;
-            for (int c = 0; c < grid->cols(); ++c)
-                cells << grid->textMatrix(row, c);
-            shown << cells.join(QLatin1Char('|'));
-        }
+        shown = walk(grid, Qt::Key_PageDown);
         QTest::keyClick(w, Qt::Key_Escape);
     });
     picker.exec();
     QVERIFY(firstRead >= currentRow && firstRead < 650); // as far as the current row and on
     QVERIFY(header.endsWith(clicks == 1 ? QStringLiteral("△") : QStringLiteral("▽")));
-    int cols = 0;
-    int rows = 0;
-    QVERIFY(modConn::OpenConnection());
-    const QVector<QString> texts =
-        FlexGrid::statementTexts(find + order, modConn::SharedConnection(), cols, rows);
-    modConn::CloseConnection();
-    QStringList expected;
-    for (int row = 0; row < rows; ++row)
-        expected << QStringList(texts.begin() + row * cols, texts.begin() + (row + 1) * cols)
-                        .join(QLatin1Char('|'));
-    QCOMPARE(rows, 650);
+    const QStringList expected = statementRows(find + order);
+    QCOMPARE(expected.size(), 650);
     QCOMPARE(shown, expected);
     QCOMPARE(title, expected.at(currentRow - 1).section(QLatin1Char('|'), 0, 0));
+}
+
+void tst_Pickers::sortAfterCtrlEndReadsFromTheEnd_data() { sortOrders(); }
+
+// After Ctrl+End a header click reads a page from the end of the new order: the last record
+// stays current, the count is the database's, and reading back gives every document once.
+void tst_Pickers::sortAfterCtrlEndReadsFromTheEnd()
+{
+    QFETCH(int, column);
+    QFETCH(int, clicks);
+    QFETCH(QString, order);
+    const QString find = insertManyOrders(*m_db);
+    frmAP_ModSelectRecord picker;
+    picker.setSelectCommandText(find + QStringLiteral("H.OrderID "));
+    int read = 0;
+    bool lastCurrent = false;
+    QString title;
+    QStringList shown;
+    whenShown([&](QWidget *w) {
+        auto *grid = w->findChild<FlexGrid *>(QStringLiteral("flxMain"));
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_Up); // the next to last record
+        clickHeader(grid, column, clicks);
+        read = grid->rows() - grid->fixedRows();
+        lastCurrent = grid->row() == grid->rows() - 2;
+        title = w->windowTitle();
+        shown = walk(grid, Qt::Key_PageUp);
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    picker.exec();
+    const QStringList expected = statementRows(find + order);
+    QCOMPARE(read, 200);
+    QVERIFY(lastCurrent);
+    QVERIFY2(title.endsWith(expected.at(648).section(QLatin1Char('|'), 0, 0) +
+                            QStringLiteral(" - ") +
+                            expected.at(648).section(QLatin1Char('|'), 1, 1) +
+                            QStringLiteral(" （共 650 筆記錄）")),
+             qPrintable(title));
+    QCOMPARE(shown, expected);
 }
 
 // A sort or a read the database can't give leaves the rows, marks, widths and current cell
