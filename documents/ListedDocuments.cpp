@@ -13,16 +13,15 @@
 
 namespace {
 
-constexpr int SliceHeads = 2000;
+constexpr int SliceHeads = 1000;
 // More heads without lines than this are left to the engine to probe.
 constexpr int NamedLacking = 200;
 
 // How far the heads of a table were looked through, for as long as the program runs.
 struct Looked
 {
-    QString upTo;        // the last head key looked at
-    int heads = 0;       // how many heads there were up to it
-    QStringList lacking; // those without lines
+    QVector<ListedDocuments::Slice> slices;
+    QStringList lacking; // heads without lines among them
 };
 
 Looked &lookedThrough(const QString &head)
@@ -67,13 +66,6 @@ QString ListedDocuments::countStatement(const QString &before) const
     return sql;
 }
 
-int ListedDocuments::headsUpTo(const QString &key) const
-{
-    return modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [") + m_head +
-                          QStringLiteral("] WHERE OrderID <= '") + modDB::SqlText(key) +
-                          QStringLiteral("'"));
-}
-
 void ListedDocuments::check()
 {
     if (m_started)
@@ -81,9 +73,9 @@ void ListedDocuments::check()
     m_started = true;
     // What an earlier window found counts at once; whether it still holds is seen when idle.
     const Looked &looked = lookedThrough(m_head);
-    m_checkedTo = looked.upTo;
+    m_slices = looked.slices;
     m_lacking = looked.lacking;
-    m_confirmed = m_checkedTo.isEmpty();
+    m_confirmed = 0;
     m_timer.start();
 }
 
@@ -93,60 +85,75 @@ void ListedDocuments::checkSlice()
     // the look waits until the program is idle again.
     if (modUI::IsHourglass())
         return;
+    if (!modConn::OpenConnection()) {
+        m_timer.stop();
+        return;
+    }
     try {
-        if (!m_confirmed) {
-            // A head that came in among those looked through: look through them all again.
-            m_confirmed = true;
-            Looked &looked = lookedThrough(m_head);
-            if (headsUpTo(looked.upTo) != looked.heads) {
-                looked = {};
-                m_checkedTo.clear();
+        if (m_confirmed < m_slices.size()) {
+            if (!confirmSlice()) {
+                // A head came in among those looked through: look through them all again.
+                m_slices.clear();
                 m_lacking.clear();
+                lookedThrough(m_head) = {};
             }
-            return;
+        } else {
+            lookSlice();
         }
-        if (!modConn::OpenConnection()) {
-            m_timer.stop();
-            return;
-        }
-        const QString after = modDB::SqlText(m_checkedTo);
-        QString last;
-        int heads = 0;
-        QStringList found;
-        {
-            Recordset slice;
-            slice.open(QStringLiteral("SELECT MAX(OrderID), COUNT(*) FROM (SELECT TOP ") +
-                           QString::number(SliceHeads) + QStringLiteral(" OrderID FROM [") + m_head +
-                           QStringLiteral("] WHERE OrderID > '") + after +
-                           QStringLiteral("' ORDER BY OrderID) AS T"),
-                       modConn::SharedConnection());
-            last = slice.value(0).toString();
-            heads = slice.value(1).toInt();
-        }
-        if (!last.isEmpty()) {
-            Recordset rs;
-            rs.open(QStringLiteral("SELECT H.OrderID FROM [") + m_head + QStringLiteral("] AS H WHERE H.OrderID > '") +
-                        after + QStringLiteral("' AND H.OrderID <= '") + modDB::SqlText(last) +
-                        QStringLiteral("' AND NOT EXISTS (SELECT * FROM [") + m_detail +
-                        QStringLiteral("] AS D WHERE D.OrderID = H.OrderID)"),
-                    modConn::SharedConnection());
-            for (; !rs.eof(); rs.moveNext())
-                found << rs.value(0).toString();
-        }
-        modConn::CloseConnection();
-        if (last.isEmpty()) {
-            m_timer.stop();
-            return;
-        }
-        Looked &looked = lookedThrough(m_head);
-        const int headsBefore = looked.upTo == m_checkedTo ? looked.heads : headsUpTo(m_checkedTo);
-        m_checkedTo = last;
-        m_lacking += found;
-        looked = {last, headsBefore + heads, m_lacking};
-        if (!found.isEmpty())
-            Q_EMIT headsWithoutLinesFound();
     } catch (const DbError &) {
-        modConn::CloseConnection();
         m_timer.stop();
     }
+    modConn::CloseConnection();
+}
+
+// Whether the next slice an earlier window looked through still holds as many heads.
+bool ListedDocuments::confirmSlice()
+{
+    const QString from = m_confirmed > 0 ? m_slices.at(m_confirmed - 1).upTo : QString();
+    const Slice &slice = m_slices.at(m_confirmed);
+    Recordset count;
+    count.open(QStringLiteral("SELECT COUNT(*) FROM [") + m_head + QStringLiteral("] WHERE OrderID > '") +
+                   modDB::SqlText(from) + QStringLiteral("' AND OrderID <= '") +
+                   modDB::SqlText(slice.upTo) + QLatin1Char('\''),
+               modConn::SharedConnection());
+    if (count.value(0).toInt() != slice.heads)
+        return false;
+    ++m_confirmed;
+    return true;
+}
+
+void ListedDocuments::lookSlice()
+{
+    const QString after = m_slices.isEmpty() ? QString() : modDB::SqlText(m_slices.last().upTo);
+    QString last;
+    int heads = 0;
+    {
+        Recordset slice;
+        slice.open(QStringLiteral("SELECT MAX(OrderID), COUNT(*) FROM (SELECT TOP ") +
+                       QString::number(SliceHeads) + QStringLiteral(" OrderID FROM [") + m_head +
+                       QStringLiteral("] WHERE OrderID > '") + after +
+                       QStringLiteral("' ORDER BY OrderID) AS T"),
+                   modConn::SharedConnection());
+        last = slice.value(0).toString();
+        heads = slice.value(1).toInt();
+    }
+    if (last.isEmpty()) {
+        m_timer.stop();
+        return;
+    }
+    QStringList found;
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT H.OrderID FROM [") + m_head + QStringLiteral("] AS H WHERE H.OrderID > '") +
+                after + QStringLiteral("' AND H.OrderID <= '") + modDB::SqlText(last) +
+                QStringLiteral("' AND NOT EXISTS (SELECT * FROM [") + m_detail +
+                QStringLiteral("] AS D WHERE D.OrderID = H.OrderID)"),
+            modConn::SharedConnection());
+    for (; !rs.eof(); rs.moveNext())
+        found << rs.value(0).toString();
+    m_slices.append({last, heads});
+    m_confirmed = m_slices.size();
+    m_lacking += found;
+    lookedThrough(m_head) = {m_slices, m_lacking};
+    if (!found.isEmpty())
+        Q_EMIT headsWithoutLinesFound();
 }

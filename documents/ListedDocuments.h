@@ -7,12 +7,20 @@
 
 // Counts the documents a list shows: those with lines. Probing every head's lines takes a tenth
 // of a second on years of history, so the heads are counted, less the few heads found without
-// lines. Idle moments look for those a slice at a time, where earlier windows left off.
+// lines. Idle moments look for those a slice at a time, where earlier windows left off, once
+// they have seen, a slice at a time too, that no head came in among those looked through.
 class ListedDocuments : public QObject
 {
     Q_OBJECT
 
 public:
+    // Heads looked through together: up to a key, and how many there were.
+    struct Slice
+    {
+        QString upTo;
+        int heads = 0;
+    };
+
     ListedDocuments(const QString &headTable, const QString &detailTable, QObject *parent);
 
     // The statement counting the listed documents, all (null key) or those before a key.
@@ -28,13 +36,14 @@ Q_SIGNALS:
 
 private:
     void checkSlice();
-    int headsUpTo(const QString &key) const;
+    bool confirmSlice();
+    void lookSlice();
 
     QString m_head;
     QString m_detail;
-    QString m_checkedTo;  // the last head key looked at
-    QStringList m_lacking; // heads up to it without lines
+    QVector<Slice> m_slices; // looked through so far
+    QStringList m_lacking;   // heads among them without lines
+    qsizetype m_confirmed = 0; // slices of an earlier window seen to hold still
     bool m_started = false;
-    bool m_confirmed = false; // what an earlier window found still holds
     QTimer m_timer;
 };
