@@ -5,12 +5,11 @@
 #include "base/Procedure.h"
 #include "base/WaitPointer.h"
 #include "base/modMain.h"
-#include "data/Connection.h"
-#include "data/Recordset.h"
 #include "data/SqlText.h"
 #include "data/modConn.h"
 #include "data/modDB.h"
 #include "data/modDB_TORVO.h"
+#include "reports/DocumentSums.h"
 #include "ui/BoxEvents.h"
 #include "ui/FlexGrid.h"
 #include "ui/FocusMoves.h"
@@ -330,46 +329,26 @@ QString BillingWindow::mainStatement(bool detail) const
                          QStringLiteral("ORDER BY H.OrderID "));
 }
 
-// The documents' amounts before rounding, one row a document.
-QString BillingWindow::documentsStatement() const
-{
-    return QStringLiteral("SELECT SUM(") + lineAmount() + QStringLiteral(") ") + fromAndWhere() +
-           QStringLiteral("GROUP BY H.OrderID ");
-}
-
 double BillingWindow::documentAmount(double sum)
 {
     return QuantityText::roundAmount(sum, modMain::RoundLengthAmount);
 }
 
 // The summary's rows are documents: each amount rounded, and the bill their sum. Detail rows
-// are lines, so the documents are read apart for the bill.
-void BillingWindow::writeTotals(bool detail)
+// are lines, summed by document as they were read.
+void BillingWindow::writeTotals(DocumentSums *lines)
 {
     FlexGrid *flex = grid();
-    if (!detail) {
-        for (int row = flex->fixedRows(); row < flex->rows(); ++row)
-            flex->setTextMatrix(row, AmountCol,
-                                QuantityText::plainNumber(documentAmount(
-                                    QuantityText::parseNumber(flex->textMatrix(row, AmountCol))
-                                        .value_or(0))));
-        writeColumnTotals(1, {AmountCol});
+    if (lines) {
+        flex->setTextMatrix(1, AmountCol, QuantityText::plainNumber(lines->bill()));
         return;
     }
-    const QString sql = documentsStatement();
-    Procedure proc = queryProcedure("FlexRefreshSubTotal", sql);
-    proc.step([&] {
-        if (!modConn::OpenConnection())
-            return;
-        Recordset rs;
-        rs.open(sql, modConn::SharedConnection());
-        double total = 0;
-        for (; !rs.eof(); rs.moveNext())
-            total += documentAmount(modDB::NullToDouble(rs.value(0)));
-        rs.close();
-        modConn::CloseConnection();
-        flex->setTextMatrix(1, AmountCol, QuantityText::plainNumber(documentAmount(total)));
-    });
+    for (int row = flex->fixedRows(); row < flex->rows(); ++row)
+        flex->setTextMatrix(row, AmountCol,
+                            QuantityText::plainNumber(documentAmount(
+                                QuantityText::parseNumber(flex->textMatrix(row, AmountCol))
+                                    .value_or(0))));
+    writeColumnTotals(1, {AmountCol});
 }
 
 // Every party over more than a couple of months: tens of thousands of lines and more.
@@ -423,11 +402,16 @@ void BillingWindow::subFormRefresh()
                                 manyLines ? 0 : ProgressWindow::WorthShowing);
         grid()->setRedraw(false);
         // The totals row stands between the headers and the records.
-        fillGrid(sql, Columns, 2, [&progress](int) { progress.pulse(); });
+        DocumentSums lines(modMain::RoundLengthAmount);
+        fillGrid(sql, Columns, 2, [&progress](int) { progress.pulse(); },
+                 [&lines, detail](const FieldValue *fields) {
+                     if (detail)
+                         lines.add(fields[0], fields[6], fields[7]);
+                 });
         progress.setLabel(QStringLiteral("計算合計……"));
         progress.advance(1);
         if (m_recordCount > 0) {
-            writeTotals(detail);
+            writeTotals(detail ? &lines : nullptr);
             progress.setLabel(QStringLiteral("整理表格……"));
             progress.advance(2);
         } else {

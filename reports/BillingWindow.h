@@ -2,6 +2,7 @@
 
 #include "reports/ReportWindow.h"
 
+class DocumentSums;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -53,9 +54,8 @@ private:
     QString periodCaption() const;
     QString lineAmount() const;
     QString mainStatement(bool detail) const;
-    QString documentsStatement() const;
     static double documentAmount(double sum);
-    void writeTotals(bool detail);
+    void writeTotals(DocumentSums *lines);
     static QString activeDocuments();
     static QString period(const QString &condition);
     bool manyDocuments() const;

@@ -272,7 +272,8 @@ void ReportWindow::resetGrid(int cols, int fixedRows, int rows)
     m_grid->setFixedRows(fixedRows);
 }
 
-void ReportWindow::fillGrid(const QString &sql, int cols, int fixedRows, const RowsRead &rowsRead)
+void ReportWindow::fillGrid(const QString &sql, int cols, int fixedRows, const RowsRead &rowsRead,
+                            const std::function<void(const FieldValue *)> &rowSeen)
 {
     resetGrid(cols, fixedRows, fixedRows);
     m_recordCount = 0;
@@ -280,7 +281,8 @@ void ReportWindow::fillGrid(const QString &sql, int cols, int fixedRows, const R
     if (!modConn::OpenConnection())
         return;
     ++m_runs; // a run that could not read leaves nothing to describe
-    m_recordCount = m_grid->fillFromStatement(sql, modConn::SharedConnection(), rowsRead);
+    m_recordCount =
+        m_grid->fillFromStatement(sql, modConn::SharedConnection(), rowsRead, rowSeen);
     modConn::CloseConnection();
     m_grid->scrollToTop(); // a new run is read from its start
 }

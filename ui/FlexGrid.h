@@ -121,9 +121,11 @@ public:
     // its fixed rows and columns. Column widths are left as they were.
     void fillFromRecordset(Recordset &rs);
     // The same from a statement's rows as they are read, without a recordset between; the
-    // number of records. rowsRead hears how many there are so far, every few thousand.
+    // number of records. rowsRead hears how many there are so far, every few thousand;
+    // rowSeen sees each row's values as read.
+    using RowSeen = std::function<void(const FieldValue *fields)>;
     int fillFromStatement(const QString &sql, Connection &connection,
-                          const RowsRead &rowsRead = {});
+                          const RowsRead &rowsRead = {}, const RowSeen &rowSeen = {});
     // A statement's rows as the grid shows them, row-major, without a change to any grid;
     // cols and rows tell the shape.
     static QVector<QString> statementTexts(const QString &sql, Connection &connection, int &cols,

@@ -58,8 +58,9 @@ quint32 cellText(FlexTexts &texts, const FieldValue &field, Kind kind, const qui
 class GridRows : public RowReader
 {
 public:
-    GridRows(int fixedRows, int firstCol, const RowsRead &rowsRead)
-        : m_fixedRows(fixedRows), m_firstCol(firstCol), m_rowsRead(rowsRead)
+    GridRows(int fixedRows, int firstCol, const RowsRead &rowsRead,
+             const FlexGrid::RowSeen &rowSeen)
+        : m_fixedRows(fixedRows), m_firstCol(firstCol), m_rowsRead(rowsRead), m_rowSeen(rowSeen)
     {
     }
 
@@ -74,6 +75,8 @@ public:
 
     void row(const FieldValue *fields) override
     {
+        if (m_rowSeen)
+            m_rowSeen(fields);
         const qsizetype at = m_cells.ids.size();
         m_cells.ids.resize(at + m_cols);
         quint32 *cells = m_cells.ids.data() + at + m_firstCol;
@@ -98,6 +101,7 @@ private:
     int m_fixedRows;
     int m_firstCol;
     const RowsRead &m_rowsRead;
+    const FlexGrid::RowSeen &m_rowSeen;
     QVector<Kind> m_kinds;
     int m_cols = 0;
     int m_rows = 0;
@@ -107,9 +111,9 @@ private:
 } // namespace
 
 int FlexGrid::fillFromStatement(const QString &sql, Connection &connection,
-                                const RowsRead &rowsRead)
+                                const RowsRead &rowsRead, const RowSeen &rowSeen)
 {
-    GridRows rows(fixedRows(), fixedCols(), rowsRead);
+    GridRows rows(fixedRows(), fixedCols(), rowsRead, rowSeen);
     connection.read(sql, rows);
     const int cols = rows.cols();
     if (cols == 0) // a statement that gave no columns changes nothing
@@ -122,7 +126,8 @@ QVector<QString> FlexGrid::statementTexts(const QString &sql, Connection &connec
                                           int &rows)
 {
     const RowsRead unheard;
-    GridRows read(0, 0, unheard);
+    const RowSeen unseen;
+    GridRows read(0, 0, unheard, unseen);
     connection.read(sql, read);
     cols = read.cols();
     rows = read.rows();

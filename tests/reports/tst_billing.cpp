@@ -538,7 +538,7 @@ void tst_Billing::everyDateReadsTheDocumentsOnce()
                      !plan.contains(QStringLiteral("SCAN MU")),
                  qPrintable(plan));
     }
-    QCOMPARE(statements, 3); // each mode's lines, and the documents of the detail's total
+    QCOMPARE(statements, 2); // each mode's lines; the detail's total is summed as they are read
 }
 
 // Catty/tael texts sort by the weight they stand for, names as names; the pointer is busy
@@ -603,7 +603,8 @@ void tst_Billing::billsMatchTheDocuments()
         "INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty, "
         "Price) VALUES ('Q91', 1, 'P001', 5, 0.5, 15), ('Q91', 2, 'P001', 5, 0.25, 30),"
         "('Q92', 1, 'P001', 5, 0.5, 5), ('Q93', 1, 'P002', 10, 1, 10.5),"
-        "('Q93', 2, 'P002', 10, 1, 10.5), ('Q94', 1, 'P001', 5, 3, 33.3);"));
+        "('Q93', 2, 'P002', 10, 1, 10.5), ('Q94', 1, 'P001', 5, 3, 33.3),"
+        "('Q94', 2, 'P002', 10, 2, NULL);")); // a line without a price adds nothing
     // The documents' totals from their lines, rounded once, halves away from zero.
     QStringList documents;
     QStringList totals;
