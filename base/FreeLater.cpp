@@ -19,6 +19,9 @@ namespace {
 constexpr qsizetype Slice = 32768;
 constexpr qsizetype FreedLaterFrom = 65536;
 constexpr int BusyRetryMs = 50;
+// Memory goes back to the system once the work that freed it is long painted: handing it
+// back takes a few milliseconds a key pressed meanwhile would wait for.
+constexpr int GiveBackAfterMs = 500;
 // Long work waits this long at most: a busy pointer left on by mistake must not hold memory.
 constexpr int MostWaitMs = 3000;
 
@@ -54,23 +57,30 @@ public:
     void add(Freeing freeing)
     {
         m_pending.push_back(std::move(freeing));
-        giveBack();
-    }
-
-    void giveBack()
-    {
         m_giveBack = true;
         if (!m_timer.isActive())
             m_timer.start(0);
     }
 
+    void giveBack()
+    {
+        m_giveBack = true;
+        if (m_pending.empty())
+            m_timer.start(GiveBackAfterMs);
+        else if (!m_timer.isActive())
+            m_timer.start(0);
+    }
+
     int pending() const { return int(m_pending.size()); }
+    bool givingBack() const { return m_giveBack; }
 
     void freeAll()
     {
         m_timer.stop();
         while (!m_pending.empty())
             freeFirst();
+        if (m_giveBack)
+            m_timer.start(GiveBackAfterMs);
     }
 
 private:
@@ -93,7 +103,7 @@ private:
         }
         if (m_pending.front()())
             m_pending.pop_front();
-        m_timer.start(0);
+        m_timer.start(m_pending.empty() ? GiveBackAfterMs : 0);
     }
 
     static void trim()
@@ -139,6 +149,8 @@ void Values(QVector<QVariant> &&values) { letGo(std::move(values)); }
 void GiveBack() { queue().giveBack(); }
 
 int Pending() { return queue().pending(); }
+
+bool GivingBack() { return queue().givingBack(); }
 
 void FreeAll() { queue().freeAll(); }
 

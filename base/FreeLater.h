@@ -17,6 +17,8 @@ void Values(QVector<QVariant> &&values);
 void GiveBack();
 // Blocks handed over and not yet freed.
 int Pending();
+// Whether freed memory waits to go back to the system.
+bool GivingBack();
 // Frees what is pending at once.
 void FreeAll();
 

@@ -3,6 +3,7 @@
 // What every benchmark sets up before it measures: the program's server functions and
 // settings, message boxes answered at once, and the database it works on; and the time an
 // action takes as the user waits for it.
+#include "base/FreeLater.h"
 #include "base/IdleWork.h"
 #include "base/MsgBox.h"
 #include "base/modMain.h"
@@ -209,7 +210,8 @@ inline double idleStall(int quietMs = 60, int mostMs = 10000)
     QElapsedTimer total, sinceIdle;
     total.start();
     sinceIdle.start();
-    while (sinceIdle.elapsed() < quietMs && total.elapsed() < mostMs) {
+    while ((sinceIdle.elapsed() < quietMs || FreeLater::GivingBack()) &&
+           total.elapsed() < mostMs) {
         app.idled = false;
         turn();
         if (app.idled)

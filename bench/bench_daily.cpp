@@ -6,7 +6,8 @@
 // server functions (every row stepped), their ratio, and the longest slice of idle work that
 // followed. Writes count for the program only.
 // Usage: bench_daily FILE [FILE…]   e.g. bench_daily /tmp/busy1.db /tmp/busy10.db
-// BENCH_DAILY_ROUNDS=n (default 5), BENCH_DAILY_PARTS=documents,reports (default both),
+// BENCH_DAILY_ROUNDS=n (default 5), BENCH_DAILY_PARTS=documents,reports,afterwards (default
+// all; afterwards: what follows a year's billing),
 // BENCH_DAILY_BILLING=text (only the billing runs whose action holds the text),
 // BENCH_DAILY_STATEMENTS=1 (each statement's engine time), BENCH_PERF_CONTROL=FIFO (perf record
 // --control=fifo:FIFO -D -1 records the timed actions only, BENCH_PERF_ACTION=text those named so).
@@ -561,8 +562,6 @@ void Day::billing()
                         },
                         asked);
                 }
-    if (only.isEmpty())
-        yearAfterwards();
 }
 
 // What comes right after a year of every customer's lines, before its memory is let go: a
@@ -606,8 +605,10 @@ void Day::yearAfterwards()
     UserWait().settle();
     idleStall();
 
-    // The year's grid: the bytes of its texts, what the grid holds, what closing gives back.
-    const long before = statusKb("VmRSS");
+    // The year's grid: the bytes of its texts, what the grid holds; the program's own memory
+    // (the file's mapped pages left out) before, with the year sorted and exported, and once
+    // its window is closed and the program idle.
+    const long before = statusKb("RssAnon");
     window = openBilling(true, QString(), true, true);
     key(window, Qt::Key_F5);
     UserWait().settle();
@@ -618,16 +619,19 @@ void Day::yearAfterwards()
             textBytes += grid->textMatrix(row, col).size() * qint64(sizeof(QChar));
     const int rows = grid->rows();
     const qint64 cellBytes = static_cast<const FlexGridModel *>(grid->model())->heldBytes();
-    const long filled = statusKb("VmRSS");
+    clickHeader(grid, 2);
+    button(window, "Export")->trigger();
+    UserWait().settle();
+    const long filled = statusKb("RssAnon");
     closeWindow(window);
     UserWait().settle();
     idleStall();
-    const long closed = statusKb("VmRSS");
-    std::printf("  (a year of every customer's lines: %d grid rows; texts %.1f MB, the grid's "
-                "cells with their texts hold %.1f MB; resident %.0f MB before, %.0f MB filled, %.0f MB once "
-                "closed and idle)\n",
-                rows, textBytes / 1048576.0, cellBytes / 1048576.0, before / 1024.0,
-                filled / 1024.0, closed / 1024.0);
+    const long closed = statusKb("RssAnon");
+    std::printf("  (a year of every customer's lines: %d grid rows; texts %.1f MB, the grid's cells "
+                "with their texts hold %.1f MB (%.2f times); the program's own memory %.0f MB "
+                "before, %.0f MB sorted and exported, %.0f MB once closed and idle)\n",
+                rows, textBytes / 1048576.0, cellBytes / 1048576.0, double(cellBytes) / textBytes,
+                before / 1024.0, filled / 1024.0, closed / 1024.0);
 }
 
 void Day::run()
@@ -647,7 +651,7 @@ void Day::run()
         main.show();
         QApplication::setActiveWindow(&main);
         UserWait(&main).settle();
-        if (partWanted("documents") && !qEnvironmentVariableIsSet("BENCH_DAILY_BILLING")) {
+        if (partWanted("documents")) {
             for (const DocumentKind &kind : Documents)
                 documents(kind);
             stockInSuggestion();
@@ -657,6 +661,8 @@ void Day::run()
                 reports();
             billing();
         }
+        if (partWanted("afterwards"))
+            yearAfterwards();
         main.close();
         m_main = nullptr;
     }

@@ -384,24 +384,27 @@ void tst_FlexGrid::bandsOfFive()
 }
 
 // A year's grid goes at once, in a few large blocks, under the busy pointer too: emptying it
-// for the next run or closing its window leaves nothing to free afterwards.
+// for the next run or closing its window leaves nothing to free afterwards. The memory goes
+// back to the system once the program is idle.
 void tst_FlexGrid::bigGridsAreDroppedAtOnce()
 {
     auto grid = std::make_unique<SortingForm>();
     const auto *model = static_cast<const FlexGridModel *>(grid->grid->model());
     QVector<QString> texts;
-    for (int i = 0; i < 40000; ++i)
+    for (int i = 0; i < 120000; ++i)
         texts << QStringLiteral("Q%1").arg(i) << QStringLiteral("%1.5").arg(i);
     grid->fill({Code, Name}, {});
     grid->grid->setColWidth(1, 3000);
     grid->grid->appendTexts(texts);
-    QVERIFY(model->heldBytes() > 1 << 20);
+    QVERIFY(model->heldBytes() > 4 << 20);
     {
         const modUI::BusyPointer busy;
         grid->grid->clearToShape(3, 2);
         QVERIFY(model->heldBytes() < 64 << 10);
         QCOMPARE(FreeLater::Pending(), 0);
+        QVERIFY(FreeLater::GivingBack());
     }
+    QTRY_VERIFY(!FreeLater::GivingBack());
     QCOMPARE(grid->grid->rows(), 3);
     QCOMPARE(grid->grid->fixedRows(), 1);
     QCOMPARE(grid->column(0), (QStringList{"", ""}));
