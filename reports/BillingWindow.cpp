@@ -329,26 +329,18 @@ QString BillingWindow::mainStatement(bool detail) const
                          QStringLiteral("ORDER BY H.OrderID "));
 }
 
-double BillingWindow::documentAmount(double sum)
-{
-    return QuantityText::roundAmount(sum, modMain::RoundLengthAmount);
-}
-
-// The summary's rows are documents: each amount rounded, and the bill their sum. Detail rows
-// are lines, summed by document as they were read.
-void BillingWindow::writeTotals(DocumentSums *lines)
+// The summary's rows are documents: each shows its amount rounded. The bill is the sum of
+// the documents, summed from their lines as they were read in detail.
+void BillingWindow::writeTotals(DocumentSums &documents, bool detail)
 {
     FlexGrid *flex = grid();
-    if (lines) {
-        flex->setTextMatrix(1, AmountCol, QuantityText::plainNumber(lines->bill()));
-        return;
+    if (!detail) {
+        const QVector<double> &amounts = documents.documents();
+        for (int row = flex->fixedRows(); row < flex->rows(); ++row)
+            flex->setTextMatrix(row, AmountCol, QuantityText::plainNumber(
+                                                    amounts.value(row - flex->fixedRows())));
     }
-    for (int row = flex->fixedRows(); row < flex->rows(); ++row)
-        flex->setTextMatrix(row, AmountCol,
-                            QuantityText::plainNumber(documentAmount(
-                                QuantityText::parseNumber(flex->textMatrix(row, AmountCol))
-                                    .value_or(0))));
-    writeColumnTotals(1, {AmountCol});
+    flex->setTextMatrix(1, AmountCol, QuantityText::plainNumber(documents.bill()));
 }
 
 // Every party over more than a couple of months: tens of thousands of lines and more.
@@ -402,16 +394,18 @@ void BillingWindow::subFormRefresh()
                                 manyLines ? 0 : ProgressWindow::WorthShowing);
         grid()->setRedraw(false);
         // The totals row stands between the headers and the records.
-        DocumentSums lines(modMain::RoundLengthAmount);
+        DocumentSums documents(modMain::RoundLengthAmount);
         fillGrid(sql, Columns, 2, [&progress](int) { progress.pulse(); },
-                 [&lines, detail](const FieldValue *fields) {
+                 [&documents, detail](const FieldValue *fields) {
                      if (detail)
-                         lines.add(fields[0], fields[6], fields[7]);
+                         documents.addLine(fields[0], fields[6], fields[7]);
+                     else
+                         documents.addDocument(fields[AmountCol]);
                  });
         progress.setLabel(QStringLiteral("計算合計……"));
         progress.advance(1);
         if (m_recordCount > 0) {
-            writeTotals(detail ? &lines : nullptr);
+            writeTotals(documents, detail);
             progress.setLabel(QStringLiteral("整理表格……"));
             progress.advance(2);
         } else {

@@ -54,8 +54,7 @@ private:
     QString periodCaption() const;
     QString lineAmount() const;
     QString mainStatement(bool detail) const;
-    static double documentAmount(double sum);
-    void writeTotals(DocumentSums *lines);
+    void writeTotals(DocumentSums &documents, bool detail);
     static QString activeDocuments();
     static QString period(const QString &condition);
     bool manyDocuments() const;

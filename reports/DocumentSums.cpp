@@ -26,8 +26,8 @@ std::optional<double> number(const FieldValue &field)
 
 } // namespace
 
-void DocumentSums::add(const FieldValue &document, const FieldValue &amount,
-                       const FieldValue &quantity)
+void DocumentSums::addLine(const FieldValue &document, const FieldValue &amount,
+                           const FieldValue &quantity)
 {
     const bool text = document.type == FieldValue::Type::Text;
     if (!m_open || (text ? document.text != m_document
@@ -42,16 +42,30 @@ void DocumentSums::add(const FieldValue &document, const FieldValue &amount,
         m_sum += *unit * *qty;
 }
 
+void DocumentSums::addDocument(const FieldValue &sum)
+{
+    closeDocument();
+    m_documents.append(QuantityText::roundAmount(number(sum).value_or(0), m_decimals));
+}
+
 void DocumentSums::closeDocument()
 {
     if (m_open)
-        m_bill += QuantityText::roundAmount(m_sum, m_decimals);
+        m_documents.append(QuantityText::roundAmount(m_sum, m_decimals));
     m_sum = 0;
     m_open = false;
 }
 
-double DocumentSums::bill()
+const QVector<double> &DocumentSums::documents()
 {
     closeDocument();
-    return QuantityText::roundAmount(m_bill, m_decimals);
+    return m_documents;
+}
+
+double DocumentSums::bill()
+{
+    double bill = 0;
+    for (const double document : documents())
+        bill += document;
+    return QuantityText::roundAmount(bill, m_decimals);
 }
