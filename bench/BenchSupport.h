@@ -136,6 +136,15 @@ private:
     int m_idleDepth = 0;
 };
 
+// Where an action's timed part starts after untimed steps of its own (a picker opened to sort
+// in it): the statements traced so far are not the action's.
+inline void timingStarts()
+{
+    const QString &trace = Application::instance().tracePath;
+    if (!trace.isEmpty())
+        QFile::resize(trace, 0);
+}
+
 // One turn of the event loop as the program's own loop takes it, deferred deletes included.
 inline void turn(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents)
 {

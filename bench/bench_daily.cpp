@@ -389,6 +389,7 @@ void Day::findPicker(const DocumentKind &kind, QWidget *shown)
             measure(name + QStringLiteral(": Find, Ctrl+End"), [&] {
                 double ms = 0;
                 withPicker(find, [&](QWidget *picker) {
+                    timingStarts();
                     ms = waited([&] { QTest::keyClick(gridOf(picker), Qt::Key_End,
                                                       Qt::ControlModifier); },
                                 picker);
@@ -407,6 +408,7 @@ void Day::findPicker(const DocumentKind &kind, QWidget *shown)
                                 QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
                                 UserWait().settle(picker);
                             }
+                            timingStarts();
                             ms = waited([&] { clickHeader(grid, column); }, picker);
                         });
                         return ms;
@@ -425,6 +427,7 @@ void Day::stockInSuggestion()
             std::optional<UserWait> wait;
             withPicker([&] { button(window, "AddNew")->trigger(); },
                        [&](QWidget *picker) {
+                           timingStarts();
                            wait.emplace();
                            QTest::keyClick(gridOf(picker), Qt::Key_Return);
                        });
@@ -695,7 +698,7 @@ int main(int argc, char *argv[])
         const QString label = QFileInfo(path).completeBaseName();
         const QString out = results.filePath(QString::number(i) + QStringLiteral(".tsv"));
         std::printf("%s: action, first, median, engine ms, rows, idle ms; processor ms of the "
-                    "program and of the engine (medians)\n",
+                    "program (a whole round) and of the engine (medians)\n",
                     qPrintable(label));
         std::fflush(stdout);
         QProcess day;

@@ -82,13 +82,13 @@ void FlexGrid::replaceCells(int rows, int cols, FlexCells &&cells)
 
 void FlexGrid::appendTexts(const QVector<QString> &texts)
 {
-    m_model->insertRows(rows(), texts);
+    m_model->insertTextRows(rows(), texts);
     requestMerges();
 }
 
 void FlexGrid::prependTexts(const QVector<QString> &texts)
 {
-    m_model->insertRows(fixedRows(), texts);
+    m_model->insertTextRows(fixedRows(), texts);
     requestMerges();
 }
 

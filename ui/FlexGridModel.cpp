@@ -125,7 +125,7 @@ void FlexGridModel::setFixedCols(int cols)
         Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1));
 }
 
-void FlexGridModel::insertRows(int before, const QVector<QString> &texts)
+void FlexGridModel::insertTextRows(int before, const QVector<QString> &texts)
 {
     const int added = m_cols > 0 ? int(texts.size() / m_cols) : 0;
     before = qBound(0, before, m_rows);

@@ -73,7 +73,7 @@ public:
     void replaceAll(int rows, int cols, FlexCells &&cells);
     void clearAll();
     // Adds whole rows before a row: texts row-major, as many columns as there are.
-    void insertRows(int before, const QVector<QString> &texts);
+    void insertTextRows(int before, const QVector<QString> &texts);
     // Puts the data rows in a new order: order[i] = the data row that becomes data row i.
     void permuteDataRows(const QVector<int> &order);
     // The text numbers of one column from a row to the last, and the text of a number.
