@@ -7,6 +7,7 @@
 #include "base/ExceptionReport.h"
 #include "base/Procedure.h"
 #include "base/SettingsStore.h"
+#include "app/DailyBackupRun.h"
 #include "app/frmAP_Login.h"
 #include "base/modMain.h"
 #include "data/Connection.h"
@@ -139,11 +140,14 @@ bool Initial()
 
 int RunProgram(QApplication &app)
 {
+    DailyBackupRun backup;
     if (Initial()) {
         frmAP_Login login;
         login.exec();
         if (login.quitRequested())
             return 0; // Esc ends the program at once
+        if (login.result() == QDialog::Accepted)
+            backup.start();
     }
     for (QWidget *window : QApplication::topLevelWidgets())
         if (window->isVisible())

@@ -1,5 +1,6 @@
 #include "base/DbError.h"
 #include "data/Schema.h"
+#include "tools/BackupCommand.h"
 #include "tools/BusyDataGenerator.h"
 #include "tools/DemoData.h"
 #include "tools/QueryCommand.h"
@@ -9,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -24,10 +26,16 @@ const char Usage[] =
     "  generate FILE --years N   create the benchmark database: a busy distributor's\n"
     "                            trade over the last N years (fractions allowed)\n"
     "  query FILE STATEMENT      run one statement and print its rows, tab-separated\n"
+    "  backup SOURCE DEST        copy a database while workstations go on saving; DEST\n"
+    "                            appears only once the copy passed the integrity check\n"
+    "  restore BACKUP TARGET [--replace]\n"
+    "                            put a backup into TARGET while no program has it open;\n"
+    "                            a TARGET that holds documents only with --replace\n"
     "  --help                    show this text\n"
     "\n"
-    "init, demo and generate refuse a FILE that exists. Exit codes: 0 done, 1 failed,\n"
-    "2 wrong arguments.\n";
+    "init, demo, generate and backup refuse a FILE that exists. A server address\n"
+    "(postgresql://host[:port]/database) is not backed up or restored yet.\n"
+    "Exit codes: 0 done, 1 failed, 2 wrong arguments.\n";
 
 void printError(const QString &message)
 {
@@ -75,8 +83,9 @@ int run(const QStringList &args)
         std::fputs(Usage, args.isEmpty() ? stderr : stdout);
         return args.isEmpty() ? UsageError : Success;
     }
-    static const QStringList commands{QStringLiteral("init"), QStringLiteral("demo"),
-                                      QStringLiteral("generate"), QStringLiteral("query")};
+    static const QStringList commands{QStringLiteral("init"),     QStringLiteral("demo"),
+                                      QStringLiteral("generate"), QStringLiteral("query"),
+                                      QStringLiteral("backup"),   QStringLiteral("restore")};
     if (!commands.contains(command))
         return usageError(QStringLiteral("unknown command '%1'").arg(command));
     if (args.size() < 2 || args.at(1).isEmpty())
@@ -86,6 +95,20 @@ int run(const QStringList &args)
 
     if (command == QLatin1String("generate"))
         return generate(path, rest);
+    if (command == QLatin1String("backup")) {
+        if (rest.size() != 1 || rest.at(0).isEmpty())
+            return usageError(QStringLiteral("backup needs SOURCE and DEST"));
+        backupDatabase(path, rest.at(0));
+        return Success;
+    }
+    if (command == QLatin1String("restore")) {
+        QStringList files = args.mid(1);
+        const bool replace = files.removeAll(QStringLiteral("--replace")) > 0;
+        if (files.size() != 2 || files.contains(QString()))
+            return usageError(QStringLiteral("restore needs BACKUP and TARGET (and --replace)"));
+        restoreDatabase(files.at(0), files.at(1), replace);
+        return Success;
+    }
     if (command == QLatin1String("query")) {
         if (rest.size() != 1)
             return usageError(QStringLiteral("query needs FILE and one STATEMENT"));
@@ -112,6 +135,10 @@ int run(const QStringList &args)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+#ifdef SIGXFSZ
+    // A file-size limit fails the write, said as a full disk, instead of ending the tool.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     modSystem_TORVO::RegisterServerFunctions();
     try {
         return run(app.arguments().mid(1));
