@@ -159,14 +159,21 @@ bool readFailure(int code)
         || code == SQLITE_IOERR_SHORT_READ;
 }
 
-void copyPages(Database &from, Database &to, const Options &options)
+void copyPages(Database &from, Database &to, const Options &options, bool syncEachStep)
 {
     sqlite3_backup *backup = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
     if (!backup)
         fail(QString::fromUtf8(sqlite3_errmsg(to.handle())) + QStringLiteral("：") + to.path());
+    // One sync of a whole large copy at its end holds the workstations' own syncs up for a long
+    // moment; step by step, each waits only for a step's pages.
+    sqlite3_file *written = nullptr;
+    if (syncEachStep)
+        sqlite3_file_control(to.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &written);
     int rc;
     do {
         rc = sqlite3_backup_step(backup, options.stepPages);
+        if (written && written->pMethods)
+            written->pMethods->xSync(written, SQLITE_SYNC_NORMAL);
         if (options.progress && (rc == SQLITE_OK || rc == SQLITE_DONE)) {
             const int total = sqlite3_backup_pagecount(backup);
             const int left = sqlite3_backup_remaining(backup);
@@ -241,7 +248,7 @@ void Backup(const QString &source, const QString &destination, const Options &op
     Database to(partial.path(), SQLITE_OPEN_READWRITE);
     // The copy is thrown away when it fails: no journal needed, one sync when it commits.
     to.exec("PRAGMA journal_mode = OFF");
-    copyPages(from, to, options);
+    copyPages(from, to, options, true);
     from.exec("COMMIT");
     from.close();
 
@@ -300,7 +307,7 @@ void Restore(const QString &backup, const QString &target, bool replace, const O
                             : QStringLiteral("目標檔不是空的本系統資料庫："))
              + target + QStringLiteral("；確定要以備份取代它時，請加上 --replace"));
     to.exec("COMMIT; PRAGMA journal_mode = DELETE");
-    copyPages(from, to, options);
+    copyPages(from, to, options, false);
     checkIntegrity(to, QStringLiteral("還原後的資料庫未通過檢查："), "PRAGMA quick_check(1)",
                    options);
     to.close();
