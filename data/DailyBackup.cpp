@@ -21,8 +21,9 @@ QRegularExpression namePattern(const QString &databasePath, bool partial)
 {
     const QString stem = QRegularExpression::escape(QFileInfo(databasePath).completeBaseName());
     const QString name = stem + QStringLiteral("-(\\d{4}-\\d{2}-\\d{2})-\\d{6}\\.db");
-    return QRegularExpression(partial ? QStringLiteral("^\\.") + name + QStringLiteral("\\.\\w{6}$")
-                                      : QLatin1Char('^') + name + QLatin1Char('$'));
+    if (partial)
+        return QRegularExpression(QStringLiteral("^\\.") + name + QStringLiteral("\\.\\w{6}$"));
+    return QRegularExpression(QLatin1Char('^') + name + QLatin1Char('$'));
 }
 
 QStringList matching(const QString &folder, const QRegularExpression &pattern)

@@ -177,7 +177,8 @@ void copyPages(Database &from, Database &to, const Options &options, bool syncEa
         if (options.progress && (rc == SQLITE_OK || rc == SQLITE_DONE)) {
             const int total = sqlite3_backup_pagecount(backup);
             const int left = sqlite3_backup_remaining(backup);
-            options.progress(Stage::Copying, total > 0 ? int(100LL * (total - left) / total) : 100);
+            options.progress(Stage::Copying,
+                             total > 0 ? int(100LL * (total - left) / total) : 100);
         }
         if (rc == SQLITE_OK && options.cancel && options.cancel->load())
             rc = SQLITE_INTERRUPT;
@@ -189,7 +190,10 @@ void copyPages(Database &from, Database &to, const Options &options, bool syncEa
         fail(reason(rc) + (readFailure(rc) ? from.path() : folderOf(to.path())));
 }
 
-int stopWhenCancelled(void *cancel) { return static_cast<const std::atomic_bool *>(cancel)->load(); }
+int stopWhenCancelled(void *cancel)
+{
+    return static_cast<const std::atomic_bool *>(cancel)->load();
+}
 
 void checkIntegrity(Database &db, const QString &failure, const char *pragma,
                     const Options &options)
@@ -268,7 +272,7 @@ void Restore(const QString &backup, const QString &target, bool replace, const O
 {
     checkDatabaseFile(backup);
     const QFileInfo targetFile(target);
-    if (targetFile.exists() && targetFile.canonicalFilePath() == QFileInfo(backup).canonicalFilePath())
+    if (targetFile.canonicalFilePath() == QFileInfo(backup).canonicalFilePath())
         fail(QStringLiteral("備份檔和還原的目標是同一個檔案：") + target);
     if (targetFile.exists() && !targetFile.isFile())
         fail(QStringLiteral("這是資料夾，不是資料庫檔案：") + target);

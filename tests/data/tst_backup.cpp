@@ -274,8 +274,9 @@ void tst_Backup::failedBackupLeavesNoFile()
     QCOMPARE(folderListing(folder.filePath(QStringLiteral("locked"))), QStringList());
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("kept"));
-    QFile::setPermissions(folder.filePath(QStringLiteral("locked")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(folder.filePath(QStringLiteral("locked")), QFileDevice::ReadOwner
+                                                                         | QFileDevice::WriteOwner
+                                                                         | QFileDevice::ExeOwner);
 }
 
 QTEST_MAIN(tst_Backup)

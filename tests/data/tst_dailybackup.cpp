@@ -61,7 +61,8 @@ void tst_DailyBackup::rotationKeepsTheNewestOnly()
                              QStringLiteral("other-2025-03-01-081530.db"),
                              QStringLiteral("test-2025-03-01.db"),
                              QStringLiteral(".test-2025-03-05-081530.db.AbC123")};
-    for (const QString &name : others + QStringList{QStringLiteral(".test-2025-02-27-081530.db.x1Y2z3")})
+    const QString abandoned = QStringLiteral(".test-2025-02-27-081530.db.x1Y2z3");
+    for (const QString &name : others + QStringList{abandoned})
         QFile(folder + QLatin1Char('/') + name).open(QIODevice::WriteOnly);
 
     for (int day = 1; day <= 5; ++day)
@@ -85,7 +86,8 @@ void tst_DailyBackup::placeFromTheSettings_data()
     QTest::newRow("a relative folder") << "[Backup]\nFolder=old/../copies\n" << "DB/copies" << 14;
     QTest::newRow("Keep not a count") << "[Backup]\nKeep=many\n" << "DB/backups" << 14;
     QTest::newRow("Keep zero") << "[Backup]\nKeep=0\n" << "DB/backups" << 14;
-    QTest::newRow("another group's values") << "[Print]\nFolder=/x\nKeep=2\n" << "DB/backups" << 14;
+    QTest::newRow("another group's values") << "[Print]\nFolder=/x\nKeep=2\n" << "DB/backups"
+                                            << 14;
 }
 
 void tst_DailyBackup::placeFromTheSettings()
@@ -96,7 +98,8 @@ void tst_DailyBackup::placeFromTheSettings()
     TestDatabase db;
     writeSettings(settings);
     const DailyBackup::Place place = DailyBackup::ReadPlace(db.path());
-    QCOMPARE(place.folder, folder.replace(QLatin1String("DB"), QFileInfo(db.path()).absolutePath()));
+    QCOMPARE(place.folder,
+             folder.replace(QLatin1String("DB"), QFileInfo(db.path()).absolutePath()));
     QCOMPARE(place.keep, keep);
 }
 

@@ -106,7 +106,8 @@ void tst_BackupCommand::serverAddressesAndArguments_data()
                                          << 1 << "尚未提供";
     QTest::newRow("a file backed up to a server") << "backup shop.db postgresql://db.local/x"
                                                   << 1 << "不是資料庫伺服器";
-    QTest::newRow("backup without DEST") << "backup shop.db" << 2 << "backup needs SOURCE and DEST";
+    QTest::newRow("backup without DEST") << "backup shop.db" << 2
+                                         << "backup needs SOURCE and DEST";
     QTest::newRow("restore with three files") << "restore a.db b.db c.db" << 2
                                               << "restore needs BACKUP and TARGET";
 }
