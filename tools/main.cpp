@@ -2,6 +2,7 @@
 #include "data/Schema.h"
 #include "tools/BusyDataGenerator.h"
 #include "tools/DemoData.h"
+#include "tools/NewDatabase.h"
 #include "tools/QueryCommand.h"
 #include "units/ServerQuantityFunctions.h"
 
@@ -17,6 +18,7 @@ enum ExitCode { Success = 0, Failure = 1, UsageError = 2 };
 
 const char Usage[] =
     "Usage: verdalo-db COMMAND FILE [ARGUMENTS]\n"
+    "FILE is a database file, or a server database written postgresql://host[:port]/name\n"
     "\n"
     "Commands:\n"
     "  init FILE                 create a database with the schema and seed rows\n"
@@ -26,8 +28,8 @@ const char Usage[] =
     "  query FILE STATEMENT      run one statement and print its rows, tab-separated\n"
     "  --help                    show this text\n"
     "\n"
-    "init, demo and generate refuse a FILE that exists. Exit codes: 0 done, 1 failed,\n"
-    "2 wrong arguments.\n";
+    "init, demo and generate refuse a FILE that exists, or a server database that has the\n"
+    "tables already. Exit codes: 0 done, 1 failed, 2 wrong arguments.\n";
 
 void printError(const QString &message)
 {
@@ -43,7 +45,7 @@ int usageError(const QString &message)
 
 bool refuseExisting(const QString &path)
 {
-    if (!QFileInfo::exists(path))
+    if (isServerAddress(path) || !QFileInfo::exists(path))
         return false;
     printError(QStringLiteral("%1 exists; choose a new file name").arg(path));
     return true;
@@ -89,7 +91,7 @@ int run(const QStringList &args)
     if (command == QLatin1String("query")) {
         if (rest.size() != 1)
             return usageError(QStringLiteral("query needs FILE and one STATEMENT"));
-        if (!QFileInfo(path).isFile()) {
+        if (!isServerAddress(path) && !QFileInfo(path).isFile()) {
             printError(QStringLiteral("no database file %1").arg(path));
             return Failure;
         }
@@ -101,7 +103,7 @@ int run(const QStringList &args)
     if (refuseExisting(path))
         return Failure;
     if (command == QLatin1String("init"))
-        modSchema::CreateSqliteDatabase(path);
+        createDatabase(path);
     else
         DemoData::create(path, QDate::currentDate());
     return Success;
