@@ -53,7 +53,6 @@ void DailyBackupRun::start(const QDateTime &now)
                 [folder = place.folder, reason] { showFailure(folder, reason); },
                 Qt::QueuedConnection);
     }));
-    // The clerk's windows go first.
     m_thread->start(QThread::LowPriority);
 }
 

@@ -250,7 +250,7 @@ void Backup(const QString &source, const QString &destination, const Options &op
     PartialFile partial(destination);
     QFile::setPermissions(partial.path(), QFileInfo(source).permissions());
     Database to(partial.path(), SQLITE_OPEN_READWRITE);
-    // The copy is thrown away when it fails: no journal needed, one sync when it commits.
+    // A copy that fails is thrown away: it needs no journal.
     to.exec("PRAGMA journal_mode = OFF");
     copyPages(from, to, options, true);
     from.exec("COMMIT");
@@ -278,12 +278,6 @@ void Restore(const QString &backup, const QString &target, bool replace, const O
         fail(QStringLiteral("這是資料夾，不是資料庫檔案：") + target);
     checkFolder(target);
 
-    Database from(backup, SQLITE_OPEN_READONLY);
-    checkIntegrity(from, QStringLiteral("備份檔已損毀，不能還原："), "PRAGMA integrity_check(1)",
-                   options);
-    if (documentCount(from) < 0)
-        fail(QStringLiteral("這個檔案不是本系統的資料庫：") + backup);
-
     const bool existed = targetFile.exists();
     NewFileGuard made{existed ? QString() : target};
     Database to(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -308,8 +302,14 @@ void Restore(const QString &backup, const QString &target, bool replace, const O
     }
     if (documents != 0 && !replace)
         fail((documents > 0 ? QStringLiteral("目標資料庫已有 %1 張單據：").arg(documents)
-                            : QStringLiteral("目標檔不是空的本系統資料庫："))
+                            : QStringLiteral("目標檔不是本系統的資料庫，或已損毀："))
              + target + QStringLiteral("；確定要以備份取代它時，請加上 --replace"));
+
+    Database from(backup, SQLITE_OPEN_READONLY);
+    checkIntegrity(from, QStringLiteral("備份檔已損毀，不能還原："), "PRAGMA integrity_check(1)",
+                   options);
+    if (documentCount(from) < 0)
+        fail(QStringLiteral("這個檔案不是本系統的資料庫：") + backup);
     to.exec("COMMIT; PRAGMA journal_mode = DELETE");
     copyPages(from, to, options, false);
     checkIntegrity(to, QStringLiteral("還原後的資料庫未通過檢查："), "PRAGMA quick_check(1)",

@@ -32,8 +32,7 @@ public:
     // would take every later change with it.
     bool keepsOpen() const override;
 
-    // Runs a script of several statements as written, without translation.
-    void executeScript(const QString &script);
+    void executeScript(const QString &script) override;
     sqlite3 *handle() const { return m_db; }
     // How long a statement waits for another workstation's lock (tests shorten it).
     static void setBusyTimeout(int milliseconds);

@@ -2,6 +2,7 @@
 
 #include "base/DbError.h"
 #include "data/SqliteBackup.h"
+#include "tools/NewDatabase.h"
 #include "tools/ServerBackup.h"
 
 #include <QElapsedTimer>
@@ -67,9 +68,9 @@ void reportDone(const char *work, const QString &path, const QElapsedTimer &time
 
 void backupDatabase(const QString &source, const QString &destination)
 {
-    if (ServerBackup::IsServerAddress(destination))
+    if (isServerAddress(destination))
         refuseServerThere(destination);
-    if (ServerBackup::IsServerAddress(source))
+    if (isServerAddress(source))
         return ServerBackup::Dump(source, destination);
     QElapsedTimer timer;
     timer.start();
@@ -82,9 +83,9 @@ void backupDatabase(const QString &source, const QString &destination)
 
 void restoreDatabase(const QString &backup, const QString &target, bool replace)
 {
-    if (ServerBackup::IsServerAddress(backup))
+    if (isServerAddress(backup))
         refuseServerThere(backup);
-    if (ServerBackup::IsServerAddress(target))
+    if (isServerAddress(target))
         return ServerBackup::Load(backup, target, replace);
     QElapsedTimer timer;
     timer.start();

@@ -14,12 +14,6 @@ namespace {
 
 } // namespace
 
-bool IsServerAddress(const QString &text)
-{
-    return text.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
-        || text.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
-}
-
 void Dump(const QString &address, const QString &) { notYet(address); }
 
 void Load(const QString &, const QString &address, bool) { notYet(address); }

@@ -3,6 +3,7 @@
 #include "tools/BackupCommand.h"
 #include "tools/BusyDataGenerator.h"
 #include "tools/DemoData.h"
+#include "tools/NewDatabase.h"
 #include "tools/QueryCommand.h"
 #include "units/ServerQuantityFunctions.h"
 
@@ -19,6 +20,7 @@ enum ExitCode { Success = 0, Failure = 1, UsageError = 2 };
 
 const char Usage[] =
     "Usage: verdalo-db COMMAND FILE [ARGUMENTS]\n"
+    "FILE is a database file, or a server database written postgresql://host[:port]/name\n"
     "\n"
     "Commands:\n"
     "  init FILE                 create a database with the schema and seed rows\n"
@@ -33,9 +35,9 @@ const char Usage[] =
     "                            a TARGET that holds documents only with --replace\n"
     "  --help                    show this text\n"
     "\n"
-    "init, demo, generate and backup refuse a FILE that exists. A server address\n"
-    "(postgresql://host[:port]/database) is not backed up or restored yet.\n"
-    "Exit codes: 0 done, 1 failed, 2 wrong arguments.\n";
+    "init, demo and generate refuse a FILE that exists, or a server database that has the\n"
+    "tables already; backup refuses a DEST that exists. A server database is not backed up\n"
+    "or restored yet. Exit codes: 0 done, 1 failed, 2 wrong arguments.\n";
 
 void printError(const QString &message)
 {
@@ -51,7 +53,7 @@ int usageError(const QString &message)
 
 bool refuseExisting(const QString &path)
 {
-    if (!QFileInfo::exists(path))
+    if (isServerAddress(path) || !QFileInfo::exists(path))
         return false;
     printError(QStringLiteral("%1 exists; choose a new file name").arg(path));
     return true;
@@ -112,7 +114,7 @@ int run(const QStringList &args)
     if (command == QLatin1String("query")) {
         if (rest.size() != 1)
             return usageError(QStringLiteral("query needs FILE and one STATEMENT"));
-        if (!QFileInfo(path).isFile()) {
+        if (!isServerAddress(path) && !QFileInfo(path).isFile()) {
             printError(QStringLiteral("no database file %1").arg(path));
             return Failure;
         }
@@ -124,7 +126,7 @@ int run(const QStringList &args)
     if (refuseExisting(path))
         return Failure;
     if (command == QLatin1String("init"))
-        modSchema::CreateSqliteDatabase(path);
+        createDatabase(path);
     else
         DemoData::create(path, QDate::currentDate());
     return Success;

@@ -7,6 +7,7 @@
 #include "data/modConn.h"
 #include "units/ServerQuantityFunctions.h"
 
+#include <QFile>
 #include <QTest>
 
 TemporarySettings::TemporarySettings()
@@ -32,20 +33,64 @@ void UseDatabasePath(const QString &path)
     modConn::ResetSharedConnection();
 }
 
-TestDatabase::TestDatabase()
+namespace {
+
+QString composedFor(const QString &serverIP)
+{
+    modMain::SetFixedValues();
+    const QString before = modMain::ServerIP;
+    modMain::ServerIP = serverIP;
+    const QString composed = modMain::ComposeConnectString();
+    modMain::ServerIP = before;
+    return composed;
+}
+
+void runOnServer(const QString &server, const QString &statement)
+{
+    Connection connection;
+    connection.open(composedFor(server + QStringLiteral("/postgres")));
+    connection.executeScript(statement);
+    connection.close();
+}
+
+} // namespace
+
+QString TestServerAddress()
+{
+    QFile file(qEnvironmentVariable("VERDALO_TEST_SERVER_FILE"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).trimmed();
+}
+
+TestDatabase::TestDatabase() : m_server(TestServerAddress())
 {
     modSystem_TORVO::RegisterServerFunctions();
-    m_path = m_dir.filePath(QStringLiteral("test.db"));
-    modSchema::CreateSqliteDatabase(m_path);
+    if (m_server.isEmpty()) {
+        m_path = m_dir.filePath(QStringLiteral("test.db"));
+        modSchema::CreateSqliteDatabase(m_path);
+    } else {
+        static int made = 0;
+        m_name = QStringLiteral("t%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
+        runOnServer(m_server, QStringLiteral("CREATE DATABASE %1 TEMPLATE verdalo_template").arg(m_name));
+        m_path = m_server + QLatin1Char('/') + m_name;
+    }
     UseDatabasePath(m_path);
 }
 
-TestDatabase::~TestDatabase() { modConn::ResetSharedConnection(); }
+TestDatabase::~TestDatabase()
+{
+    modConn::ResetSharedConnection();
+    if (!m_server.isEmpty())
+        runOnServer(m_server, QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(m_name));
+}
+
+QString TestDatabase::connectString() const { return composedFor(m_path); }
 
 void TestDatabase::exec(const QString &script) const
 {
     Connection connection;
-    connection.open(QStringLiteral("Data Source=") + m_path);
+    connection.open(connectString());
     connection.executeScript(script);
     connection.close();
 }
