@@ -81,7 +81,8 @@ void showOnlyWhatNeedsNoPermission(QMenuBar *bar)
             if (QAction *action = menuObject(bar, top, item))
                 action->setVisible(false);
         QAction *menuAction = menuObject(bar, top, 0);
-        const QMenu *menu = menuAction ? bar->findChild<QMenu *>(menuAction->objectName()) : nullptr;
+        const QMenu *menu =
+            menuAction ? bar->findChild<QMenu *>(menuAction->objectName()) : nullptr;
         if (!menu)
             continue;
         bool offersSomething = false;

@@ -72,7 +72,8 @@ QStringList NodeKeysOf(const char *itemName)
 {
     for (int top = 1; top <= 6; ++top)
         for (int item = 1; item <= 5; ++item)
-            if (const char *name = PermissionMenuName(top, item); name && qstrcmp(name, itemName) == 0)
+            if (const char *name = PermissionMenuName(top, item);
+                name && qstrcmp(name, itemName) == 0)
                 return {QLatin1Char('K') + QString::number(top) + QStringLiteral("0000"),
                         QLatin1Char('K') + QString::number(top)
                             + QStringLiteral("%1").arg(item, 2, 10, QLatin1Char('0'))

@@ -112,9 +112,10 @@ bool MenuNodesShownTo(const QString &user, const QStringList &nodeKeys)
     QStringList keys;
     for (const QString &key : nodeKeys)
         keys << QStringLiteral("'%1'").arg(SqlText(key));
-    return modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM SM_UserFormPermissionTree WHERE (IdUser = '")
-                          + SqlText(user) + QStringLiteral("') AND (NodeKey IN (")
-                          + keys.join(QStringLiteral(", ")) + QStringLiteral(")) AND (Checked <> 1)"))
+    return modDB::GetLong(
+               QStringLiteral("SELECT COUNT(*) FROM SM_UserFormPermissionTree WHERE (IdUser = '")
+               + SqlText(user) + QStringLiteral("') AND (NodeKey IN (")
+               + keys.join(QStringLiteral(", ")) + QStringLiteral(")) AND (Checked <> 1)"))
         == 0;
 }
 

@@ -327,8 +327,10 @@ void MasterDataWindow::subFormSave()
         FormLoadRecord(boundValue());
         subFormCaptionRefresh();
     });
-    proc.step([&] { modUI::MsgBox(QStringLiteral("儲存成功"), modUI::Information, QStringLiteral("儲存")); });
-    modUI::SetFocusControl(m_list);
+    proc.step([&] {
+        modUI::MsgBox(QStringLiteral("儲存成功"), modUI::Information, QStringLiteral("儲存"));
+        modUI::SetFocusControl(m_list);
+    });
 }
 
 bool MasterDataWindow::FormSave()

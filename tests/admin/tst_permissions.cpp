@@ -155,8 +155,9 @@ void tst_Permissions::ownItemGivenBackReturns()
         press(window, Qt::Key_S, Qt::AltModifier); // 儲存(&S)
         QTRY_COMPARE(responders.boxes.size(), boxes + 1);
         QCOMPARE(responders.boxes.last().prompt, QStringLiteral("存檔完畢"));
-        QCOMPARE(modDB::GetLong(QStringLiteral("SELECT Checked FROM SM_UserFormPermissionTree "
-                                               "WHERE IdUser = 'SUPERVISOR' AND NodeKey = 'K10200'")),
+        QCOMPARE(modDB::GetLong(QStringLiteral(
+                     "SELECT Checked FROM SM_UserFormPermissionTree "
+                     "WHERE IdUser = 'SUPERVISOR' AND NodeKey = 'K10200'")),
                  int(shown));
         QCOMPARE(units->isVisible(), shown);
         QCOMPARE(units->isEnabled(), shown);

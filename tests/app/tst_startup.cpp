@@ -171,7 +171,8 @@ void tst_StartUp::noDefaultUnit()
     QCOMPARE(responders.boxes.first().prompt, QStringLiteral("尚未設定系統預設單位"));
     QCOMPARE(responders.boxes.first().style, int(modUI::Critical));
     QCOMPARE(closer.closed, QStringList());
-    s.db.exec(QStringLiteral("UPDATE BC_MeasurementUnit SET SystemDefaultUnit = 1 WHERE MeasurementUnitID = 5;"));
+    s.db.exec(QStringLiteral(
+        "UPDATE BC_MeasurementUnit SET SystemDefaultUnit = 1 WHERE MeasurementUnitID = 5;"));
     QVERIFY(modMain::Initial());
     QVERIFY(!modMain::DefaultUnitMissing());
 }

@@ -261,8 +261,9 @@ void tst_Partners::listedRecordThatCantBeRead()
 {
     QFETCH(QString, key);
     QFETCH(bool, deletedMeanwhile);
-    m_db->exec(QStringLiteral("INSERT INTO BF_Customer (CustomerID, CustomerName) VALUES ('%1', 'x');")
-                   .arg(key));
+    m_db->exec(
+        QStringLiteral("INSERT INTO BF_Customer (CustomerID, CustomerName) VALUES ('%1', 'x');")
+            .arg(key));
     Responders responders;
     frmBF_Customer window;
     QVERIFY(showActive(window));
@@ -287,7 +288,8 @@ void tst_Partners::listedRecordThatCantBeRead()
     QCOMPARE(responders.boxes.size(), 1);
     press(window, key.trimmed().isEmpty() ? Qt::Key_Down : Qt::Key_Up); // back to one it can read
     QCOMPARE(text(window, "txtCustomerName"), QStringLiteral("好味餐廳"));
-    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM BF_Customer")), deletedMeanwhile ? 1 : 2);
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM BF_Customer")),
+             deletedMeanwhile ? 1 : 2);
     QVERIFY(responders.reports.isEmpty());
 }
 

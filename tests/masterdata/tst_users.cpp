@@ -478,7 +478,8 @@ void tst_Users::passwordTakesAnyCharacter()
         QTest::keyClicks(account, QStringLiteral("fwpw"));
         enterPassword(login.findChild<QLineEdit *>(QStringLiteral("txtPWD")), how, typed);
         QCOMPARE(login.findChild<QLineEdit *>(QStringLiteral("txtPWD"))->text(), typed);
-        QTest::mouseClick(login.findChild<QPushButton *>(QStringLiteral("cmdLogin")), Qt::LeftButton);
+        QTest::mouseClick(login.findChild<QPushButton *>(QStringLiteral("cmdLogin")),
+                          Qt::LeftButton);
         QCOMPARE(login.isVisible(), typed != password);
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("frmAP_Main"))
