@@ -4,7 +4,8 @@ class QApplication;
 
 namespace modMain {
 
-// Prepares the program-wide values and checks the database; true when the login may follow.
+// Prepares the program-wide values and checks the database; true when the login and the main
+// window may follow.
 bool Initial();
 // Whether the last Initial stopped for want of a system default unit: the login follows, and
 // then the global settings instead of the main window.
