@@ -1,6 +1,7 @@
 #include "base/DbError.h"
 #include "data/Schema.h"
 #include "tools/BusyDataGenerator.h"
+#include "tools/CopyDatabase.h"
 #include "tools/DemoData.h"
 #include "tools/NewDatabase.h"
 #include "tools/QueryCommand.h"
@@ -26,6 +27,8 @@ const char Usage[] =
     "  generate FILE --years N   create the benchmark database: a busy distributor's\n"
     "                            trade over the last N years (fractions allowed)\n"
     "  query FILE STATEMENT      run one statement and print its rows, tab-separated\n"
+    "  copy FILE ADDRESS         copy a database file into an empty server database,\n"
+    "                            checking every table's rows and sums afterwards\n"
     "  --help                    show this text\n"
     "\n"
     "init, demo and generate refuse a FILE that exists, or a server database that has the\n"
@@ -78,7 +81,8 @@ int run(const QStringList &args)
         return args.isEmpty() ? UsageError : Success;
     }
     static const QStringList commands{QStringLiteral("init"), QStringLiteral("demo"),
-                                      QStringLiteral("generate"), QStringLiteral("query")};
+                                      QStringLiteral("generate"), QStringLiteral("query"),
+                                      QStringLiteral("copy")};
     if (!commands.contains(command))
         return usageError(QStringLiteral("unknown command '%1'").arg(command));
     if (args.size() < 2 || args.at(1).isEmpty())
@@ -88,6 +92,12 @@ int run(const QStringList &args)
 
     if (command == QLatin1String("generate"))
         return generate(path, rest);
+    if (command == QLatin1String("copy")) {
+        if (rest.size() != 1)
+            return usageError(QStringLiteral("copy needs FILE and a server ADDRESS"));
+        copyDatabase(path, rest.at(0));
+        return Success;
+    }
     if (command == QLatin1String("query")) {
         if (rest.size() != 1)
             return usageError(QStringLiteral("query needs FILE and one STATEMENT"));
