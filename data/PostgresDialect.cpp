@@ -21,10 +21,57 @@ bool isPlainName(QStringView name)
 class Translator : public DialectTranslator
 {
 public:
-    using DialectTranslator::DialectTranslator;
+    Translator(const QSet<QString> &textColumns, const QSet<QString> &numberColumns)
+        : DialectTranslator(textColumns), m_numberColumns(numberColumns)
+    {
+    }
 
 private:
     QString now() const override { return QStringLiteral("LOCALTIMESTAMP(0)"); }
+
+    const QSet<QString> &m_numberColumns;
+
+    // A number column compared with an empty text compares with 0, as the server's own
+    // conversion of '' makes it (a new record's empty key: "WHERE (SelfCompanyID = '')").
+    bool isNumberColumn(const Nodes &level, size_t op) const
+    {
+        size_t at = op;
+        while (at > 0 && isSpace(level[at - 1]))
+            --at;
+        if (at == 0 || level[at - 1].group)
+            return false;
+        const Node &name = level[at - 1];
+        QStringView text = name.text;
+        if (name.kind == Kind::Name)
+            text = text.mid(1, text.size() - 2);
+        else if (name.kind != Kind::Word)
+            return false;
+        return m_numberColumns.contains(text.toString().toLower());
+    }
+
+    void rewriteLevel(Nodes &level) const override
+    {
+        for (size_t i = 0; i < level.size(); ++i) {
+            if (!(isOp(level[i], "=") || isOp(level[i], "<>")) || !isNumberColumn(level, i))
+                continue;
+            const size_t value = nextSignificant(level, i + 1);
+            if (value < level.size() && !level[value].group && level[value].kind == Kind::String &&
+                level[value].text.size() == 2)
+                level[value] = raw(QStringLiteral("0"));
+        }
+        // A column named by a text after AS ("AS '成本'") is a quoted name to the server.
+        for (size_t i = 0; i < level.size(); ++i) {
+            if (!isWord(level[i], "AS"))
+                continue;
+            const size_t alias = nextSignificant(level, i + 1);
+            if (alias >= level.size() || level[alias].group || level[alias].kind != Kind::String)
+                continue;
+            QString name = level[alias].text.mid(1, level[alias].text.size() - 2).toString();
+            name.replace(QLatin1String("''"), QLatin1String("'"));
+            name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+            level[alias] = raw(QLatin1Char('"') + name + QLatin1Char('"'));
+        }
+    }
 
     // [BF_Product] is the table bf_product, as the server folds a plain name; anything else
     // (a caption in Chinese, a name with a blank) keeps its spelling in double quotes.
@@ -119,9 +166,10 @@ private:
 
 } // namespace
 
-void PostgresDialect::setTextColumns(QSet<QString> names)
+void PostgresDialect::setColumns(QSet<QString> textColumns, QSet<QString> numberColumns)
 {
-    m_textColumns = std::move(names);
+    m_textColumns = std::move(textColumns);
+    m_numberColumns = std::move(numberColumns);
     m_cache.clear();
 }
 
@@ -132,7 +180,7 @@ QString PostgresDialect::translate(const QString &sql)
     std::vector<Node> tokens = tokenize(sql);
     size_t pos = 0;
     Nodes tree = buildTree(tokens, pos, false);
-    return m_cache.keep(sql, render(Translator(m_textColumns).transform(std::move(tree))));
+    return m_cache.keep(sql, render(Translator(m_textColumns, m_numberColumns).transform(std::move(tree))));
 }
 
 QString PostgresDialect::numberedMarkers(const QString &sql)

@@ -9,8 +9,9 @@
 class PostgresDialect
 {
 public:
-    // Lower-case names of the text columns of the database; a '+' beside one joins text.
-    void setTextColumns(QSet<QString> names);
+    // Lower-case names of the text columns of the database (a '+' beside one joins text) and
+    // of its number columns.
+    void setColumns(QSet<QString> textColumns, QSet<QString> numberColumns);
     QString translate(const QString &sql);
 
     // The statement with its "?" markers numbered as the server takes them ($1, $2, …).
@@ -18,5 +19,6 @@ public:
 
 private:
     QSet<QString> m_textColumns;
+    QSet<QString> m_numberColumns;
     TranslationCache m_cache;
 };

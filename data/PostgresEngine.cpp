@@ -122,15 +122,16 @@ void PostgresEngine::setUp()
         m_flagColumns.insert({quint32(std::strtoul(PQgetvalue(flags, r, 0), nullptr, 10)),
                               std::atoi(PQgetvalue(flags, r, 1))});
     PQclear(flags);
-    PGresult *texts = PQexec(m_conn, "SELECT DISTINCT lower(column_name) FROM information_schema.columns "
-                                     "WHERE table_schema = current_schema() AND data_type IN "
-                                     "('text', 'character varying', 'character', 'USER-DEFINED')");
-    check(texts);
-    QSet<QString> names;
-    for (int r = 0; r < PQntuples(texts); ++r)
-        names.insert(QString::fromUtf8(PQgetvalue(texts, r, 0)));
-    PQclear(texts);
-    m_dialect.setTextColumns(std::move(names));
+    PGresult *columns = PQexec(m_conn, "SELECT DISTINCT lower(column_name), data_type IN ('text', "
+                                       "'character varying', 'character', 'USER-DEFINED') "
+                                       "FROM information_schema.columns WHERE table_schema = current_schema()");
+    check(columns);
+    QSet<QString> texts, numbers;
+    for (int r = 0; r < PQntuples(columns); ++r)
+        (*PQgetvalue(columns, r, 1) == 't' ? texts : numbers).insert(QString::fromUtf8(PQgetvalue(columns, r, 0)));
+    PQclear(columns);
+    numbers -= texts; // a name that is text in one table joins text wherever it stands
+    m_dialect.setColumns(std::move(texts), std::move(numbers));
 }
 
 void PostgresEngine::close()

@@ -2,6 +2,7 @@
 #include "data/Schema.h"
 #include "tools/BackupCommand.h"
 #include "tools/BusyDataGenerator.h"
+#include "tools/CopyDatabase.h"
 #include "tools/DemoData.h"
 #include "tools/NewDatabase.h"
 #include "tools/QueryCommand.h"
@@ -28,6 +29,8 @@ const char Usage[] =
     "  generate FILE --years N   create the benchmark database: a busy distributor's\n"
     "                            trade over the last N years (fractions allowed)\n"
     "  query FILE STATEMENT      run one statement and print its rows, tab-separated\n"
+    "  copy FILE ADDRESS         copy a database file into an empty server database,\n"
+    "                            checking every table's rows and sums afterwards\n"
     "  backup SOURCE DEST        copy a database while workstations go on saving; DEST\n"
     "                            appears only once the copy passed the integrity check\n"
     "  restore BACKUP TARGET [--replace]\n"
@@ -87,7 +90,8 @@ int run(const QStringList &args)
     }
     static const QStringList commands{QStringLiteral("init"),     QStringLiteral("demo"),
                                       QStringLiteral("generate"), QStringLiteral("query"),
-                                      QStringLiteral("backup"),   QStringLiteral("restore")};
+                                      QStringLiteral("copy"),     QStringLiteral("backup"),
+                                      QStringLiteral("restore")};
     if (!commands.contains(command))
         return usageError(QStringLiteral("unknown command '%1'").arg(command));
     if (args.size() < 2 || args.at(1).isEmpty())
@@ -97,6 +101,12 @@ int run(const QStringList &args)
 
     if (command == QLatin1String("generate"))
         return generate(path, rest);
+    if (command == QLatin1String("copy")) {
+        if (rest.size() != 1)
+            return usageError(QStringLiteral("copy needs FILE and a server ADDRESS"));
+        copyDatabase(path, rest.at(0));
+        return Success;
+    }
     if (command == QLatin1String("backup")) {
         if (rest.size() != 1 || rest.at(0).isEmpty())
             return usageError(QStringLiteral("backup needs SOURCE and DEST"));

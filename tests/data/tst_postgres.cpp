@@ -55,6 +55,12 @@ void tst_Postgres::translates_data()
                                 << "SELECT SupplierID || '：' || SupplierName FROM t";
     QTest::newRow("a compared text loses its trailing blanks")
         << "SELECT a FROM t WHERE b = N'x  '" << "SELECT a FROM t WHERE b = 'x'";
+    QTest::newRow("a text as a column's name")
+        << "SELECT CAST(a AS DECIMAL(8,0)) AS '成本', b AS 'it''s' FROM t"
+        << "SELECT CAST(a AS DECIMAL(8,0)) AS \"成本\", b AS \"it's\" FROM t";
+    QTest::newRow("a number column against an empty text")
+        << "SELECT * FROM [T] WHERE (SelfCompanyID = '') OR SupplierID = ''"
+        << "SELECT * FROM T WHERE (SelfCompanyID = 0) OR SupplierID = ''";
     QTest::newRow("charindex") << "SELECT CHARINDEX('/', Qty) FROM t"
                                << "SELECT strpos(Qty, '/') FROM t";
 }
@@ -64,7 +70,8 @@ void tst_Postgres::translates()
     QFETCH(QString, sql);
     QFETCH(QString, expected);
     PostgresDialect dialect;
-    dialect.setTextColumns({QStringLiteral("supplierid"), QStringLiteral("suppliername")});
+    dialect.setColumns({QStringLiteral("supplierid"), QStringLiteral("suppliername")},
+                       {QStringLiteral("selfcompanyid")});
     QCOMPARE(dialect.translate(sql), expected);
 }
 

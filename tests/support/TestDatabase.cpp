@@ -1,6 +1,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include "app/Screens.h"
+#include "base/DbError.h"
 #include "base/modMain.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
@@ -81,8 +82,15 @@ TestDatabase::TestDatabase() : m_server(TestServerAddress())
 TestDatabase::~TestDatabase()
 {
     modConn::ResetSharedConnection();
-    if (!m_server.isEmpty())
-        runOnServer(m_server, QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(m_name));
+    // The server's own workers may hold the database a moment; the cluster goes at the end anyway.
+    for (int attempt = 0; !m_server.isEmpty() && attempt < 5; ++attempt) {
+        try {
+            runOnServer(m_server, QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(m_name));
+            return;
+        } catch (const DbError &) {
+            QTest::qWait(200);
+        }
+    }
 }
 
 QString TestDatabase::connectString() const { return composedFor(m_path); }
@@ -92,5 +100,26 @@ void TestDatabase::exec(const QString &script) const
     Connection connection;
     connection.open(connectString());
     connection.executeScript(script);
+    // Rows written with their own ids: the server's identities go on after them, as the file's do.
+    if (onServer())
+        connection.executeScript(QStringLiteral("SELECT sync_identities()"));
     connection.close();
+}
+
+void TestDatabase::refuseWrites(const QString &event, const QString &table, const QString &condition) const
+{
+    if (!onServer()) {
+        exec(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 %3 BEGIN SELECT RAISE(ABORT, 'refused'); END;")
+                 .arg(event, table, condition.isEmpty() ? QString() : QStringLiteral("WHEN ") + condition));
+        return;
+    }
+    exec(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS "
+                        "$$ BEGIN RAISE EXCEPTION 'refused'; END $$; "
+                        "CREATE TRIGGER refuse BEFORE %1 ON %2 FOR EACH ROW %3 EXECUTE FUNCTION refuse();")
+             .arg(event, table, condition.isEmpty() ? QString() : QStringLiteral("WHEN (%1)").arg(condition)));
+}
+
+void TestDatabase::allowWrites(const QString &table) const
+{
+    exec(onServer() ? QStringLiteral("DROP TRIGGER refuse ON %1").arg(table) : QStringLiteral("DROP TRIGGER refuse"));
 }

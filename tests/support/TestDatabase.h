@@ -35,6 +35,10 @@ public:
     bool onServer() const { return !m_server.isEmpty(); }
     // Runs statements as written on the database, outside the shared connection.
     void exec(const QString &script) const;
+    // Another workstation's rule: every INSERT or UPDATE (event) of the table's rows that meet
+    // the condition (on NEW or OLD; empty for all) is refused with the message "refused".
+    void refuseWrites(const QString &event, const QString &table, const QString &condition = {}) const;
+    void allowWrites(const QString &table) const;
 
 private:
     TemporarySettings m_settings;

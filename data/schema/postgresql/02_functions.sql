@@ -99,3 +99,18 @@ END $$;
 -- ROUND of a floating value to a number of decimals, which the server keeps for numeric only.
 CREATE OR REPLACE FUNCTION round(value double precision, digits integer) RETURNS numeric
 LANGUAGE sql IMMUTABLE AS $$ SELECT round(value::numeric, digits) $$;
+
+-- After rows came in with ids of their own (a copy, a restore), identities go on after the
+-- highest id.
+CREATE OR REPLACE FUNCTION sync_identities() RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+    c record;
+BEGIN
+    FOR c IN SELECT table_name, column_name FROM information_schema.columns
+             WHERE table_schema = current_schema() AND is_identity = 'YES' LOOP
+        EXECUTE format('SELECT setval(pg_get_serial_sequence(%L, %L), '
+                       'COALESCE((SELECT MAX(%I) FROM %I), 0) + 1, false)',
+                       c.table_name, c.column_name, c.column_name, c.table_name);
+    END LOOP;
+END $$;

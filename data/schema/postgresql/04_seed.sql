@@ -21,8 +21,7 @@ INSERT INTO BC_MeasurementUnit (MeasurementUnitID, MeasurementUnitName, SortOrde
     (13, '個', 100, 0, 0, 0, 0, NULL, 0, NULL),
     (14, '顆', 100, 0, 0, 0, 0, NULL, 0, NULL);
 -- Units added later continue after the highest seeded id.
-SELECT setval(pg_get_serial_sequence('bc_measurementunit', 'measurementunitid'),
-              (SELECT MAX(MeasurementUnitID) FROM BC_MeasurementUnit));
+SELECT sync_identities();
 
 -- Quantity in the "to" unit per one "from" unit:
 -- 1 catty = 0.6 kg = 600 g = 16 taels, 1 lb = 0.45359237 kg.
