@@ -22,6 +22,8 @@ private Q_SLOTS:
     void restoreRefusals();
     void failedBackupLeavesNoFile_data();
     void failedBackupLeavesNoFile();
+    void cancelledBackupLeavesNoFile_data();
+    void cancelledBackupLeavesNoFile();
 };
 
 namespace {
@@ -277,6 +279,30 @@ void tst_Backup::failedBackupLeavesNoFile()
     QFile::setPermissions(folder.filePath(QStringLiteral("locked")), QFileDevice::ReadOwner
                                                                          | QFileDevice::WriteOwner
                                                                          | QFileDevice::ExeOwner);
+}
+
+void tst_Backup::cancelledBackupLeavesNoFile_data()
+{
+    QTest::addColumn<int>("stepPages");
+    QTest::newRow("while copying") << 8;
+    QTest::newRow("while checking the copy") << 1000000;
+}
+
+// The program ending while its backup runs stops it, in the copy or in the check after it.
+void tst_Backup::cancelledBackupLeavesNoFile()
+{
+    QFETCH(int, stepPages);
+    TestDatabase db;
+    db.exec(QString::fromLatin1(FillDocuments));
+    QTemporaryDir folder;
+    const std::atomic_bool cancel{true};
+    SqliteBackup::Options options;
+    options.stepPages = stepPages;
+    options.cancel = &cancel;
+    const QString error = failureOf(
+        [&] { SqliteBackup::Backup(db.path(), folder.filePath(QStringLiteral("copy.db")), options); });
+    QVERIFY2(error.contains(QStringLiteral("中止")), qPrintable(error));
+    QCOMPARE(folderListing(folder.path()), QStringList());
 }
 
 QTEST_MAIN(tst_Backup)
