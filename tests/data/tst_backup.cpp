@@ -299,8 +299,8 @@ void tst_Backup::cancelledBackupLeavesNoFile()
     SqliteBackup::Options options;
     options.stepPages = stepPages;
     options.cancel = &cancel;
-    const QString error = failureOf(
-        [&] { SqliteBackup::Backup(db.path(), folder.filePath(QStringLiteral("copy.db")), options); });
+    const QString copy = folder.filePath(QStringLiteral("copy.db"));
+    const QString error = failureOf([&] { SqliteBackup::Backup(db.path(), copy, options); });
     QVERIFY2(error.contains(QStringLiteral("中止")), qPrintable(error));
     QCOMPARE(folderListing(folder.path()), QStringList());
 }
