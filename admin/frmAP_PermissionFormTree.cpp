@@ -9,6 +9,7 @@
 #include "data/modConn.h"
 #include "data/modDB.h"
 #include "data/modDB_TORVO.h"
+#include "ui/IsolatedText.h"
 #include "ui/KeyPreview.h"
 #include "base/MsgBox.h"
 #include "ui/Panels.h"
@@ -209,7 +210,8 @@ void frmAP_PermissionFormTree::userPicked()
         return;
     m_user = item->data(Qt::UserRole).toString();
     m_userCode->setText(m_user);
-    setWindowTitle(QStringLiteral("使用者權限設定 -（") + item->text() + QStringLiteral("）"));
+    setWindowTitle(QStringLiteral("使用者權限設定 -（") + modUI::IsolatedText(item->text())
+                   + QStringLiteral("）"));
     loadPermissions();
 }
 
@@ -229,18 +231,20 @@ void frmAP_PermissionFormTree::loadPermissions()
     proc.onFailure([] { modConn::CloseConnection(); });
     m_readFailed = true;
     proc.step([&] {
+        m_stored.clear();
         for (QTreeWidgetItem *node : nodes())
             node->setCheckState(0, Qt::Unchecked);
         if (!modConn::OpenConnection())
             return;
         Recordset rs;
         rs.open(sql, modConn::SharedConnection());
-        for (; !rs.eof(); rs.moveNext())
-            if (QTreeWidgetItem *node =
-                    byKey.value(modDB::NullToString(rs.value(QStringLiteral("NodeKey")))))
-                node->setCheckState(0, modDB::NullToBoolean(rs.value(QStringLiteral("Checked")))
-                                           ? Qt::Checked
-                                           : Qt::Unchecked);
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString key = modDB::NullToString(rs.value(QStringLiteral("NodeKey")));
+            const bool checked = modDB::NullToBoolean(rs.value(QStringLiteral("Checked")));
+            m_stored.insert(key, checked);
+            if (QTreeWidgetItem *node = byKey.value(key))
+                node->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+        }
         rs.close();
         modConn::CloseConnection();
         m_readFailed = false;
@@ -337,6 +341,14 @@ void frmAP_PermissionFormTree::save()
                       modUI::Exclamation, QStringLiteral("存檔"));
         return;
     }
+    if (const QStringList lost = administrationTakenFromLogin(); !lost.isEmpty()) {
+        modUI::MsgBox(QStringLiteral("存檔失敗\r\n\r\n這樣存檔後，目前登入的帳號（") + modMain::IdUserLogin
+                          + QStringLiteral("）將無法再開啟「") + lost.join(QStringLiteral("」與「"))
+                          + QStringLiteral("」，自己的管理權限不能由自己取消。\r\n\r\n"
+                                           "請保留這些項目，或由另一個能管理權限的帳號登入後再變更"),
+                      modUI::Exclamation, QStringLiteral("存檔"));
+        return;
+    }
     proc.step([&] {
         if (!modConn::OpenConnection())
             return;
@@ -378,6 +390,31 @@ bool frmAP_PermissionFormTree::keepsAnAdministrator() const
         if (needed.contains(keyOf(node)) && node->checkState(0) != Qt::Checked)
             picked = false;
     return picked || modDB_TORVO::CountAdministrators(m_user) > 0;
+}
+
+// What the logged-in account opens now from the users and permissions items and would no
+// longer open with these ticks: an account can't shut itself out of administration.
+QStringList frmAP_PermissionFormTree::administrationTakenFromLogin() const
+{
+    if (m_user.compare(modMain::IdUserLogin, Qt::CaseInsensitive) != 0)
+        return {};
+    QHash<QString, const QTreeWidgetItem *> byKey;
+    for (const QTreeWidgetItem *node : nodes())
+        byKey.insert(keyOf(node), node);
+    const auto shownNow = [this](const QString &key) { return m_stored.value(key, true); };
+    const auto shownAfter = [&byKey](const QString &key) {
+        const QTreeWidgetItem *node = byKey.value(key);
+        return !node || node->checkState(0) == Qt::Checked;
+    };
+    QStringList lost;
+    for (const QString &key : modMain::AdministrationNodeKeys()) {
+        const QString menu = key.left(2) + QStringLiteral("0000");
+        if (key == menu || !byKey.contains(key))
+            continue; // the menu counts with each of its items
+        if (shownNow(menu) && shownNow(key) && !(shownAfter(menu) && shownAfter(key)))
+            lost << byKey.value(key)->text(0);
+    }
+    return lost;
 }
 
 bool frmAP_PermissionFormTree::keyPreview(QKeyEvent *event)

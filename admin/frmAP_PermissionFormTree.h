@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 
 class QKeyEvent;
 class QLabel;
@@ -31,6 +32,7 @@ private:
     void contextMenu(const QPoint &at);
     void save();
     bool keepsAnAdministrator() const;
+    QStringList administrationTakenFromLogin() const;
     bool keyPreview(QKeyEvent *event);
     QList<QTreeWidgetItem *> nodes() const;
 
@@ -42,6 +44,7 @@ private:
     QPushButton *m_modify = nullptr;
     QPushButton *m_cancel = nullptr;
     QString m_user;
+    QHash<QString, bool> m_stored; // the picked user's stored ticks by node key
     bool m_editing = false;
     bool m_quiet = false;
     bool m_readFailed = false; // the picked user's stored ticks could not be read

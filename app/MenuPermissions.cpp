@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QList>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPair>
 
@@ -29,9 +30,9 @@ QAction *menuObject(QMenuBar *bar, int top, int item)
 
 using PermissionRows = QList<QPair<QString, bool>>;
 
-// The logged-in user's stored rows; false with the reason when they could not be read (an
-// empty reason when the connection has told its own).
-bool readPermissions(PermissionRows &rows, QString &reason)
+// The logged-in user's stored rows; false when they could not be read (the engine's words
+// are in the SQL trace).
+bool readPermissions(PermissionRows &rows)
 {
     if (!modConn::OpenConnection())
         return false;
@@ -50,13 +51,45 @@ bool readPermissions(PermissionRows &rows, QString &reason)
             rows.append({modDB::NullToString(rs.value(QStringLiteral("NodeKey"))), checked});
         }
         rs.close();
-    } catch (const DbError &error) {
+    } catch (const DbError &) {
         modConn::CloseConnection();
-        reason = error.description();
         return false;
     }
     modConn::CloseConnection();
     return true;
+}
+
+// The menu object a stored key names, or null for a key that names none.
+QAction *actionOfKey(QMenuBar *bar, const QString &key)
+{
+    bool okTop = false, okItem = false, okThird = false;
+    const int top = key.mid(1, 1).toInt(&okTop);
+    const int item = key.mid(2, 2).toInt(&okItem);
+    const int third = key.mid(4, 2).toInt(&okThird);
+    if (!key.startsWith(QLatin1Char('K')) || key.size() != 6 || !okTop || !okItem || !okThird
+        || top < 1 || top > 6 || item < 0 || item > 5 || third != 0)
+        return nullptr;
+    return menuObject(bar, top, item);
+}
+
+// Only the items the permissions cover are hidden; a menu stays while it still offers one of
+// the items outside them (客戶報價單 among the documents).
+void showOnlyWhatNeedsNoPermission(QMenuBar *bar)
+{
+    for (int top = 1; top <= 6; ++top) {
+        for (int item = 1; item <= 5; ++item)
+            if (QAction *action = menuObject(bar, top, item))
+                action->setVisible(false);
+        QAction *menuAction = menuObject(bar, top, 0);
+        const QMenu *menu =
+            menuAction ? bar->findChild<QMenu *>(menuAction->objectName()) : nullptr;
+        if (!menu)
+            continue;
+        bool offersSomething = false;
+        for (const QAction *action : menu->actions())
+            offersSomething = offersSomething || (!action->isSeparator() && action->isVisible());
+        menuAction->setVisible(offersSomething);
+    }
 }
 
 } // namespace
@@ -65,30 +98,20 @@ bool readPermissions(PermissionRows &rows, QString &reason)
 // a restricted user the users and permissions windows.
 void frmAP_Main::subMenuSet()
 {
+    // Everything shown first, so the stored rows alone decide: a hidden action also reads as
+    // disabled, and would otherwise never come back.
+    for (int top = 1; top <= 6; ++top)
+        for (int item = 0; item <= 5; ++item)
+            if (QAction *action = menuObject(menuBar(), top, item))
+                action->setVisible(true);
     PermissionRows rows;
-    QString reason;
-    if (!readPermissions(rows, reason)) {
-        for (int top = 1; top <= 6; ++top)
-            for (int item = 0; item <= 5; ++item)
-                if (QAction *action = menuObject(menuBar(), top, item))
-                    action->setVisible(false);
-        QString message = QStringLiteral("無法讀取使用者權限，選單只顯示不需權限的項目");
-        if (!reason.isEmpty())
-            message += QLatin1String(modMain::CRLF) + QLatin1String(modMain::CRLF) + reason;
-        modUI::MsgBox(message, modUI::Exclamation, QStringLiteral("使用者權限"));
+    if (!readPermissions(rows)) {
+        showOnlyWhatNeedsNoPermission(menuBar());
+        modUI::MsgBox(QStringLiteral("無法讀取使用者權限，選單只顯示不需權限的項目"),
+                      modUI::Exclamation, QStringLiteral("使用者權限"));
         return;
     }
-    for (const auto &[key, checked] : rows) {
-        bool okTop = false, okItem = false, okThird = false;
-        const int top = key.mid(1, 1).toInt(&okTop);
-        const int item = key.mid(2, 2).toInt(&okItem);
-        const int third = key.mid(4, 2).toInt(&okThird);
-        if (!key.startsWith(QLatin1Char('K')) || key.size() != 6 || !okTop || !okItem || !okThird
-            || top < 1 || top > 6 || item < 0 || item > 5 || third != 0)
-            continue;
-        QAction *action = menuObject(menuBar(), top, item);
-        if (!action)
-            continue;
-        action->setVisible(action->isEnabled() && checked);
-    }
+    for (const auto &[key, checked] : rows)
+        if (QAction *action = actionOfKey(menuBar(), key))
+            action->setVisible(action->isEnabled() && checked);
 }

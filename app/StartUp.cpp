@@ -5,14 +5,17 @@
 #include "admin/frmST_SettingClient.h"
 #include "admin/frmST_SettingSystem.h"
 #include "base/ExceptionReport.h"
+#include "base/MainMenu.h"
 #include "base/Procedure.h"
 #include "base/SettingsStore.h"
+#include "app/DailyBackupRun.h"
 #include "app/frmAP_Login.h"
 #include "base/modMain.h"
 #include "data/Connection.h"
 #include "data/Recordset.h"
 #include "data/modConn.h"
 #include "data/modDB.h"
+#include "data/modDB_TORVO.h"
 #include "base/MsgBox.h"
 
 #include <QApplication>
@@ -31,10 +34,23 @@ void showNoServerAddress()
     window.exec();
 }
 
-void showNoDefaultUnit()
+bool defaultUnitMissing = false;
+
+// The global settings, where the default unit is set, open only to a logged-in account whose
+// menu shows them; permissions that can't be read show them to nobody.
+void setDefaultUnitAfterLogin()
 {
-    modUI::MsgBox(QStringLiteral("尚未設定系統預設單位"), modUI::Critical | modUI::OKOnly,
-                  QStringLiteral("系統初始化"));
+    bool allowed = false;
+    try {
+        allowed = modDB_TORVO::MenuNodesShownTo(IdUserLogin, NodeKeysOf("mnuSS_SystemSetting"));
+    } catch (const DbError &) {
+    }
+    if (!allowed) {
+        modUI::MsgBox(QStringLiteral("尚未設定系統預設單位") + Crlf + Crlf
+                          + QStringLiteral("您的帳號無法開啟「全域系統設定」，請由能開啟它的帳號登入後設定"),
+                      modUI::Critical | modUI::OKOnly, QStringLiteral("系統初始化"));
+        return;
+    }
     frmST_SettingSystem window;
     window.exec();
 }
@@ -57,6 +73,7 @@ bool Initial()
             + ExceptionLine(QStringLiteral("ConnectString　 ："), ConnectString);
     });
 
+    defaultUnitMissing = false;
     SetFixedValues();
     modConn::ResetSharedConnection();
     ServerIP = modSystem::GetServerIP();
@@ -131,19 +148,33 @@ bool Initial()
     if (proc.left() || !unitsRead)
         return false;
     if (!hasDefaultUnit) {
-        showNoDefaultUnit();
+        // Said now; the settings window waits for someone allowed to open it to log in.
+        modUI::MsgBox(QStringLiteral("尚未設定系統預設單位"), modUI::Critical | modUI::OKOnly,
+                      QStringLiteral("系統初始化"));
+        defaultUnitMissing = true;
         return false;
     }
     return true;
 }
 
+bool DefaultUnitMissing() { return defaultUnitMissing; }
+
 int RunProgram(QApplication &app)
 {
-    if (Initial()) {
+    DailyBackupRun backup;
+    const bool ready = Initial();
+    if (ready || DefaultUnitMissing()) {
         frmAP_Login login;
+        login.setOpensFrame(ready);
         login.exec();
         if (login.quitRequested())
             return 0; // Esc ends the program at once
+        if (login.result() == QDialog::Accepted) {
+            if (ready)
+                backup.start();
+            else
+                setDefaultUnitAfterLogin(); // then the program ends: the unit is read at start
+        }
     }
     for (QWidget *window : QApplication::topLevelWidgets())
         if (window->isVisible())

@@ -133,15 +133,21 @@ bool frmAP_Login::LoginCheck(QString &reason)
     return ok;
 }
 
-// The password just shown replaces an older stored form. A file that can't be written now
-// keeps the old form, which still logs in and is replaced at a later login.
+// The password just shown replaces an older stored form, bound as a value so that no trace
+// holds it. A file that can't be written now keeps the old form, which still logs in and is
+// replaced at a later login.
 void frmAP_Login::replaceStoredPassword(const QString &typed)
 {
     try {
-        modConn::ExecuteCommand(QStringLiteral("UPDATE [BF_User] SET PWD = '")
-                                + modDB::SqlText(modMain::HashPassword(typed))
-                                + QStringLiteral("' WHERE (IdUser = '")
-                                + modDB::SqlText(modMain::IdUserLogin) + QStringLiteral("')"));
+        Recordset rs;
+        rs.open(QStringLiteral("SELECT * FROM [BF_User] WHERE (IdUser = '")
+                    + modDB::SqlText(modMain::IdUserLogin) + QStringLiteral("') "),
+                modConn::SharedConnection(), Recordset::Mode::Updatable);
+        if (!rs.eof()) {
+            rs.setValue(QStringLiteral("PWD"), modMain::HashPassword(typed));
+            rs.update();
+        }
+        rs.close();
     } catch (const DbError &) {
     }
 }
@@ -161,6 +167,8 @@ void frmAP_Login::loginClicked()
         return;
     }
     accept();
+    if (!m_opensFrame)
+        return;
     auto *frame = new frmAP_Main;
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->showMaximized();

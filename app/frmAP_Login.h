@@ -15,6 +15,8 @@ public:
 
     // True when Esc asked to end the program.
     bool quitRequested() const { return m_quit; }
+    // A login that only lets the start-up go on (the main window is not opened).
+    void setOpensFrame(bool opens) { m_opensFrame = opens; }
     // The login check; false with the reason shown (an empty reason when the database could
     // not be reached).
     bool LoginCheck(QString &reason);
@@ -34,4 +36,5 @@ private:
     QLineEdit *m_password;
     QPushButton *m_login;
     bool m_quit = false;
+    bool m_opensFrame = true;
 };

@@ -11,6 +11,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
 #include <QVersionNumber>
 
 namespace {
@@ -33,7 +35,15 @@ frmAP_Main::frmAP_Main(QWidget *parent) : QMainWindow(parent)
     modUI::SetMainWindow(this);
     subMenuSet();
     setWindowTitle(composeCaption());
-    resize(1200, 800);
+    fitToScreen();
+}
+
+// Restored from maximised, the frame keeps its title bar and edges on the smallest screen.
+void frmAP_Main::fitToScreen()
+{
+    const QRect available = screen()->availableGeometry();
+    const QSize size = QSize(1200, 800).boundedTo(available.size() * 9 / 10);
+    setGeometry(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, size, available));
 }
 
 frmAP_Main::~frmAP_Main()

@@ -33,6 +33,7 @@ protected:
 
 private:
     void createMenu();
+    void fitToScreen();
     void fillWindowMenu();
     void arrange(const QString &itemName);
     void openChild(const QString &window, const QString &caption);

@@ -68,6 +68,19 @@ QStringList AdministrationNodeKeys()
     return {QStringLiteral("K60000"), QStringLiteral("K60300"), QStringLiteral("K60400")};
 }
 
+QStringList NodeKeysOf(const char *itemName)
+{
+    for (int top = 1; top <= 6; ++top)
+        for (int item = 1; item <= 5; ++item)
+            if (const char *name = PermissionMenuName(top, item);
+                name && qstrcmp(name, itemName) == 0)
+                return {QLatin1Char('K') + QString::number(top) + QStringLiteral("0000"),
+                        QLatin1Char('K') + QString::number(top)
+                            + QStringLiteral("%1").arg(item, 2, 10, QLatin1Char('0'))
+                            + QStringLiteral("00")};
+    return {};
+}
+
 QString MenuCaption(const char *name)
 {
     for (const MenuEntry &menu : MainMenu()) {

@@ -33,6 +33,9 @@ const char *PermissionMenuName(int top, int item);
 // The node keys an account needs shown to open both the users window and the permissions
 // window: their menu and the two items.
 QStringList AdministrationNodeKeys();
+// The node keys that must be shown for a permission-controlled item to be seen: its menu's and
+// its own; empty for an item outside the permissions.
+QStringList NodeKeysOf(const char *itemName);
 // The caption of a menu object of the frame by its name.
 QString MenuCaption(const char *name);
 

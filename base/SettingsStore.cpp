@@ -175,6 +175,8 @@ bool SavePrintValue(const QString &name, const QString &text)
     return writeText(QStringLiteral("Print"), name, text);
 }
 
+QString GetBackupValue(const QString &name) { return readText(QStringLiteral("Backup"), name); }
+
 bool RegReadText(const QString &root, const QString &keyPath, const QString &valueName,
                  QString &text)
 {

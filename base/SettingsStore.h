@@ -6,8 +6,8 @@
 
 class QSettings;
 
-// The computer's own settings: the server address and the last login id. The registry on
-// Windows; an INI file elsewhere, at $VERDALO_SETTINGS when that is set.
+// The computer's own settings: the server address, the last login id, printing and backups.
+// The registry on Windows; an INI file elsewhere, at $VERDALO_SETTINGS when that is set.
 namespace modSystem {
 
 inline constexpr char SettingsKeyPath[] = "SOFTWARE\\Korvane\\Verdalo";
@@ -22,6 +22,8 @@ QString GetLastLoginUser();
 // Values of the "Print" subkey: paper offsets and the label sheet.
 QString GetPrintValue(const QString &name);
 bool SavePrintValue(const QString &name, const QString &text);
+// Values of the "Backup" subkey: the folder of the automatic backups and how many are kept.
+QString GetBackupValue(const QString &name);
 // Reads a text value of at most 1,024 characters; false and an empty text on any failure.
 bool RegReadText(const QString &root, const QString &keyPath, const QString &valueName,
                  QString &text);

@@ -1,5 +1,7 @@
 #include "base/modMain.h"
 
+#include <QRegularExpression>
+
 namespace modMain {
 
 QString DateFormat;
@@ -38,15 +40,20 @@ QString ComposeConnectString()
 
 QString HideSecrets(const QString &text)
 {
+    QString hidden = text;
+    // A server address may carry a password of its own: postgresql://user:password@host/…
+    static const QRegularExpression addressPassword(QStringLiteral(R"((\w+://[^/\s:@]*:)[^@\s/]+@)"));
+    if (hidden.contains(QLatin1String("://")))
+        hidden.replace(addressPassword, QStringLiteral("\\1********@"));
     const QString key = QStringLiteral("Qfqgzxii=");
     const qsizetype at = LoginCredentials.indexOf(key, 0, Qt::CaseInsensitive);
     if (at < 0)
-        return text;
+        return hidden;
     const qsizetype from = at + key.size();
     const QString password = LoginCredentials.mid(from, LoginCredentials.indexOf(u';', from) - from);
-    if (password.isEmpty() || !text.contains(password))
-        return text;
-    return QString(text).replace(password, QStringLiteral("********"));
+    if (password.isEmpty() || !hidden.contains(password))
+        return hidden;
+    return hidden.replace(password, QStringLiteral("********"));
 }
 
 } // namespace modMain

@@ -1,5 +1,7 @@
 #include "data/Engine.h"
+#include "base/DbError.h"
 #include "data/OdbcEngine.h"
+#include "data/PostgresEngine.h"
 #include "data/SqliteEngine.h"
 
 namespace {
@@ -68,9 +70,32 @@ QString ConnectInfo::sqlitePath() const
     return source;
 }
 
+bool ConnectInfo::isPostgres() const
+{
+    const QString source = dataSource.trimmed();
+    return source.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+           source.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
 std::unique_ptr<Engine> Engine::create(const ConnectInfo &info)
 {
     if (info.isSqlite())
         return std::make_unique<SqliteEngine>();
+    if (info.isPostgres())
+        return std::make_unique<PostgresEngine>();
     return std::make_unique<OdbcEngine>();
 }
+
+void Engine::executeScript(const QString &)
+{
+    throw DbError(DbError::CommandFailed, QStringLiteral("這個資料庫引擎不執行腳本"),
+                  QStringLiteral("Connection"));
+}
+
+namespace {
+int s_lockWaitMs = 5000;
+}
+
+void Engine::setLockWait(int milliseconds) { s_lockWaitMs = milliseconds; }
+
+const int *Engine::lockWait() { return &s_lockWaitMs; }

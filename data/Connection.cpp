@@ -3,7 +3,6 @@
 #include "data/SqlText.h"
 
 #include "base/DbError.h"
-#include "data/SqliteEngine.h"
 
 Connection::Connection() = default;
 
@@ -70,51 +69,70 @@ QVariantList cleaned(const QVariantList &values)
 
 } // namespace
 
-qint64 Connection::execute(const QString &sql) { return engine().execute(modDB::CleanText(sql)); }
+// A server that went away leaves the engine closed, so that the next opening connects anew.
+template <typename Call>
+auto Connection::guarded(Call &&call)
+{
+    try {
+        return call(engine());
+    } catch (const DbError &e) {
+        if (e.number() == DbError::ServerUnreachable && m_engine)
+            m_engine->close();
+        throw;
+    }
+}
+
+qint64 Connection::execute(const QString &sql)
+{
+    return guarded([&](Engine &e) { return e.execute(modDB::CleanText(sql)); });
+}
 
 void Connection::read(const QString &sql, RowReader &reader)
 {
-    engine().read(modDB::CleanText(sql), reader);
+    guarded([&](Engine &e) { e.read(modDB::CleanText(sql), reader); });
 }
 
 ResultTable Connection::query(const QString &sql, const QVariantList &values)
 {
-    return engine().query(modDB::CleanText(sql), cleaned(values));
+    return guarded([&](Engine &e) { return e.query(modDB::CleanText(sql), cleaned(values)); });
 }
 
 qint64 Connection::executeBound(const QString &sql, const QVariantList &values)
 {
-    return engine().executeBound(modDB::CleanText(sql), cleaned(values));
+    return guarded([&](Engine &e) { return e.executeBound(modDB::CleanText(sql), cleaned(values)); });
 }
 
-qint64 Connection::lastIdentity() { return engine().lastIdentity(); }
+qint64 Connection::lastIdentity()
+{
+    return guarded([](Engine &e) { return e.lastIdentity(); });
+}
 
-QStringList Connection::primaryKey(const QString &table) { return engine().primaryKey(table); }
+QStringList Connection::primaryKey(const QString &table)
+{
+    return guarded([&](Engine &e) { return e.primaryKey(table); });
+}
 
 void Connection::beginTransaction()
 {
-    engine().begin();
+    guarded([](Engine &e) { e.begin(); });
     m_inTransaction = true;
 }
 
 void Connection::commitTransaction()
 {
-    engine().commit();
+    guarded([](Engine &e) { e.commit(); });
     m_inTransaction = false;
 }
 
 void Connection::rollbackTransaction()
 {
     m_inTransaction = false;
-    engine().rollback();
+    guarded([](Engine &e) { e.rollback(); });
 }
 
 bool Connection::isSqlite() const { return ConnectInfo::parse(m_connectString).isSqlite(); }
 
 void Connection::executeScript(const QString &script)
 {
-    auto *sqlite = dynamic_cast<SqliteEngine *>(&engine());
-    if (!sqlite)
-        throw DbError(DbError::CommandFailed, QStringLiteral("只有內嵌資料庫可執行腳本"), QStringLiteral("Connection"));
-    sqlite->executeScript(script);
+    guarded([&](Engine &e) { e.executeScript(script); });
 }

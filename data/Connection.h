@@ -35,11 +35,13 @@ public:
     bool inTransaction() const { return m_inTransaction; }
 
     bool isSqlite() const;
-    // Runs a script of several statements as written; the embedded engine only.
+    // Runs a script of several statements as written, untranslated.
     void executeScript(const QString &script);
 
 private:
     Engine &engine();
+    template <typename Call>
+    auto guarded(Call &&call);
 
     std::unique_ptr<Engine> m_engine;
     QString m_connectString;

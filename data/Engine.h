@@ -66,6 +66,8 @@ struct ConnectInfo
     static QString hidePassword(const QString &connectString);
     bool isSqlite() const;
     QString sqlitePath() const;
+    // A server address written postgresql://host[:port]/database.
+    bool isPostgres() const;
 };
 
 // One database engine behind the shared connection; only data/ sees it.
@@ -91,6 +93,12 @@ public:
     virtual void rollback() = 0;
     // Whether a physical connection may stay open between operations.
     virtual bool keepsOpen() const = 0;
+    // Runs a script of several statements as written, without translation.
+    virtual void executeScript(const QString &script);
+
+    // How long a statement waits for another workstation's lock (tests shorten it).
+    static void setLockWait(int milliseconds);
+    static const int *lockWait();
 
     static std::unique_ptr<Engine> create(const ConnectInfo &info);
 };

@@ -45,8 +45,19 @@ bool isUnreachable(const QSqlError &error)
         || text.contains(QLatin1String("Unable to connect"), Qt::CaseInsensitive) || text.contains(QLatin1String("Login failed"), Qt::CaseInsensitive);
 }
 
+// The server's error numbers for another workstation in the way, and for a read-only database,
+// give the messages the other engines give.
 [[noreturn]] void fail(const QSqlError &error)
 {
+    SqlTrace::failed(error.text());
+    const QString number = error.nativeErrorCode();
+    if (number == QLatin1String("1222") || number == QLatin1String("1205"))
+        throw DbError(DbError::DatabaseBusy,
+                      QStringLiteral("資料庫正由其他工作站使用中，請稍後再試一次。"), Source);
+    if (number == QLatin1String("3906"))
+        throw DbError(DbError::DatabaseReadOnly, QStringLiteral("資料庫是唯讀的，無法寫入。"), Source);
+    if (isUnreachable(error))
+        throw DbError(DbError::ServerUnreachable, error.text(), Source);
     throw DbError(DbError::CommandFailed, error.text(), Source);
 }
 
@@ -90,8 +101,11 @@ void OdbcEngine::open(const ConnectInfo &info)
     db.setDatabaseName(odbcConnectString(info));
     // Without a login timeout a server that accepts and never answers hangs the program.
     db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=5;SQL_ATTR_CONNECTION_TIMEOUT=5"));
-    if (db.open())
+    if (db.open()) {
+        // A save blocked by another workstation waits a bounded time, then hears busy.
+        execute(QStringLiteral("SET LOCK_TIMEOUT %1").arg(*lockWait()));
         return;
+    }
     const QSqlError error = db.lastError();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
@@ -185,6 +199,16 @@ void OdbcEngine::begin()
 {
     if (!QSqlDatabase::database(m_name, false).transaction())
         fail(QSqlDatabase::database(m_name, false).lastError());
+    // Writers take turns, as on the other engines, so that no two count the same number.
+    const ResultTable lock = query(QStringLiteral(
+        "DECLARE @r int; EXEC @r = sp_getapplock @Resource = N'verdalo-writers', "
+        "@LockMode = 'Exclusive', @LockOwner = 'Transaction', @LockTimeout = %1; SELECT @r")
+                                       .arg(*lockWait()));
+    if (lock.cells.value(0).toInt() < 0) {
+        rollback();
+        throw DbError(DbError::DatabaseBusy,
+                      QStringLiteral("資料庫正由其他工作站使用中，請稍後再試一次。"), Source);
+    }
 }
 
 void OdbcEngine::commit()

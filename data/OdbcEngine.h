@@ -21,7 +21,7 @@ public:
     void begin() override;
     void commit() override;
     void rollback() override;
-    bool keepsOpen() const override { return false; }
+    bool keepsOpen() const override { return isOpen(); }
 
     // The DSN-less connection string for a server address "host", "host,port" or
     // "host\instance".

@@ -5,15 +5,20 @@
 
 #include <QDir>
 #include <QFile>
+#include <QUrl>
 
 #include <sqlite3.h>
 
 namespace modSchema {
 
-QStringList SqliteScripts()
+namespace {
+
+const QLatin1String Source("modSchema");
+
+QStringList scriptsIn(const QString &folder)
 {
     QStringList scripts;
-    const QDir dir(QStringLiteral(":/schema/sqlite"));
+    const QDir dir(folder);
     for (const QString &name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
         QFile file(dir.filePath(name));
         if (file.open(QIODevice::ReadOnly))
@@ -22,9 +27,56 @@ QStringList SqliteScripts()
     return scripts;
 }
 
+// The same address with the server's maintenance database in place of the program's.
+QString maintenanceAddress(const ConnectInfo &info, QString &database)
+{
+    QUrl url(info.dataSource.trimmed());
+    database = url.path().mid(1);
+    url.setPath(QStringLiteral("/postgres"));
+    QString connect = QStringLiteral("User ID=%1;Qfqgzxii=%2;Data Source=%3")
+                          .arg(info.userId, info.password, url.toString());
+    return connect;
+}
+
+} // namespace
+
+QStringList SqliteScripts() { return scriptsIn(QStringLiteral(":/schema/sqlite")); }
+
+QStringList PostgresScripts() { return scriptsIn(QStringLiteral(":/schema/postgresql")); }
+
+void CreatePostgresDatabase(const QString &connectString)
+{
+    const ConnectInfo info = ConnectInfo::parse(connectString);
+    QString database;
+    const QString maintenance = maintenanceAddress(info, database);
+    if (database.isEmpty() || database.contains(QLatin1Char('"')))
+        throw DbError(DbError::CommandFailed, QStringLiteral("位址沒有資料庫名稱：") + info.dataSource, Source);
+    {
+        Connection server;
+        server.open(maintenance);
+        const ResultTable found = server.query(
+            QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {database});
+        if (found.cells.value(0).toLongLong() == 0)
+            server.executeScript(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8' "
+                                                "LC_COLLATE 'C' LC_CTYPE 'C'").arg(database));
+        server.close();
+    }
+    Connection connection;
+    connection.open(connectString);
+    const ResultTable tables = connection.query(QStringLiteral("SELECT to_regclass('bf_user') IS NOT NULL"));
+    if (tables.cells.value(0).toLongLong() != 0)
+        throw DbError(DbError::CommandFailed, QStringLiteral("資料庫已有資料表：") + info.dataSource, Source);
+    connection.beginTransaction();
+    for (const QString &script : PostgresScripts())
+        connection.executeScript(script);
+    connection.commitTransaction();
+    connection.executeScript(QStringLiteral("ANALYZE"));
+    connection.close();
+}
+
 void CreateSqliteDatabase(const QString &path)
 {
-    const QLatin1String source("modSchema");
+    const QLatin1String source = Source;
     if (QFile::exists(path))
         throw DbError(DbError::CommandFailed, QStringLiteral("檔案已存在：") + path, source);
     // The program opens only files that already are databases: write the first page here.

@@ -3,12 +3,16 @@
 #include <QString>
 #include <QStringList>
 
-// The embedded database's tables, seed rows and views.
+// The databases' tables, seed rows, views and functions.
 namespace modSchema {
 
-// The scripts of the embedded engine, in the order they run.
+// The scripts of an engine, in the order they run.
 QStringList SqliteScripts();
+QStringList PostgresScripts();
 // A new database file with the schema and seed rows; refuses a file that exists.
 void CreateSqliteDatabase(const QString &path);
+// The schema and seed rows in a server database named by a postgresql:// address, making the
+// database first when the role may; refuses a database that has the tables already.
+void CreatePostgresDatabase(const QString &connectString);
 
 } // namespace modSchema

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include "data/DialectTranslator.h"
+
 #include <QSet>
 #include <QString>
 
@@ -14,8 +15,5 @@ public:
 
 private:
     QSet<QString> m_textColumns;
-    QHash<QString, QString> m_cache;
+    TranslationCache m_cache;
 };
-
-// A date literal in the canonical stored form, or an empty text when the value is no date.
-QString canonicalDateLiteral(const QString &text);

@@ -21,7 +21,6 @@
 namespace {
 
 const QLatin1String Source("SQLite");
-int s_busyTimeoutMs = 5000;
 
 struct Statement
 {
@@ -212,7 +211,7 @@ void SqliteEngine::open(const ConnectInfo &info)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(path);
         // The driver's own wait covers the opening; InstallBusyWait takes over once it is open.
-        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(s_busyTimeoutMs);
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(*lockWait());
         if (readOnly)
             options += QStringLiteral(";QSQLITE_OPEN_READONLY");
         // A read-only file in a folder nobody may write (a read-only share): read it as it
@@ -236,7 +235,7 @@ void SqliteEngine::open(const ConnectInfo &info)
         close();
         throw DbError(DbError::ServerUnreachable, QStringLiteral("SQLite 驅動程式無法使用"), Source);
     }
-    InstallBusyWait(m_db, &s_busyTimeoutMs);
+    InstallBusyWait(m_db, lockWait());
     const int rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = openFailure(sqlite3_extended_errcode(m_db) & 0xff) + path;
@@ -277,7 +276,7 @@ void SqliteEngine::rebuildCaseBlindIndexesOnce()
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-void SqliteEngine::setBusyTimeout(int milliseconds) { s_busyTimeoutMs = milliseconds; }
+void SqliteEngine::setBusyTimeout(int milliseconds) { setLockWait(milliseconds); }
 
 bool SqliteEngine::folderWritable(const QString &path)
 {

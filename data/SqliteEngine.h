@@ -32,16 +32,16 @@ public:
     // would take every later change with it.
     bool keepsOpen() const override;
 
-    // Runs a script of several statements as written, without translation.
-    void executeScript(const QString &script);
+    void executeScript(const QString &script) override;
     sqlite3 *handle() const { return m_db; }
     // How long a statement waits for another workstation's lock (tests shorten it).
     static void setBusyTimeout(int milliseconds);
+    // Whether the folder of the file at path may be written, by its write bits.
+    static bool folderWritable(const QString &path);
 
 private:
     // Refuses files that can't be a database; true when it may only be read.
     static bool checkFile(const QString &path);
-    static bool folderWritable(const QString &path);
     static QString openFailure(int code);
     sqlite3_stmt *prepare(const QString &translated);
     sqlite3_stmt *start(const QString &sql, const QVariantList &values, ResultTable &heads);

@@ -38,14 +38,15 @@ std::function<void()> &unreachableHook()
 QString unreachableMessage(const DbError &error)
 {
     const QString crlf = QLatin1String(modMain::CRLF);
-    // A database file gets what is wrong with it; a server the fixed line of the server client.
-    const QString detail = IsSqlite()
+    // A database file or PostgreSQL gets what is wrong; SQL Server the fixed line of its client.
+    const ConnectInfo info = ConnectInfo::parse(modMain::ConnectString);
+    const QString detail = IsSqlite() || info.isPostgres()
         ? error.description()
         : QStringLiteral("[DBNETLIB][ConnectionOpen (Connect()).]SQL Server 不存在或拒絕存取。");
     return QStringLiteral("找不到資料庫伺服器，請檢查「用戶端電腦設定」中的伺服器IP位址是否正確") + crlf
         + crlf + QStringLiteral("詳細錯誤訊息：") + detail + crlf
-        + QStringLiteral("資料庫伺服器：") + modMain::ServerIP + crlf
-        + QStringLiteral("連線字串：") + ConnectInfo::hidePassword(modMain::ConnectString);
+        + QStringLiteral("資料庫伺服器：") + modMain::HideSecrets(modMain::ServerIP) + crlf
+        + QStringLiteral("連線字串：") + modMain::HideSecrets(ConnectInfo::hidePassword(modMain::ConnectString));
 }
 
 } // namespace

@@ -105,6 +105,20 @@ qint32 CountAdministrators(const QString &exceptUser)
         + keys.join(QStringLiteral(", ")) + QStringLiteral(")) AND (Checked <> 1))"));
 }
 
+bool MenuNodesShownTo(const QString &user, const QStringList &nodeKeys)
+{
+    if (nodeKeys.isEmpty())
+        return true;
+    QStringList keys;
+    for (const QString &key : nodeKeys)
+        keys << QStringLiteral("'%1'").arg(SqlText(key));
+    return modDB::GetLong(
+               QStringLiteral("SELECT COUNT(*) FROM SM_UserFormPermissionTree WHERE (IdUser = '")
+               + SqlText(user) + QStringLiteral("') AND (NodeKey IN (")
+               + keys.join(QStringLiteral(", ")) + QStringLiteral(")) AND (Checked <> 1)"))
+        == 0;
+}
+
 bool IsSupplierID(const QString &id)
 {
     return hasLength(id, modMain::FixedLengthSupplierID)

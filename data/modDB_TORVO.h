@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Domain lookups: names, codes, units, payment types, prices and stock of the trade partners
 // and products, and new document numbers.
@@ -17,6 +18,8 @@ QString GetUserName(const QString &id);
 // Accounts other than the one given whose stored menu permissions show both the users window
 // and the permissions window (an account without rows sees the whole menu).
 qint32 CountAdministrators(const QString &exceptUser);
+// Whether the account's stored permissions show every one of these menu nodes.
+bool MenuNodesShownTo(const QString &user, const QStringList &nodeKeys);
 
 bool IsSupplierID(const QString &id);
 bool IsCustomerID(const QString &id);

@@ -209,16 +209,19 @@ void MasterDataWindow::refreshRecordButtons()
 
 bool MasterDataWindow::FormLoadRecord(const QString &identifier)
 {
-    bool loaded = false;
+    if (identifier.isEmpty())
+        return false;
+    bool read = false;
+    bool found = false;
     Procedure proc = procedure("FormLoadRecord");
     proc.step([&] {
-        if (!modConn::OpenConnection())
-            return;
         const QString id = identifier.trimmed();
-        if (id.isEmpty()) {
-            modConn::CloseConnection();
+        if (id.isEmpty()) { // blanks alone name no record the program can find
+            read = true;
             return;
         }
+        if (!modConn::OpenConnection())
+            return;
         m_lastSql = QStringLiteral("SELECT * FROM [") + m_definition.table + QStringLiteral("] WHERE (")
             + m_definition.keyColumn + QStringLiteral(" = '") + sqlText(id) + QStringLiteral("') ");
         Recordset rs;
@@ -233,12 +236,30 @@ bool MasterDataWindow::FormLoadRecord(const QString &identifier)
             readFields(rs);
             refreshRecordButtons();
             recordLoaded();
+            found = true;
         }
         rs.close();
         modConn::CloseConnection();
-        loaded = true;
+        read = true;
     });
-    return loaded;
+    if (read && !found)
+        showUnreadableRecord(identifier);
+    return found;
+}
+
+// A record that is listed but can't be read (deleted at another computer, or a key another
+// program wrote with blanks around it) must not leave the record before on screen, where a
+// modify or a delete would take it for this one.
+void MasterDataWindow::showUnreadableRecord(const QString &identifier)
+{
+    subFormClear();
+    forgetCurrentRecord();
+    refreshRecordButtons();
+    recordLoaded();
+    subFormCaptionRefresh();
+    modUI::MsgBox(QStringLiteral("無法讀取這筆紀錄：「") + identifier + QStringLiteral("」") + TwoLines
+                      + QStringLiteral("它可能已被其他電腦刪除，或代碼前後含有空白（由其他程式寫入）"),
+                  modUI::Exclamation, m_definition.caption);
 }
 
 void MasterDataWindow::readFields(const Recordset &rs)
@@ -296,15 +317,18 @@ void MasterDataWindow::subFormSave()
         subFormUserModeModify(false);
         subFormListRefresh();
     });
-    proc.step([&] { modUI::MsgBox(QStringLiteral("儲存成功"), modUI::Information, QStringLiteral("儲存")); });
+    // The record as stored, with the identifier the database gave it, and the caption that
+    // names it and counts it, already there while the message is read.
     proc.step([&] {
         if (m_definition.identifier == Identifier::Database)
             selectByName(name);
         else
             setBoundValue(identifier);
-        // The record as stored, with the identifier the database gave it.
         FormLoadRecord(boundValue());
         subFormCaptionRefresh();
+    });
+    proc.step([&] {
+        modUI::MsgBox(QStringLiteral("儲存成功"), modUI::Information, QStringLiteral("儲存"));
         modUI::SetFocusControl(m_list);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "base/Procedure.h"
 #include "ui/FocusMoves.h"
+#include "ui/IsolatedText.h"
 #include "ui/KeyPreview.h"
 
 #include <QGridLayout>
@@ -190,7 +191,7 @@ void MasterDataWindow::listPicked()
     if (m_settingList)
         return;
     const QString value = boundValue();
-    if (value.trimmed().isEmpty())
+    if (value.isEmpty())
         return;
     FormLoadRecord(value);
     subFormCaptionRefresh();
@@ -255,8 +256,10 @@ void MasterDataWindow::subFormCaptionRefresh()
         mode = QStringLiteral("（瀏覽模式）");
     else
         mode = QStringLiteral("（瀏覽模式／共 ") + QString::number(m_recordCount) + m_definition.closingText;
-    setWindowTitle(m_baseCaption + QStringLiteral("：") + m_currentId + QStringLiteral(" - ")
-                   + m_currentName + mode);
+    // Stored texts may hold right-to-left letters or direction controls: isolated, they can't
+    // turn the mode text around.
+    setWindowTitle(m_baseCaption + QStringLiteral("：") + modUI::IsolatedText(m_currentId)
+                   + QStringLiteral(" - ") + modUI::IsolatedText(m_currentName) + mode);
 }
 
 

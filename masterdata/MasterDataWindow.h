@@ -140,6 +140,7 @@ protected:
     void subFormListRefresh();
     void subFormLoadFirst();
     bool FormLoadRecord(const QString &identifier);
+    void showUnreadableRecord(const QString &identifier);
     void subFormAddNew();
     void subFormModify();
     void subFormCancel();

@@ -66,7 +66,7 @@ frmBF_User::frmBF_User(QWidget *parent)
     m_verify->setObjectName(QStringLiteral("txtPwdVerify"));
     m_verify->setMaxLength(16);
     m_verify->setEchoMode(QLineEdit::Password);
-    modUI::AttachTextBox(m_verify, modUI::KindPassword); // only what the login box can take
+    modUI::AttachTextBox(m_verify, modUI::KindPassword); // as the password and the login box
     addControl(QStringLiteral("密碼驗證"), m_verify);
     m_matchOK = picture(this, "imgPwdOK", QStyle::SP_DialogApplyButton);
     m_matchRejected = picture(this, "imgPwdReject", QStyle::SP_DialogCancelButton);

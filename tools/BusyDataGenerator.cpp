@@ -168,7 +168,8 @@ Totals generate(const QString &path, double years, QDate lastDay)
         volume.mistakeShare = 0.005;
 
         // A large page cache keeps the indexes in memory while millions of lines go in.
-        connection.executeScript(QStringLiteral("PRAGMA cache_size = -262144"));
+        if (connection.isSqlite())
+            connection.executeScript(QStringLiteral("PRAGMA cache_size = -262144"));
         connection.beginTransaction();
         writeMasterData(connection, data, firstDay.addDays(-7).startOfDay().addSecs(9 * 3600));
         DocumentWriter writer(connection);

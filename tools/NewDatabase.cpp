@@ -1,28 +1,53 @@
 #include "tools/NewDatabase.h"
 
+#include "base/modMain.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
 
 #include <QFile>
 
-QString sqliteConnectString(const QString &path)
+bool isServerAddress(const QString &target)
 {
-    // The prefix makes any file name an embedded database, whatever its suffix.
-    return QStringLiteral("Data Source=sqlite:") + path;
+    ConnectInfo info;
+    info.dataSource = target;
+    return info.isPostgres();
 }
 
-void fillNewDatabase(const QString &path, const std::function<void(Connection &)> &fill)
+QString connectStringFor(const QString &target)
 {
-    modSchema::CreateSqliteDatabase(path);
+    if (!isServerAddress(target))
+        return QStringLiteral("Data Source=sqlite:") + target; // any file name is a database file
+    modMain::SetFixedValues();
+    modMain::ServerIP = target;
+    return modMain::ComposeConnectString();
+}
+
+void createDatabase(const QString &target)
+{
+    if (isServerAddress(target))
+        modSchema::CreatePostgresDatabase(connectStringFor(target));
+    else
+        modSchema::CreateSqliteDatabase(target);
+}
+
+void fillNewDatabase(const QString &target, const std::function<void(Connection &)> &fill)
+{
+    createDatabase(target);
+    Connection connection;
     try {
-        Connection connection;
-        connection.open(sqliteConnectString(path));
+        connection.open(connectStringFor(target));
         fill(connection);
         connection.executeScript(QStringLiteral("ANALYZE"));
         connection.close();
     } catch (...) {
-        for (const char *suffix : {"", "-wal", "-shm", "-journal"})
-            QFile::remove(path + QLatin1String(suffix));
+        if (isServerAddress(target)) {
+            connection.close();
+            connection.open(connectStringFor(target));
+            connection.executeScript(QStringLiteral("DROP SCHEMA public CASCADE; CREATE SCHEMA public"));
+        } else {
+            for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+                QFile::remove(target + QLatin1String(suffix));
+        }
         throw;
     }
 }

@@ -6,8 +6,14 @@
 
 class Connection;
 
-// Creates the database file with the schema and seed rows, opens it and hands it to fill.
-// Anything fill throws removes the half-made file again, so the next attempt starts clean.
-void fillNewDatabase(const QString &path, const std::function<void(Connection &)> &fill);
+// Whether a target names a database server (postgresql://host[:port]/database), not a file.
+bool isServerAddress(const QString &target);
+// The connection string of a database file, or of a server database under the shared login.
+QString connectStringFor(const QString &target);
 
-QString sqliteConnectString(const QString &path);
+// Creates the database with the schema and seed rows, opens it and hands it to fill. Anything
+// fill throws removes what was made again (the file, or the server database's tables), so the
+// next attempt starts clean.
+void fillNewDatabase(const QString &target, const std::function<void(Connection &)> &fill);
+// The schema and seed rows alone.
+void createDatabase(const QString &target);

@@ -1,7 +1,10 @@
 #include "base/DbError.h"
 #include "data/Schema.h"
+#include "tools/BackupCommand.h"
 #include "tools/BusyDataGenerator.h"
+#include "tools/CopyDatabase.h"
 #include "tools/DemoData.h"
+#include "tools/NewDatabase.h"
 #include "tools/QueryCommand.h"
 #include "units/ServerQuantityFunctions.h"
 
@@ -9,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -17,6 +21,7 @@ enum ExitCode { Success = 0, Failure = 1, UsageError = 2 };
 
 const char Usage[] =
     "Usage: verdalo-db COMMAND FILE [ARGUMENTS]\n"
+    "FILE is a database file, or a server database written postgresql://host[:port]/name\n"
     "\n"
     "Commands:\n"
     "  init FILE                 create a database with the schema and seed rows\n"
@@ -24,10 +29,18 @@ const char Usage[] =
     "  generate FILE --years N   create the benchmark database: a busy distributor's\n"
     "                            trade over the last N years (fractions allowed)\n"
     "  query FILE STATEMENT      run one statement and print its rows, tab-separated\n"
+    "  copy FILE ADDRESS         copy a database file into an empty server database,\n"
+    "                            checking every table's rows and sums afterwards\n"
+    "  backup SOURCE DEST        copy a database while workstations go on saving; DEST\n"
+    "                            appears only once the copy passed the integrity check\n"
+    "  restore BACKUP TARGET [--replace]\n"
+    "                            put a backup into TARGET while no program has it open;\n"
+    "                            a TARGET that holds documents only with --replace\n"
     "  --help                    show this text\n"
     "\n"
-    "init, demo and generate refuse a FILE that exists. Exit codes: 0 done, 1 failed,\n"
-    "2 wrong arguments.\n";
+    "init, demo and generate refuse a FILE that exists, or a server database that has the\n"
+    "tables already; backup refuses a DEST that exists. A server database is not backed up\n"
+    "or restored yet. Exit codes: 0 done, 1 failed, 2 wrong arguments.\n";
 
 void printError(const QString &message)
 {
@@ -43,7 +56,7 @@ int usageError(const QString &message)
 
 bool refuseExisting(const QString &path)
 {
-    if (!QFileInfo::exists(path))
+    if (isServerAddress(path) || !QFileInfo::exists(path))
         return false;
     printError(QStringLiteral("%1 exists; choose a new file name").arg(path));
     return true;
@@ -75,8 +88,10 @@ int run(const QStringList &args)
         std::fputs(Usage, args.isEmpty() ? stderr : stdout);
         return args.isEmpty() ? UsageError : Success;
     }
-    static const QStringList commands{QStringLiteral("init"), QStringLiteral("demo"),
-                                      QStringLiteral("generate"), QStringLiteral("query")};
+    static const QStringList commands{QStringLiteral("init"),     QStringLiteral("demo"),
+                                      QStringLiteral("generate"), QStringLiteral("query"),
+                                      QStringLiteral("copy"),     QStringLiteral("backup"),
+                                      QStringLiteral("restore")};
     if (!commands.contains(command))
         return usageError(QStringLiteral("unknown command '%1'").arg(command));
     if (args.size() < 2 || args.at(1).isEmpty())
@@ -86,10 +101,30 @@ int run(const QStringList &args)
 
     if (command == QLatin1String("generate"))
         return generate(path, rest);
+    if (command == QLatin1String("copy")) {
+        if (rest.size() != 1)
+            return usageError(QStringLiteral("copy needs FILE and a server ADDRESS"));
+        copyDatabase(path, rest.at(0));
+        return Success;
+    }
+    if (command == QLatin1String("backup")) {
+        if (rest.size() != 1 || rest.at(0).isEmpty())
+            return usageError(QStringLiteral("backup needs SOURCE and DEST"));
+        backupDatabase(path, rest.at(0));
+        return Success;
+    }
+    if (command == QLatin1String("restore")) {
+        QStringList files = args.mid(1);
+        const bool replace = files.removeAll(QStringLiteral("--replace")) > 0;
+        if (files.size() != 2 || files.contains(QString()))
+            return usageError(QStringLiteral("restore needs BACKUP and TARGET (and --replace)"));
+        restoreDatabase(files.at(0), files.at(1), replace);
+        return Success;
+    }
     if (command == QLatin1String("query")) {
         if (rest.size() != 1)
             return usageError(QStringLiteral("query needs FILE and one STATEMENT"));
-        if (!QFileInfo(path).isFile()) {
+        if (!isServerAddress(path) && !QFileInfo(path).isFile()) {
             printError(QStringLiteral("no database file %1").arg(path));
             return Failure;
         }
@@ -101,7 +136,7 @@ int run(const QStringList &args)
     if (refuseExisting(path))
         return Failure;
     if (command == QLatin1String("init"))
-        modSchema::CreateSqliteDatabase(path);
+        createDatabase(path);
     else
         DemoData::create(path, QDate::currentDate());
     return Success;
@@ -112,6 +147,10 @@ int run(const QStringList &args)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+#ifdef SIGXFSZ
+    // A file-size limit fails the write, said as a full disk, instead of ending the tool.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     modSystem_TORVO::RegisterServerFunctions();
     try {
         return run(app.arguments().mid(1));

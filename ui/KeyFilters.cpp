@@ -28,9 +28,10 @@ bool isSeparator(int key)
     return !modMain::UnitSeparateString.isEmpty() && key == modMain::UnitSeparateString.at(0).unicode();
 }
 
+// Passwords are hashed whole, so they take any character a keyboard or a paste gives.
 bool isCodeKind(int kind)
 {
-    return kind == KindCode || kind == KindLoginId || kind == KindPassword || kind == KindDocumentNumber
+    return kind == KindCode || kind == KindLoginId || kind == KindDocumentNumber
         || kind == KindProductCode || kind == KindCustomerCode || kind == KindSupplierCode;
 }
 
@@ -57,7 +58,7 @@ bool refused(int key, int kind, bool allowSeparator)
         return !(isDigit(key) || key == '-' || key == '.' || key == '/');
     if (kind == KindYesNo)
         return key != 'Y' && key != 'N';
-    if (kind == KindCode || kind == KindLoginId || kind == KindPassword)
+    if (kind == KindCode || kind == KindLoginId)
         return isCodeSymbol(key);
     if (kind == KindDocumentNumber || kind == KindProductCode || kind == KindCustomerCode
         || kind == KindSupplierCode)
@@ -115,9 +116,7 @@ QString FilterPastedCode(const QString &text, int kind)
         return text;
     QString accepted;
     for (QChar c : text) {
-        int key = c.unicode();
-        if (kind != KindPassword)
-            key = c.toUpper().unicode();
+        const int key = c.toUpper().unicode();
         if (!isControl(key) && !refused(key, kind, false))
             accepted += QChar(char16_t(key));
     }

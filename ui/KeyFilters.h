@@ -17,7 +17,7 @@ enum KeyKind : int {
     KindName = 10,
     KindCode = 13,
     KindLoginId = 16,
-    KindPassword = 17,
+    KindPassword = 17, // any character but the control keys, in its own case
     KindDocumentNumber = 21,
     KindProductCode = 30,
     KindCustomerCode = 31,

@@ -76,7 +76,9 @@ QString plainNumber(double value, int maxDecimals)
     const double magnitude = std::fabs(value);
     const int integerDigits = magnitude < 1 ? 1 : int(std::floor(std::log10(magnitude))) + 1;
     const int decimals = qBound(0, qMin(maxDecimals, 15 - integerDigits), 15);
-    QString text = QString::number(value, 'f', decimals);
+    // Halves away from zero, as the server rounds its decimals (33.69135 is 33.6914).
+    QString text = QString::number(decimals < 15 - integerDigits ? roundAmount(value, decimals) : value,
+                                   'f', decimals);
     if (text.contains(QLatin1Char('.'))) {
         while (text.endsWith(QLatin1Char('0')))
             text.chop(1);

@@ -9,6 +9,7 @@
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void cleanup() { m_db.reset(); }
     void ticksAndCancel();
     void saveChangesTheOwnMenu();
+    void ownItemGivenBackReturns();
     void untickedTopMenuIsHidden();
     void someoneKeepsTheAdministration_data();
     void someoneKeepsTheAdministration();
@@ -125,6 +127,44 @@ void tst_Permissions::saveChangesTheOwnMenu()
     QVERIFY(!window.findChild<QPushButton *>(QStringLiteral("cmdSave"))->isEnabled());
 }
 
+// Taken away and given back by keys, an item of the logged-in user's own menu is back at once,
+// as often as it goes.
+void tst_Permissions::ownItemGivenBackReturns()
+{
+    Responders responders;
+    frmAP_Main frame;
+    frame.show();
+    QAction *units =
+        frame.menuBar()->findChild<QAction *>(QStringLiteral("mnuBC_MeasurementUnit"));
+    frmAP_PermissionFormTree window(&frame);
+    QVERIFY(showActive(window));
+    auto *save = window.findChild<QPushButton *>(QStringLiteral("cmdSave"));
+    pickUser(window, 1);
+    click(window, "cmdModify");
+    click(window, "cmdNode(0)");
+    click(window, "cmdSave");
+    for (bool shown : {false, true, false, true}) {
+        press(window, Qt::Key_E, Qt::AltModifier); // 修改(&E): the keys go to the tree
+        QTRY_VERIFY(save->isEnabled()); // a button's letter key presses it a moment later
+        auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("trvMenu"));
+        QCOMPARE(QApplication::focusWidget(), tree);
+        tree->setCurrentItem(node(window, QStringLiteral("計量單位")));
+        press(window, Qt::Key_Space);
+        QCOMPARE(ticked(window, QStringLiteral("計量單位")), shown);
+        const qsizetype boxes = responders.boxes.size();
+        press(window, Qt::Key_S, Qt::AltModifier); // 儲存(&S)
+        QTRY_COMPARE(responders.boxes.size(), boxes + 1);
+        QCOMPARE(responders.boxes.last().prompt, QStringLiteral("存檔完畢"));
+        QCOMPARE(modDB::GetLong(QStringLiteral(
+                     "SELECT Checked FROM SM_UserFormPermissionTree "
+                     "WHERE IdUser = 'SUPERVISOR' AND NodeKey = 'K10200'")),
+                 int(shown));
+        QCOMPARE(units->isVisible(), shown);
+        QCOMPARE(units->isEnabled(), shown);
+    }
+    QVERIFY(responders.reports.isEmpty());
+}
+
 // A whole menu cleared and saved is stored under its top key and disappears from the menu bar.
 void tst_Permissions::untickedTopMenuIsHidden()
 {
@@ -164,39 +204,62 @@ QString storedTicks(const QString &user)
 } // namespace
 
 // A save that would leave no account able to open both the users window and this one is
-// refused; ANNA is held back from 系統設定 unless a row says otherwise.
+// refused, and so is one that takes either away from the account that is logged in; ANNA is
+// held back from 系統設定 unless a row says otherwise.
 void tst_Permissions::someoneKeepsTheAdministration_data()
 {
-    QTest::addColumn<QString>("annasRows");
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("login");
     QTest::addColumn<int>("user");
     QTest::addColumn<QString>("cleared");
-    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("refusal"); // how the refusal starts; empty when saved
     const QString heldBack = QStringLiteral("('ANNA', 'K60000', 0)");
-    QTest::newRow("the whole system menu") << heldBack << 1 << "系統設定" << false;
-    QTest::newRow("the permissions window") << heldBack << 1 << "使用者權限設定" << false;
-    QTest::newRow("the users window") << heldBack << 1 << "系統使用者建檔" << false;
-    QTest::newRow("another item of the menu") << heldBack << 1 << "全域系統設定" << true;
-    QTest::newRow("another account still manages") << "('ANNA', 'K60000', 1)" << 1 << "系統設定"
-                                                    << true;
+    const QString manages = QStringLiteral("('ANNA', 'K60000', 1)");
+    const QString nobody = QStringLiteral(
+        "這樣存檔後，將沒有任何帳號能開啟「系統使用者建檔」與「使用者權限設定」");
+    const QString self = QStringLiteral("這樣存檔後，目前登入的帳號（SUPERVISOR）將無法再開啟「");
+    QTest::newRow("the whole system menu") << heldBack << "SUPERVISOR" << 1 << "系統設定" << nobody;
+    QTest::newRow("the permissions window")
+        << heldBack << "SUPERVISOR" << 1 << "使用者權限設定" << nobody;
+    QTest::newRow("the users window") << heldBack << "SUPERVISOR" << 1 << "系統使用者建檔" << nobody;
+    QTest::newRow("another item of the menu") << heldBack << "SUPERVISOR" << 1 << "全域系統設定" << "";
+    QTest::newRow("another account still manages") << manages << "ANNA" << 1 << "系統設定" << "";
     QTest::newRow("a tick stored as text counts as cleared")
-        << "('ANNA', 'K60000', 'yes')" << 1 << "系統設定" << false;
-    QTest::newRow("the one who can't manage anyway") << heldBack << 0 << "系統設定" << true;
+        << "('ANNA', 'K60000', 'yes')" << "SUPERVISOR" << 1 << "系統設定" << nobody;
+    QTest::newRow("the one who can't manage anyway") << heldBack << "SUPERVISOR" << 0 << "系統設定"
+                                                     << "";
+    QTest::newRow("the own system menu, another manages")
+        << manages << "SUPERVISOR" << 1 << "系統設定"
+        << self + QStringLiteral("系統使用者建檔」與「使用者權限設定」");
+    QTest::newRow("the own permissions window, another manages")
+        << manages << "SUPERVISOR" << 1 << "使用者權限設定" << self + QStringLiteral("使用者權限設定」");
+    QTest::newRow("the own users window, another manages")
+        << manages << "SUPERVISOR" << 1 << "系統使用者建檔" << self + QStringLiteral("系統使用者建檔」");
+    QTest::newRow("the own users window it never had")
+        << manages + QStringLiteral(", ('SUPERVISOR', 'K60300', 0)") << "SUPERVISOR" << 1
+        << "系統使用者建檔" << "";
+    QTest::newRow("the login's account in other letters")
+        << manages << "supervisor" << 1 << "使用者權限設定"
+        << QStringLiteral("這樣存檔後，目前登入的帳號（supervisor）將無法再開啟「使用者權限設定」");
 }
 
 void tst_Permissions::someoneKeepsTheAdministration()
 {
-    QFETCH(QString, annasRows);
+    QFETCH(QString, rows);
+    QFETCH(QString, login);
     QFETCH(int, user);
     QFETCH(QString, cleared);
-    QFETCH(bool, saved);
+    QFETCH(QString, refusal);
     m_db->exec(QStringLiteral("INSERT INTO SM_UserFormPermissionTree (IdUser, NodeKey, Checked) "
-                              "VALUES ") + annasRows + QLatin1Char(';'));
+                              "VALUES ") + rows + QLatin1Char(';'));
+    modMain::IdUserLogin = login;
     const QString account = user == 0 ? QStringLiteral("ANNA") : QStringLiteral("SUPERVISOR");
     const QString before = storedTicks(account);
     Responders responders;
     frmAP_Main frame;
     frame.show();
     QAction *users = frame.menuBar()->findChild<QAction *>(QStringLiteral("mnuSS_User"));
+    const bool usersShown = users->isVisible();
     frmAP_PermissionFormTree window(&frame);
     QVERIFY(showActive(window));
     pickUser(window, user);
@@ -207,18 +270,17 @@ void tst_Permissions::someoneKeepsTheAdministration()
     click(window, "cmdNode(3)");
     click(window, "cmdSave");
     QVERIFY(responders.reports.isEmpty());
-    if (saved) {
+    if (refusal.isEmpty()) {
         QCOMPARE(responders.boxes.last().prompt, QStringLiteral("存檔完畢"));
         QCOMPARE(storedTicks(account).count(QLatin1Char('=')), 26);
         return;
     }
     QCOMPARE(responders.boxes.size(), 1);
     QCOMPARE(responders.boxes.last().title, QStringLiteral("存檔"));
-    QVERIFY2(responders.boxes.last().prompt.startsWith(QStringLiteral(
-                 "存檔失敗\r\n\r\n這樣存檔後，將沒有任何帳號能開啟「系統使用者建檔」與「使用者權限設定」")),
+    QVERIFY2(responders.boxes.last().prompt.startsWith(QStringLiteral("存檔失敗\r\n\r\n") + refusal),
              qPrintable(responders.boxes.last().prompt));
     QCOMPARE(storedTicks(account), before);
-    QVERIFY(users->isVisible());
+    QCOMPARE(users->isVisible(), usersShown);
     QVERIFY(window.findChild<QPushButton *>(QStringLiteral("cmdSave"))->isEnabled()); // to mend
 }
 

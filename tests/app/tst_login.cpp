@@ -3,13 +3,16 @@
 #include "app/frmAP_Login.h"
 #include "app/frmAP_Main.h"
 #include "base/modMain.h"
+#include "data/SqlTrace.h"
 #include "data/modDB.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 class tst_Login : public QObject
@@ -176,8 +179,9 @@ void tst_Login::login()
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
 }
 
-// An older database's digit form logs in once more and is replaced by a hash there; a failed
-// login leaves it alone, and the empty password stays the empty text.
+// An older database's digit form logs in once more and is replaced by a hash there, bound as a
+// value so that the statement trace never holds it; a failed login leaves it alone, and the
+// empty password stays the empty text.
 void tst_Login::digitFormReplacedAtLogin_data()
 {
     QTest::addColumn<QString>("stored");
@@ -204,6 +208,8 @@ void tst_Login::digitFormReplacedAtLogin()
             QStringLiteral("SELECT PWD FROM BF_User WHERE IdUser = 'SUPERVISOR'"));
     };
     Responders responders;
+    QTemporaryDir dir;
+    SqlTrace::setPath(dir.filePath(QStringLiteral("trace.txt")));
     for (int round = 0; round < 2; ++round) { // the second login goes by the new form
         LoginWindow w;
         w.password()->setText(typed);
@@ -212,6 +218,13 @@ void tst_Login::digitFormReplacedAtLogin()
         QCOMPARE(!w.window.isVisible(), ok);
         closeFrames();
     }
+    SqlTrace::setPath(QString());
+    QFile trace(dir.filePath(QStringLiteral("trace.txt")));
+    QVERIFY(trace.open(QIODevice::ReadOnly));
+    const QByteArray traced = trace.readAll();
+    QVERIFY(traced.contains("FROM [BF_User]"));
+    QVERIFY2(!traced.contains("$argon2"), traced.constData());
+    QCOMPARE(traced.contains("UPDATE [BF_User] SET [PWD] = ?"), replaced);
     if (!replaced) {
         QCOMPARE(storedNow(), stored);
         return;

@@ -1,5 +1,6 @@
 #include "app/frmAP_Main.h"
 #include "base/modMain.h"
+#include "data/SqlTrace.h"
 #include "tests/support/Responders.h"
 #include "tests/support/ModalCloser.h"
 #include "tests/support/TestDatabase.h"
@@ -7,10 +8,13 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 class tst_MainWindow : public QObject
@@ -25,6 +29,7 @@ private Q_SLOTS:
     void permissions_data();
     void permissions();
     void unreadablePermissionsShowNoMore();
+    void fitsTheScreen();
     void oneInstancePerItem();
     void childWindows_data();
     void childWindows();
@@ -103,26 +108,61 @@ void tst_MainWindow::permissions()
 }
 
 // Without its stored permissions a restricted user must not get the whole menu: the frame says
-// so and shows only what needs no permission.
+// so in its own words (the engine's stay in the trace) and hides exactly what permissions cover.
+// Readable again, the permissions bring every item back.
 void tst_MainWindow::unreadablePermissionsShowNoMore()
 {
+    QTemporaryDir dir;
+    const QString tracePath = dir.filePath(QStringLiteral("trace.txt"));
+    SqlTrace::setPath(tracePath);
     m_db->exec(QStringLiteral("DROP TABLE SM_UserFormPermissionTree;"));
     Responders responders;
     frmAP_Main frame;
+    SqlTrace::setPath(QString());
     QCOMPARE(responders.boxes.size(), 1);
     QCOMPARE(responders.boxes.first().title, QStringLiteral("使用者權限"));
-    QVERIFY2(responders.boxes.first().prompt.startsWith(
-                 QStringLiteral("無法讀取使用者權限，選單只顯示不需權限的項目")),
-             qPrintable(responders.boxes.first().prompt));
+    QCOMPARE(responders.boxes.first().prompt,
+             QStringLiteral("無法讀取使用者權限，選單只顯示不需權限的項目"));
+    QFile trace(tracePath);
+    QVERIFY(trace.open(QIODevice::ReadOnly));
+    QVERIFY(trace.readAll().contains("no such table: SM_UserFormPermissionTree"));
     QStringList shown;
     for (QAction *a : frame.menuBar()->actions())
         if (a->isVisible())
             shown << a->text();
-    QCOMPARE(shown, (QStringList{"系統工具(&U)", "視窗顯示(&W)", "說明(&H)"}));
-    for (const char *name : {"mnuSS_User", "mnuSS_PermissionFormTree", "mnuRP_StockCompany"})
+    QCOMPARE(shown, (QStringList{"單據作業(&O)", "查詢報表(&P)", "系統工具(&U)", "視窗顯示(&W)", "說明(&H)"}));
+    for (const char *name : {"mnuSS_User", "mnuSS_PermissionFormTree", "mnuRP_StockCompany",
+                             "mnuOR_CustomerOrder", "mnuRP_SupplierInCustomerOrderi"})
         QVERIFY2(!item(frame, name)->isVisible(), name);
-    QVERIFY(item(frame, "mnuSU_UnitQtyCalculate")->isVisible());
+    for (const char *name : {"mnuOR_CustomerQuote", "mnuRP_CustomerOrderInSupplier",
+                             "mnuSU_UnitQtyCalculate"})
+        QVERIFY2(item(frame, name)->isVisible(), name);
     QVERIFY(responders.reports.isEmpty());
+
+    m_db->exec(QStringLiteral(
+        "CREATE TABLE SM_UserFormPermissionTree (IdUser NVARCHAR(16) NOT NULL, "
+        "NodeKey NVARCHAR(20) NOT NULL, Checked BIT NOT NULL DEFAULT 0, "
+        "PRIMARY KEY (IdUser, NodeKey));"
+        "INSERT INTO SM_UserFormPermissionTree VALUES ('ANNA', 'K40100', 0);"));
+    frame.subMenuSet();
+    for (const char *name : {"mnuBC", "mnuSS", "mnuSS_User", "mnuSS_PermissionFormTree",
+                             "mnuOR_CustomerOrder", "mnuRP_SupplierInCustomerOrderi"})
+        QVERIFY2(item(frame, name)->isVisible(), name);
+    QVERIFY(!item(frame, "mnuRP_StockCompany")->isVisible());
+    QCOMPARE(responders.boxes.size(), 1);
+}
+
+// Restored from maximised, the frame lies whole on the screen, however small.
+void tst_MainWindow::fitsTheScreen()
+{
+    frmAP_Main frame;
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    const QRect available = frame.screen()->availableGeometry();
+    QVERIFY2(available.contains(frame.frameGeometry()),
+             qPrintable(QStringLiteral("%1×%2 on %3×%4")
+                            .arg(frame.frameGeometry().width()).arg(frame.frameGeometry().height())
+                            .arg(available.width()).arg(available.height())));
 }
 
 void tst_MainWindow::oneInstancePerItem()

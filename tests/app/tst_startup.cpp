@@ -9,12 +9,15 @@
 #include "tests/support/ModalCloser.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TopLevelWindows.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 class tst_StartUp : public QObject
 {
@@ -30,6 +33,8 @@ private Q_SLOTS:
     void defaultUnit_data();
     void defaultUnit();
     void noDefaultUnit();
+    void defaultUnitSetAfterLogin_data();
+    void defaultUnitSetAfterLogin();
     void settingsStore();
     void settingsWindowSaves();
     void serverAddressReadAsWritten_data();
@@ -153,6 +158,7 @@ void tst_StartUp::defaultUnit()
     QCOMPARE(modMain::UnitSeparateString, separator);
 }
 
+// Said at once; no settings window opens before anyone logged in.
 void tst_StartUp::noDefaultUnit()
 {
     StoredDatabase s;
@@ -160,10 +166,67 @@ void tst_StartUp::noDefaultUnit()
     Responders responders;
     ModalCloser closer;
     QVERIFY(!modMain::Initial());
+    QVERIFY(modMain::DefaultUnitMissing());
     QCOMPARE(responders.boxes.size(), 1);
     QCOMPARE(responders.boxes.first().prompt, QStringLiteral("尚未設定系統預設單位"));
     QCOMPARE(responders.boxes.first().style, int(modUI::Critical));
-    QCOMPARE(closer.closed, QStringList{QStringLiteral("frmST_SettingSystem")});
+    QCOMPARE(closer.closed, QStringList());
+    s.db.exec(QStringLiteral(
+        "UPDATE BC_MeasurementUnit SET SystemDefaultUnit = 1 WHERE MeasurementUnitID = 5;"));
+    QVERIFY(modMain::Initial());
+    QVERIFY(!modMain::DefaultUnitMissing());
+}
+
+// Without a default unit the login comes first; then the global settings open for an account
+// whose menu shows them, and for no other; the main window never opens and the program ends.
+void tst_StartUp::defaultUnitSetAfterLogin_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QStringList>("windows");
+    QTest::addColumn<QString>("lastMessage");
+    const QString missing = QStringLiteral("尚未設定系統預設單位");
+    QTest::newRow("an account with the whole menu")
+        << "" << QStringList{"frmAP_Login", "frmST_SettingSystem"} << missing;
+    QTest::newRow("an account held back from the global settings")
+        << "INSERT INTO SM_UserFormPermissionTree VALUES ('SUPERVISOR', 'K60100', 0);"
+        << QStringList{"frmAP_Login"}
+        << missing + QStringLiteral("\r\n\r\n您的帳號無法開啟「全域系統設定」，請由能開啟它的帳號登入後設定");
+    QTest::newRow("an account held back from the system menu")
+        << "INSERT INTO SM_UserFormPermissionTree VALUES ('SUPERVISOR', 'K60000', 0);"
+        << QStringList{"frmAP_Login"}
+        << missing + QStringLiteral("\r\n\r\n您的帳號無法開啟「全域系統設定」，請由能開啟它的帳號登入後設定");
+}
+
+void tst_StartUp::defaultUnitSetAfterLogin()
+{
+    QFETCH(QString, rows);
+    QFETCH(QStringList, windows);
+    QFETCH(QString, lastMessage);
+    StoredDatabase s;
+    s.db.exec(QStringLiteral("UPDATE BC_MeasurementUnit SET SystemDefaultUnit = 0;") + rows);
+    Responders responders;
+    QStringList opened; // each modal window as it comes up: the login logs in, others close
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        opened << modal->objectName();
+        if (modal->objectName() == QLatin1String("frmAP_Login"))
+            QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("cmdLogin")),
+                              Qt::LeftButton); // SUPERVISOR, empty password
+        else
+            modal->close();
+    });
+    driver.start(10);
+    QCOMPARE(modMain::RunProgram(*qApp), 0);
+    driver.stop();
+    QVERIFY2(opened == windows, qPrintable(opened.join(QLatin1Char(','))));
+    QCOMPARE(responders.boxes.first().prompt, QStringLiteral("尚未設定系統預設單位"));
+    QCOMPARE(responders.boxes.last().prompt, lastMessage);
+    QCOMPARE(modMain::IdUserLogin, QStringLiteral("SUPERVISOR"));
+    QVERIFY(!visibleTopLevel("frmAP_Main"));
+    QVERIFY(responders.reports.isEmpty());
 }
 
 void tst_StartUp::settingsStore()

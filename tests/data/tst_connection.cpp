@@ -130,6 +130,10 @@ void tst_Connection::unreachableServer_data()
     QTest::newRow("server not listening")
         << QStringLiteral("127.0.0.1,1")
         << QStringLiteral("[DBNETLIB][ConnectionOpen (Connect()).]SQL Server 不存在或拒絕存取。");
+    // The address's own password is hidden like the shared login's.
+    QTest::newRow("PostgreSQL not listening")
+        << QStringLiteral("postgresql://verd:S3cretPw@127.0.0.1:1/torvo")
+        << QStringLiteral("connection to server at \"127.0.0.1\", port 1 failed");
 }
 
 void tst_Connection::unreachableServer()
@@ -147,7 +151,9 @@ void tst_Connection::unreachableServer()
     const modUI::MsgBoxRecord box = responders.boxes.first();
     QCOMPARE(box.title, QStringLiteral("開啟資料庫"));
     QCOMPARE(box.style, int(modUI::Critical));
-    QVERIFY(box.prompt.startsWith(QStringLiteral("找不到資料庫伺服器，請檢查「用戶端電腦設定」中的伺服器IP位址是否正確\r\n\r\n詳細錯誤訊息：") + detail + QStringLiteral("\r\n資料庫伺服器：")));
+    QVERIFY(box.prompt.startsWith(QStringLiteral("找不到資料庫伺服器，請檢查「用戶端電腦設定」中的伺服器IP位址是否正確\r\n\r\n詳細錯誤訊息：") + detail));
+    QVERIFY(box.prompt.contains(QStringLiteral("\r\n資料庫伺服器：")));
+    QVERIFY(!box.prompt.contains(QStringLiteral("S3cretPw")));
     // Every user sees this box: the shared login's password stays hidden.
     QVERIFY(modMain::ConnectString.contains(QStringLiteral("IRINIAUHT")));
     QVERIFY(!box.prompt.contains(QStringLiteral("IRINIAUHT")));

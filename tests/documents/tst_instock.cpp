@@ -391,9 +391,8 @@ void tst_InStock::saveModifyAndNullify()
 
 void tst_InStock::failedSaveStoresNothing()
 {
-    m_db->exec(QStringLiteral(
-        "CREATE TRIGGER refuse AFTER INSERT ON OR_DetailInStock WHEN NEW.ProductID = 'P004' "
-        "BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    m_db->refuseWrites(QStringLiteral("INSERT"), QStringLiteral("OR_DetailInStock"),
+                       QStringLiteral("NEW.ProductID = 'P004'"));
     Responders responders;
     frmOR_InStock window;
     QVERIFY(showActive(window));

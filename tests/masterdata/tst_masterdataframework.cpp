@@ -30,6 +30,8 @@ private Q_SLOTS:
     void deleteWithoutQuestion();
     void deleteWithNothingShownDoesNothing();
     void nameTakesEightCharacters();
+    void captionIsolatesStoredText_data();
+    void captionIsolatesStoredText();
 
 private:
     void addCategories();
@@ -243,6 +245,39 @@ void tst_MasterDataFramework::nameTakesEightCharacters()
     press(window, Qt::Key_Insert);
     type(window, QStringLiteral("abcdefghi"));
     QCOMPARE(text(window, "txtProductCategoryName"), QStringLiteral("abcdefgh"));
+}
+
+// A stored name with right-to-left letters or direction controls is set apart in the caption,
+// so it can't turn the mode text around; other names stay exactly as they are.
+void tst_MasterDataFramework::captionIsolatesStoredText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    const QString fsi(QChar(0x2068)), pdi(QChar(0x2069));
+    QTest::newRow("a plain name") << "根莖類" << "根莖類";
+    QTest::newRow("a right-to-left override")
+        << QStringLiteral("X\u202EABC") << fsi + QStringLiteral("X\u202EABC") + pdi;
+    QTest::newRow("Hebrew letters") << QStringLiteral("\u05E9\u05DC\u05D5\u05DD 1")
+                                    << fsi + QStringLiteral("\u05E9\u05DC\u05D5\u05DD 1") + pdi;
+    QTest::newRow("a stray end of isolate")
+        << QStringLiteral("A\u2069\u202EB") << fsi + QStringLiteral("A\u202EB") + pdi;
+    QTest::newRow("an isolate left open")
+        << QStringLiteral("\u2067AB") << fsi + QStringLiteral("\u2067AB") + pdi + pdi;
+}
+
+void tst_MasterDataFramework::captionIsolatesStoredText()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    m_db->exec(QStringLiteral("INSERT INTO BC_ProductCategory (ProductCategoryID, "
+                              "ProductCategoryName, SortOrder) VALUES (1, '%1', 10);").arg(name));
+    Responders responders;
+    frmBC_ProductCategory window;
+    QVERIFY(showActive(window));
+    QCOMPARE(window.windowTitle(),
+             QStringLiteral("產品類別代碼：1 - ") + shown + QStringLiteral("（瀏覽模式／共 1 筆記錄）"));
+    press(window, Qt::Key_F2);
+    QVERIFY(window.windowTitle().endsWith(shown + QStringLiteral("（修改模式）")));
 }
 
 QTEST_MAIN(tst_MasterDataFramework)

@@ -29,6 +29,8 @@ private Q_SLOTS:
     void newCustomerIsStored();
     void existingCustomerCodeRefused();
     void deleteKeyOnTheCustomerList();
+    void listedRecordThatCantBeRead_data();
+    void listedRecordThatCantBeRead();
     void usedPartnersStay_data();
     void usedPartnersStay();
     void enterInTheOwnCodeBoxMovesOn_data();
@@ -195,8 +197,12 @@ void tst_Partners::newCustomerIsStored()
     type(window, QStringLiteral("Cafe Rosa"));
     press(window, Qt::Key_Return);
     combo(window, "cmbPaymentType")->setCurrentIndex(4);
+    QStringList captions; // as the message is read, the caption already names and counts it
+    responders.whileShown = [&] { captions << window.windowTitle(); };
     press(window, Qt::Key_S, Qt::ControlModifier);
+    responders.whileShown = nullptr;
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
+    QCOMPARE(captions, QStringList{QStringLiteral("客戶資料建檔：C002 - Cafe Rosa（瀏覽模式／共 2 筆記錄）")});
     QCOMPARE(modDB::GetString(QStringLiteral("SELECT CustomerNameShort + '|' + CAST(SortOrder AS VARCHAR) + '|' + CAST(InActive AS VARCHAR) + '|' + CAST(PaymentTypeID AS VARCHAR) FROM [BF_Customer] WHERE CustomerID = 'C002'")),
              QStringLiteral("Cafe|100|0|5"));
     QCOMPARE(window.windowTitle(), QStringLiteral("客戶資料建檔：C002 - Cafe Rosa（瀏覽模式／共 2 筆記錄）"));
@@ -237,6 +243,54 @@ void tst_Partners::deleteKeyOnTheCustomerList()
     QVERIFY(responders.boxes.at(0).prompt.startsWith(QStringLiteral("是否欲刪除以下紀錄")));
     QCOMPARE(responders.boxes.at(1).prompt, QStringLiteral("已刪除 [C0A1 - 好味餐廳] "));
     QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM BF_Customer")), 0);
+}
+
+// A listed customer the program can't read back, whether another program wrote its code with
+// a blank after it or another computer deleted it: arrowing onto it shows none of the customer
+// before, says so, and leaves nothing to modify or delete.
+void tst_Partners::listedRecordThatCantBeRead_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("deletedMeanwhile");
+    QTest::newRow("a blank after the code") << "C0B7 " << false;
+    QTest::newRow("blanks alone") << "    " << false;
+    QTest::newRow("deleted at another computer") << "C0B7" << true;
+}
+
+void tst_Partners::listedRecordThatCantBeRead()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, deletedMeanwhile);
+    m_db->exec(
+        QStringLiteral("INSERT INTO BF_Customer (CustomerID, CustomerName) VALUES ('%1', 'x');")
+            .arg(key));
+    Responders responders;
+    frmBF_Customer window;
+    QVERIFY(showActive(window));
+    if (deletedMeanwhile)
+        m_db->exec(QStringLiteral("DELETE FROM BF_Customer WHERE CustomerID = '%1';").arg(key));
+    list(window)->setCurrentRow(list(window)->row(
+        list(window)->findItems(QStringLiteral("好味餐廳"), Qt::MatchEndsWith).first()));
+    QCOMPARE(text(window, "txtCustomerName"), QStringLiteral("好味餐廳"));
+    list(window)->setFocus();
+    press(window, key.trimmed().isEmpty() ? Qt::Key_Up : Qt::Key_Down);
+    QCOMPARE(responders.boxes.size(), 1);
+    QVERIFY2(responders.boxes.first().prompt.startsWith(
+                 QStringLiteral("無法讀取這筆紀錄：「") + key + QStringLiteral("」")),
+             qPrintable(responders.boxes.first().prompt));
+    for (const char *name : {"txtCustomerID", "txtCustomerName", "txtCompanyVAT"})
+        QCOMPARE(text(window, name), QString());
+    QCOMPARE(window.windowTitle(), QStringLiteral("客戶資料建檔： - （瀏覽模式／共 2 筆記錄）"));
+    QVERIFY(!button(window, "Modify")->isEnabled());
+    press(window, Qt::Key_F2);
+    QVERIFY(!window.isEditing());
+    press(window, Qt::Key_Delete);
+    QCOMPARE(responders.boxes.size(), 1);
+    press(window, key.trimmed().isEmpty() ? Qt::Key_Down : Qt::Key_Up); // back to one it can read
+    QCOMPARE(text(window, "txtCustomerName"), QStringLiteral("好味餐廳"));
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM BF_Customer")),
+             deletedMeanwhile ? 1 : 2);
+    QVERIFY(responders.reports.isEmpty());
 }
 
 // Products and documents, voided ones too, keep the partner they name.

@@ -95,8 +95,7 @@ void tst_SelfCompanyTitle::defaultTitle()
 
 void tst_SelfCompanyTitle::failedSaveKeepsTheOldDefault()
 {
-    m_db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON BF_SelfCompanyTitle "
-                              "BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    m_db->refuseWrites(QStringLiteral("INSERT"), QStringLiteral("BF_SelfCompanyTitle"));
     Responders responders;
     frmBF_SelfCompanyTitle window;
     QVERIFY(showActive(window));

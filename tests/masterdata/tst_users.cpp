@@ -12,6 +12,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 using namespace MasterDataTest;
 
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void storedPasswordNeverShown();
     void newPasswordStoredHashed_data();
     void newPasswordStoredHashed();
+    void passwordTakesAnyCharacter_data();
+    void passwordTakesAnyCharacter();
     void deletionKeepsSomeoneInCharge_data();
     void deletionKeepsSomeoneInCharge();
 
@@ -164,8 +167,7 @@ void tst_Users::untouchedPasswordKept()
     QCOMPARE(storedPassword("ANNA"), hash);
 }
 
-// Typed in both boxes, a new password replaces the stored one; what the login box refuses
-// can't be typed here either.
+// Typed in both boxes, a new password replaces the stored one, symbols and all.
 void tst_Users::newPasswordReplaces()
 {
     Responders responders;
@@ -178,12 +180,12 @@ void tst_Users::newPasswordReplaces()
     box(window, "txtPwdVerify")->setFocus();
     box(window, "txtPwdVerify")->selectAll();
     type(window, QStringLiteral("c!a,t"));
-    QCOMPARE(text(window, "txtPwdVerify"), QStringLiteral("cat"));
+    QCOMPARE(text(window, "txtPwdVerify"), QStringLiteral("c!a,t"));
     box(window, "txtNameUser")->setFocus();
     QVERIFY(pictureShown(window, "imgPwdOK"));
     button(window, "Save")->trigger();
     QVERIFY(storedPassword("DOGGY").startsWith(QLatin1String("$argon2id$")));
-    QVERIFY(modMain::PasswordMatches(QStringLiteral("cat"), storedPassword("DOGGY")));
+    QVERIFY(modMain::PasswordMatches(QStringLiteral("c!a,t"), storedPassword("DOGGY")));
 }
 
 void tst_Users::accountComparedWithAccounts_data()
@@ -408,6 +410,84 @@ void tst_Users::newPasswordStoredHashed()
     QVERIFY(stored.size() <= 100); // BF_User.PWD is NVARCHAR(100)
     QVERIFY(!stored.contains(modMain::EncodePassword(password.trimmed())));
     QVERIFY(storedPassword("CAROL") != stored); // salted: one password, two hashes
+}
+
+namespace {
+
+// Each character as its own key, a pair of surrogates as one key, as a keyboard or an input
+// method gives them; or the whole text pasted.
+void enterPassword(QLineEdit *box, const QString &how, const QString &password)
+{
+    box->setFocus();
+    box->selectAll();
+    if (how == QLatin1String("pasted")) {
+        PasteInto(box, password);
+        return;
+    }
+    for (qsizetype i = 0; i < password.size(); ++i) {
+        const qsizetype length = password.at(i).isHighSurrogate() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, password.mid(i, length),
+                            Qt::NoModifier);
+        i += length - 1;
+    }
+}
+
+} // namespace
+
+// A password is hashed whole: every character goes in as typed or pasted, nothing is dropped,
+// and the login takes the same text and lets the account in.
+void tst_Users::passwordTakesAnyCharacter_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("full-width letters typed") << "typed" << "ｐａｓｓ";
+    QTest::newRow("an emoji between letters") << "typed" << "p😀ｐ";
+    QTest::newRow("ASCII symbols") << "typed" << "o'k,@1!";
+    QTest::newRow("a character beyond the basic plane") << "typed" << "菜𠀋園";
+    QTest::newRow("full-width letters pasted") << "pasted" << "ｐａｓｓ";
+    QTest::newRow("symbols and an emoji pasted") << "pasted" << "a.b/😀";
+}
+
+void tst_Users::passwordTakesAnyCharacter()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, password);
+    Responders responders;
+    {
+        frmBF_User window;
+        QVERIFY(showActive(window));
+        button(window, "AddNew")->trigger();
+        type(window, QStringLiteral("fwpw"));
+        enterPassword(box(window, "txtPWD"), how, password);
+        enterPassword(box(window, "txtPwdVerify"), how, password);
+        QCOMPARE(text(window, "txtPWD"), password);
+        QCOMPARE(text(window, "txtPwdVerify"), password);
+        button(window, "Save")->trigger();
+        QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
+    }
+    QVERIFY(modMain::PasswordMatches(password, storedPassword("FWPW")));
+    QVERIFY(!modMain::PasswordMatches(QString(), storedPassword("FWPW")));
+
+    for (const QString &typed : {QStringLiteral("p"), password}) { // a wrong one, then its own
+        frmAP_Login login;
+        login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&login));
+        auto *account = login.findChild<QLineEdit *>(QStringLiteral("txtIdUser"));
+        account->setFocus();
+        account->selectAll();
+        QTest::keyClicks(account, QStringLiteral("fwpw"));
+        enterPassword(login.findChild<QLineEdit *>(QStringLiteral("txtPWD")), how, typed);
+        QCOMPARE(login.findChild<QLineEdit *>(QStringLiteral("txtPWD"))->text(), typed);
+        QTest::mouseClick(login.findChild<QPushButton *>(QStringLiteral("cmdLogin")),
+                          Qt::LeftButton);
+        QCOMPARE(login.isVisible(), typed != password);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmAP_Main"))
+                w->close();
+    }
+    QCOMPARE(modMain::IdUserLogin, QStringLiteral("FWPW"));
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("登入帳號或密碼錯誤"));
+    QVERIFY(responders.reports.isEmpty());
 }
 
 // Nobody left able to log in, or to manage accounts and permissions, is refused before the

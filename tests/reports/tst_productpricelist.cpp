@@ -393,9 +393,8 @@ void tst_ProductPriceList::failingStatementStoresNothing()
 {
     QFETCH(QList<qint16>, answers);
     // Another workstation's rule refuses the second of three changed products.
-    m_db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON BF_Product "
-                              "WHEN OLD.ProductID = 'P002' BEGIN SELECT RAISE(ABORT, 'refused'); "
-                              "END;"));
+    m_db->refuseWrites(QStringLiteral("UPDATE"), QStringLiteral("BF_Product"),
+                       QStringLiteral("OLD.ProductID = 'P002'"));
     Responders responders;
     responders.reportAnswers = answers;
     frmBF_ProductPriceList window;
@@ -417,7 +416,7 @@ void tst_ProductPriceList::failingStatementStoresNothing()
     QVERIFY(window.isDirty());
     QCOMPARE(modConn::TransactionDepth, qint16(0));
 
-    m_db->exec(QStringLiteral("DROP TRIGGER refuse;"));
+    m_db->allowWrites(QStringLiteral("BF_Product"));
     press(window, Qt::Key_S, Qt::ControlModifier); // the edits are still there to save
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
     QCOMPARE(stored("P001", "Price"), 45.0);

@@ -172,6 +172,7 @@ void tst_ReportKeyboard::everyColumnInSight()
 {
     Responders responders;
     frmAP_Main frame;
+    frame.setGeometry(0, 0, 1024, 768); // maximised on the smallest screen the program serves
     QVERIFY(MasterDataTest::showActive(frame));
     for (const char *item : {"mnuRP_CustomerOrderInSupplier", "mnuRP_SupplierInCustomerOrderi",
                              "mnuRP_StockCompany", "mnuPB_CustomerOutOrder"}) {

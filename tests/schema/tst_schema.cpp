@@ -71,11 +71,34 @@ void parseServerScripts(Columns &tables, Columns &views)
     }
 }
 
-void readEmbedded(Columns &tables, Columns &views)
+// The server folds names to lower case.
+Columns folded(const Columns &columns)
 {
-    TestDatabase db;
+    Columns out;
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it)
+        for (const QString &name : it.value())
+            out[it.key().toLower()] << name.toLower();
+    return out;
+}
+
+// The database's tables and views with their columns in order: the embedded file's, or on the
+// tests' server the server's, named as the server folds them.
+void readDatabase(TestDatabase &db, Columns &tables, Columns &views)
+{
     Connection c;
-    c.open(QStringLiteral("Data Source=") + db.path());
+    c.open(db.connectString());
+    if (db.onServer()) {
+        const ResultTable columns = c.query(QStringLiteral(
+            "SELECT C.table_name, C.column_name, T.table_type FROM information_schema.columns AS C "
+            "INNER JOIN information_schema.tables AS T ON T.table_schema = C.table_schema AND "
+            "T.table_name = C.table_name WHERE C.table_schema = current_schema() "
+            "ORDER BY C.table_name, C.ordinal_position"));
+        for (int r = 0; r < columns.rowCount(); ++r) {
+            Columns &target = columns.cells.at(r * 3 + 2).toString() == QLatin1String("VIEW") ? views : tables;
+            target[columns.cells.at(r * 3).toString()] << columns.cells.at(r * 3 + 1).toString();
+        }
+        return;
+    }
     const ResultTable objects = c.query(QStringLiteral(
         "SELECT name, type FROM sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite_%'"));
     for (int r = 0; r < objects.rowCount(); ++r) {
@@ -159,7 +182,7 @@ FROM (
         F.Cost / F.FinalTransformFactor AS FinalCost,
         F.Price / F.FinalTransformFactor AS FinalPrice
     FROM V_ProductFinalUnit AS F
-)
+) AS S
 ORDER BY ProductID
 )";
 
@@ -185,12 +208,18 @@ void tst_Schema::bothEnginesHaveTheSameObjects()
 {
     Columns serverTables, serverViews, embeddedTables, embeddedViews;
     parseServerScripts(serverTables, serverViews);
-    readEmbedded(embeddedTables, embeddedViews);
-    // The server sums document lines in its view; only the embedded engine keeps running totals.
-    QCOMPARE(embeddedTables.remove(QStringLiteral("SM_ProductStockTotal")), qsizetype(1));
+    TestDatabase db;
+    readDatabase(db, embeddedTables, embeddedViews);
+    if (db.onServer()) {
+        serverTables = folded(serverTables);
+        serverViews = folded(serverViews);
+    } else {
+        // The server sums document lines in its view; only the embedded engine keeps running totals.
+        QCOMPARE(embeddedTables.remove(QStringLiteral("SM_ProductStockTotal")), qsizetype(1));
+    }
     QVERIFY(serverTables.size() >= 22);
     QCOMPARE(serverTables, embeddedTables);
-    QVERIFY(serverViews.contains(QStringLiteral("VSM_ProductStock")));
+    QVERIFY(serverViews.contains(db.onServer() ? QStringLiteral("vsm_productstock") : QStringLiteral("VSM_ProductStock")));
     QCOMPARE(serverViews, embeddedViews);
 }
 
@@ -199,8 +228,10 @@ void tst_Schema::everyServerIndexHasAnEmbeddedOne()
     // The embedded engine has no INCLUDE: its index of the same name may carry those columns
     // in its key and its name.
     TestDatabase db;
+    if (db.onServer())
+        QSKIP("the server's indexes are the server scripts' own");
     Connection c;
-    c.open(QStringLiteral("Data Source=") + db.path());
+    c.open(db.connectString());
     const ResultTable embedded = c.query(QStringLiteral(
         "SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"));
     const QMap<QString, QString> server = serverIndexes();
@@ -255,6 +286,8 @@ void tst_Schema::stockView()
 void tst_Schema::stockTotalsFollowEveryChange()
 {
     TestDatabase db;
+    if (db.onServer())
+        QSKIP("only the embedded engine keeps running totals");
     db.exec(QString::fromUtf8(Fixture));
     const struct { const char *name, *sql; } steps[] = {
         {"the fixture", ""},

@@ -6,6 +6,8 @@ Responders::Responders()
 {
     modUI::SetMsgBoxResponder([this](const modUI::MsgBoxRecord &record) {
         boxes << record;
+        if (whileShown)
+            whileShown();
         return boxAnswers.isEmpty() ? int(modUI::AnswerOK) : boxAnswers.takeFirst();
     });
     modMain::SetExceptionResponder([this](const QString &text) {

@@ -21,22 +21,35 @@ private:
 
 // A real database made from the schema scripts in a temporary folder, made the program's
 // database: ServerIP and ConnectString point to it and the shared connection is fresh.
-// It brings its own settings file.
+// It brings its own settings file. Where VERDALO_TEST_SERVER_FILE names the address of the
+// tests' database server, it is a new server database copied from the cluster's template.
 class TestDatabase
 {
 public:
     TestDatabase();
     ~TestDatabase();
 
+    // The file, or the server database's address.
     QString path() const { return m_path; }
-    // Runs statements as written on the file, outside the shared connection.
+    QString connectString() const;
+    bool onServer() const { return !m_server.isEmpty(); }
+    // Runs statements as written on the database, outside the shared connection.
     void exec(const QString &script) const;
+    // Another workstation's rule: every INSERT or UPDATE (event) of the table's rows that meet
+    // the condition (on NEW or OLD; empty for all) is refused with the message "refused".
+    void refuseWrites(const QString &event, const QString &table, const QString &condition = {}) const;
+    void allowWrites(const QString &table) const;
 
 private:
     TemporarySettings m_settings;
     QTemporaryDir m_dir;
     QString m_path;
+    QString m_server;
+    QString m_name;
 };
+
+// The address of the tests' database server (postgresql://host:port), or empty.
+QString TestServerAddress();
 
 // Points the program at a database file that does not need to exist.
 void UseDatabasePath(const QString &path);

@@ -1,3 +1,5 @@
+#include "tests/support/TestDatabase.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
@@ -26,6 +28,7 @@ private Q_SLOTS:
     void documentNumbersCountPerPartyAndMonth_data();
     void documentNumbersCountPerPartyAndMonth();
     void demoIsTheSameEveryTime();
+    void serverGetsTheSameRows();
 
 private:
     struct Result
@@ -373,6 +376,37 @@ void tst_VerdaloDb::demoIsTheSameEveryTime()
         QVERIFY(!first.isEmpty());
         QCOMPARE(query(QStringLiteral("again.db"), QString::fromLatin1(statement)), first);
     }
+}
+
+// On the tests' server: a demo made there and the demo file copied there hold the file's rows;
+// a second copy into a database with documents is refused.
+void tst_VerdaloDb::serverGetsTheSameRows()
+{
+    const QString server = TestServerAddress();
+    if (server.isEmpty())
+        QSKIP("no test server (the test command starts one)");
+    const QString stamp = QString::number(QCoreApplication::applicationPid());
+    const QString made = server + QStringLiteral("/demo_") + stamp;
+    const QString copied = server + QStringLiteral("/copy_") + stamp;
+    const Result demo = run({QStringLiteral("demo"), made});
+    QVERIFY2(demo.exitCode == 0, qPrintable(demo.err));
+    const Result copy = run({QStringLiteral("copy"), QStringLiteral("demo.db"), copied});
+    QVERIFY2(copy.exitCode == 0, qPrintable(copy.err));
+    if (QDate::currentDate() != m_today)
+        QSKIP("the day changed between the two demos");
+    for (const char *statement :
+         {"SELECT * FROM [BF_Customer] ORDER BY CustomerID",
+          "SELECT * FROM [OR_HeadOutOrder] ORDER BY OrderID",
+          "SELECT OrderID, ItemNo, ProductID, Qty, Cost FROM [OR_DetailInStock] ORDER BY OrderID, ItemNo",
+          "SELECT COUNT(*), SUM(Qty * Price) FROM [OR_DetailOutOrder]"}) {
+        const QString file = query(QStringLiteral("demo.db"), QString::fromLatin1(statement));
+        QVERIFY(!file.isEmpty());
+        QCOMPARE(query(made, QString::fromLatin1(statement)), file);
+        QCOMPARE(query(copied, QString::fromLatin1(statement)), file);
+    }
+    const Result again = run({QStringLiteral("copy"), QStringLiteral("demo.db"), copied});
+    QCOMPARE(again.exitCode, 1);
+    QVERIFY2(again.err.contains(QStringLiteral("holds documents")), qPrintable(again.err));
 }
 
 QTEST_GUILESS_MAIN(tst_VerdaloDb)

@@ -86,7 +86,8 @@ void tst_Editing::typing_data()
     QTest::newRow("date") << int(modUI::KindDate) << false << "2024/1-5.x" << "2024/1-5.";
     QTest::newRow("yes or no") << int(modUI::KindYesNo) << false << "ynxY" << "YNY";
     QTest::newRow("login id upper-cased") << int(modUI::KindLoginId) << false << "ann@a!" << "ANNA";
-    QTest::newRow("password keeps case") << int(modUI::KindPassword) << false << "aB,c" << "aBc";
+    QTest::newRow("password keeps case and symbols")
+        << int(modUI::KindPassword) << false << "aB,c@" << "aB,c@";
     QTest::newRow("name takes everything") << int(modUI::KindName) << false << "o'k 1." << "O'K 1.";
     QTest::newRow("free box keeps what is typed") << int(modUI::KindFree) << false << "o'k 1." << "o'k 1.";
 }

@@ -1,0 +1,100 @@
+#include "data/DailyBackup.h"
+
+#include "base/DbError.h"
+#include "base/SettingsStore.h"
+#include "data/Engine.h"
+#include "data/SqliteBackup.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace DailyBackup {
+namespace {
+
+constexpr int DefaultKeep = 14;
+const QLatin1String DateFormat("yyyy-MM-dd");
+
+// A name FileName gives, the date captured; a copy left half-written by a program that ended
+// mid-way carries a dot before and six characters after.
+QRegularExpression namePattern(const QString &databasePath, bool partial)
+{
+    const QString stem = QRegularExpression::escape(QFileInfo(databasePath).completeBaseName());
+    const QString name = stem + QStringLiteral("-(\\d{4}-\\d{2}-\\d{2})-\\d{6}\\.db");
+    if (partial)
+        return QRegularExpression(QStringLiteral("^\\.") + name + QStringLiteral("\\.\\w{6}$"));
+    return QRegularExpression(QLatin1Char('^') + name + QLatin1Char('$'));
+}
+
+QStringList matching(const QString &folder, const QRegularExpression &pattern)
+{
+    QStringList names;
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &name : files)
+        if (pattern.match(name).hasMatch())
+            names << name;
+    return names;
+}
+
+// Half-written copies of days before: a backup running now is of today.
+void removeAbandoned(const QString &folder, const QString &databasePath, const QDate &today)
+{
+    const QRegularExpression pattern = namePattern(databasePath, true);
+    for (const QString &name : matching(folder, pattern))
+        if (pattern.match(name).captured(1) < today.toString(DateFormat))
+            QFile::remove(QDir(folder).filePath(name));
+}
+
+} // namespace
+
+QString DatabasePath(const QString &connectString)
+{
+    const ConnectInfo info = ConnectInfo::parse(connectString);
+    return info.isSqlite() ? info.sqlitePath() : QString();
+}
+
+Place ReadPlace(const QString &databasePath)
+{
+    const QDir beside = QFileInfo(databasePath).absoluteDir();
+    const QString folder = modSystem::GetBackupValue(QStringLiteral("Folder")).trimmed();
+    bool ok = false;
+    const int keep = modSystem::GetBackupValue(QStringLiteral("Keep")).trimmed().toInt(&ok);
+    return {QDir::cleanPath(beside.absoluteFilePath(folder.isEmpty() ? QStringLiteral("backups")
+                                                                     : folder)),
+            ok && keep > 0 ? keep : DefaultKeep};
+}
+
+QString FileName(const QString &databasePath, const QDateTime &at)
+{
+    return QFileInfo(databasePath).completeBaseName() + QLatin1Char('-')
+        + at.toString(QStringLiteral("yyyy-MM-dd-HHmmss")) + QStringLiteral(".db");
+}
+
+QStringList Backups(const QString &folder, const QString &databasePath)
+{
+    return matching(folder, namePattern(databasePath, false));
+}
+
+QString MakeIfDue(const QString &databasePath, const Place &place, const QDateTime &now,
+                  const std::atomic_bool *cancel)
+{
+    const QString today = now.date().toString(DateFormat);
+    const QRegularExpression pattern = namePattern(databasePath, false);
+    for (const QString &name : Backups(place.folder, databasePath))
+        if (pattern.match(name).captured(1) == today)
+            return {};
+    // Only the last level is made: a folder on a drive that is not there stays a failure.
+    QDir().mkdir(place.folder);
+    removeAbandoned(place.folder, databasePath, now.date());
+    const QString path = QDir(place.folder).filePath(FileName(databasePath, now));
+    SqliteBackup::Options options;
+    options.cancel = cancel;
+    SqliteBackup::Backup(databasePath, path, options);
+
+    QStringList backups = Backups(place.folder, databasePath);
+    while (backups.size() > place.keep)
+        QFile::remove(QDir(place.folder).filePath(backups.takeFirst()));
+    return path;
+}
+
+} // namespace DailyBackup

@@ -1,0 +1,205 @@
+#include "data/PostgresDialect.h"
+
+#include <QHash>
+
+#include <vector>
+
+namespace {
+
+using namespace SqlTree;
+
+bool isPlainName(QStringView name)
+{
+    if (name.isEmpty() || name.front().isDigit())
+        return false;
+    for (QChar c : name)
+        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != QLatin1Char('_'))
+            return false;
+    return true;
+}
+
+class Translator : public DialectTranslator
+{
+public:
+    Translator(const QSet<QString> &textColumns, const QSet<QString> &numberColumns)
+        : DialectTranslator(textColumns), m_numberColumns(numberColumns)
+    {
+    }
+
+private:
+    QString now() const override { return QStringLiteral("LOCALTIMESTAMP(0)"); }
+
+    const QSet<QString> &m_numberColumns;
+
+    // A number column compared with an empty text compares with 0, as the server's own
+    // conversion of '' makes it (a new record's empty key: "WHERE (SelfCompanyID = '')").
+    bool isNumberColumn(const Nodes &level, size_t op) const
+    {
+        size_t at = op;
+        while (at > 0 && isSpace(level[at - 1]))
+            --at;
+        if (at == 0 || level[at - 1].group)
+            return false;
+        const Node &name = level[at - 1];
+        QStringView text = name.text;
+        if (name.kind == Kind::Name)
+            text = text.mid(1, text.size() - 2);
+        else if (name.kind != Kind::Word)
+            return false;
+        return m_numberColumns.contains(text.toString().toLower());
+    }
+
+    void rewriteLevel(Nodes &level) const override
+    {
+        for (size_t i = 0; i < level.size(); ++i) {
+            if (!(isOp(level[i], "=") || isOp(level[i], "<>")) || !isNumberColumn(level, i))
+                continue;
+            const size_t value = nextSignificant(level, i + 1);
+            if (value < level.size() && !level[value].group && level[value].kind == Kind::String &&
+                level[value].text.size() == 2)
+                level[value] = raw(QStringLiteral("0"));
+        }
+        // A column named by a text after AS ("AS '成本'") is a quoted name to the server.
+        for (size_t i = 0; i < level.size(); ++i) {
+            if (!isWord(level[i], "AS"))
+                continue;
+            const size_t alias = nextSignificant(level, i + 1);
+            if (alias >= level.size() || level[alias].group || level[alias].kind != Kind::String)
+                continue;
+            QString name = level[alias].text.mid(1, level[alias].text.size() - 2).toString();
+            name.replace(QLatin1String("''"), QLatin1String("'"));
+            name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+            level[alias] = raw(QLatin1Char('"') + name + QLatin1Char('"'));
+        }
+    }
+
+    // [BF_Product] is the table bf_product, as the server folds a plain name; anything else
+    // (a caption in Chinese, a name with a blank) keeps its spelling in double quotes.
+    Node name(const Node &n) const override
+    {
+        const QStringView inner = n.text.mid(1, n.text.size() - 2);
+        if (isPlainName(inner))
+            return raw(inner.toString());
+        QString quoted = inner.toString();
+        quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        return raw(QLatin1Char('"') + quoted + QLatin1Char('"'));
+    }
+
+    bool rewriteCall(const Nodes &level, size_t i, Nodes &out) const override
+    {
+        const QString &name = level[i].upper;
+        const Node &args = level[i + 1];
+        static const QHash<QString, QString> renamed = {
+            {QStringLiteral("ISNULL"), QStringLiteral("COALESCE")},
+            {QStringLiteral("IFNULL"), QStringLiteral("COALESCE")},
+            {QStringLiteral("FORMAT"), QStringLiteral("format_picture")}};
+        if (renamed.contains(name)) {
+            out.push_back(raw(renamed.value(name)));
+            out.push_back(args);
+            return true;
+        }
+        // The server's LEN leaves trailing blanks out.
+        if (name == QLatin1String("LEN")) {
+            out.push_back(raw(QStringLiteral("LENGTH")));
+            out.push_back(group({raw(QStringLiteral("RTRIM")), args}));
+            return true;
+        }
+        if (name == QLatin1String("YEAR") || name == QLatin1String("MONTH") || name == QLatin1String("DAY")) {
+            out.push_back(raw(QStringLiteral("CAST")));
+            out.push_back(group({raw(QStringLiteral("EXTRACT(") + name + QStringLiteral(" FROM ")),
+                                 args, raw(QStringLiteral(") AS INTEGER"))}));
+            return true;
+        }
+        if (name == QLatin1String("CHARINDEX")) { // CHARINDEX(find, text) is strpos(text, find)
+            const Nodes &inner = args.children;
+            size_t comma = 0;
+            while (comma < inner.size() && !isOp(inner[comma], ","))
+                ++comma;
+            if (comma >= inner.size())
+                return false;
+            Nodes swapped = trimmed(inner, comma + 1, inner.size());
+            swapped.push_back(raw(QStringLiteral(", ")));
+            const Nodes find = trimmed(inner, 0, comma);
+            swapped.insert(swapped.end(), find.begin(), find.end());
+            out.push_back(raw(QStringLiteral("strpos")));
+            out.push_back(group(std::move(swapped)));
+            return true;
+        }
+        if (name == QLatin1String("CAST"))
+            return rewriteCast(args.children, out);
+        return false;
+    }
+
+    // Types the server spells otherwise; the rest of a CAST stands as written.
+    bool rewriteCast(const Nodes &args, Nodes &out) const
+    {
+        const size_t t = castTypeIndex(args);
+        if (t >= args.size())
+            return false;
+        static const QHash<QString, QString> types = {
+            {QStringLiteral("NVARCHAR"), QStringLiteral("VARCHAR")},
+            {QStringLiteral("NCHAR"), QStringLiteral("CHAR")},
+            {QStringLiteral("DATETIME"), QStringLiteral("TIMESTAMP(0)")},
+            {QStringLiteral("SMALLDATETIME"), QStringLiteral("TIMESTAMP(0)")},
+            {QStringLiteral("BIT"), QStringLiteral("SMALLINT")},
+            {QStringLiteral("TINYINT"), QStringLiteral("SMALLINT")},
+            {QStringLiteral("MONEY"), QStringLiteral("NUMERIC(19,4)")},
+            {QStringLiteral("FLOAT"), QStringLiteral("DOUBLE PRECISION")}};
+        const QString type = args[t].upper;
+        if (!types.contains(type))
+            return false;
+        Nodes rewritten(args.begin(), args.begin() + t);
+        rewritten.push_back(raw(types.value(type)));
+        size_t rest = t + 1;
+        // NVARCHAR(MAX) has no length on the server.
+        if (rest < args.size() && args[rest].group && type == QLatin1String("NVARCHAR") &&
+            render(args[rest].children).trimmed().compare(QLatin1String("MAX"), Qt::CaseInsensitive) == 0) {
+            rewritten.back() = raw(QStringLiteral("TEXT"));
+            ++rest;
+        }
+        rewritten.insert(rewritten.end(), args.begin() + rest, args.end());
+        out.push_back(raw(QStringLiteral("CAST")));
+        out.push_back(group(std::move(rewritten)));
+        return true;
+    }
+};
+
+} // namespace
+
+void PostgresDialect::setColumns(QSet<QString> textColumns, QSet<QString> numberColumns)
+{
+    m_textColumns = std::move(textColumns);
+    m_numberColumns = std::move(numberColumns);
+    m_cache.clear();
+}
+
+QString PostgresDialect::translate(const QString &sql)
+{
+    if (const QString *hit = m_cache.find(sql))
+        return *hit;
+    std::vector<Node> tokens = tokenize(sql);
+    size_t pos = 0;
+    Nodes tree = buildTree(tokens, pos, false);
+    return m_cache.keep(sql, render(Translator(m_textColumns, m_numberColumns).transform(std::move(tree))));
+}
+
+QString PostgresDialect::numberedMarkers(const QString &sql)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    int marker = 0;
+    QChar quote;
+    for (QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++marker);
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "data/DialectTranslator.h"
+
+#include <QSet>
+#include <QString>
+
+// Translates the SQL Server dialect the program composes into PostgreSQL's.
+class PostgresDialect
+{
+public:
+    // Lower-case names of the text columns of the database (a '+' beside one joins text) and
+    // of its number columns.
+    void setColumns(QSet<QString> textColumns, QSet<QString> numberColumns);
+    QString translate(const QString &sql);
+
+    // The statement with its "?" markers numbered as the server takes them ($1, $2, …).
+    static QString numberedMarkers(const QString &sql);
+
+private:
+    QSet<QString> m_textColumns;
+    QSet<QString> m_numberColumns;
+    TranslationCache m_cache;
+};

@@ -1,0 +1,358 @@
+#include "data/PostgresEngine.h"
+
+#include "base/DbError.h"
+#include "data/SqlTrace.h"
+#include "data/SqlTree.h"
+#include "data/StoredDateTime.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QUrl>
+
+#include <libpq-fe.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const QLatin1String Source("PostgreSQL");
+
+// Type numbers of the server's built-in types.
+enum : Oid { BoolOid = 16, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, OidOid = 26,
+             Float4Oid = 700, Float8Oid = 701, DateOid = 1082, TimestampOid = 1114,
+             TimestampTzOid = 1184, NumericOid = 1700 };
+
+// A statement that only reads may be sent again on a connection made anew.
+bool onlyReads(const QString &sql)
+{
+    const QString start = sql.trimmed().left(6);
+    return start.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0;
+}
+
+QByteArray parameterText(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        return value.toBool() ? "1" : "0";
+    case QMetaType::QDateTime:
+        return StoredDateTime::toText(value.toDateTime()).toUtf8();
+    case QMetaType::QDate:
+        return StoredDateTime::toText(value.toDate().startOfDay()).toUtf8();
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QByteArray::number(value.toDouble(), 'g', 17);
+    default:
+        break;
+    }
+    // Stored texts end without blanks, so that they compare as the server's collation would.
+    QString text = value.toString();
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.left(end).toUtf8();
+}
+
+// Captions of the schema's tables and columns as written, for the names the server folds.
+const QHash<QString, QString> &schemaSpelling()
+{
+    static const QHash<QString, QString> spelling = [] {
+        QHash<QString, QString> names;
+        QFile file(QStringLiteral(":/schema/postgresql/01_tables.sql"));
+        if (!file.open(QIODevice::ReadOnly))
+            return names;
+        const QString script = QString::fromUtf8(file.readAll());
+        std::vector<SqlTree::Node> tokens = SqlTree::tokenize(script);
+        for (const SqlTree::Node &token : tokens)
+            if (token.kind == SqlTree::Kind::Word && token.text != token.upper)
+                names.insert(token.text.toString().toLower(), token.text.toString());
+        return names;
+    }();
+    return spelling;
+}
+
+} // namespace
+
+PostgresEngine::~PostgresEngine() { close(); }
+
+void PostgresEngine::open(const ConnectInfo &info)
+{
+    close();
+    const QByteArray user = info.userId.toUtf8();
+    const QByteArray password = info.password.toUtf8();
+    const QByteArray address = info.dataSource.trimmed().toUtf8();
+    // A server that accepts and never answers, or a cable pulled, must not hang the program.
+    const char *keys[] = {"user", "password", "dbname", "connect_timeout", "client_encoding",
+                          "application_name", "keepalives_idle", "keepalives_interval",
+                          "keepalives_count", nullptr};
+    const char *values[] = {user.constData(), password.constData(), address.constData(), "5",
+                            "UTF8", "verdalo", "10", "5", "3", nullptr};
+    m_conn = PQconnectdbParams(keys, values, 1);
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        const QString message = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+        close();
+        throw DbError(DbError::ServerUnreachable, message, Source);
+    }
+    try {
+        setUp();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+// The session as the program expects it, and what it needs to know of the schema.
+void PostgresEngine::setUp()
+{
+    PQsetNoticeProcessor(m_conn, [](void *, const char *) {}, nullptr);
+    const QString settings =
+        QStringLiteral("SET datestyle = ISO, YMD; SET lock_timeout = %1; "
+                       "SET statement_timeout = 300000; SET idle_in_transaction_session_timeout = 600000")
+            .arg(*lockWait());
+    PGresult *set = PQexec(m_conn, settings.toUtf8().constData());
+    check(set);
+    PQclear(set);
+    m_inTransaction = false;
+    if (!m_flagColumns.isEmpty())
+        return;
+    PGresult *flags = PQexec(m_conn, "SELECT attrelid, attnum FROM pg_attribute "
+                                     "WHERE atttypid = to_regtype('flag') AND NOT attisdropped");
+    check(flags);
+    for (int r = 0; r < PQntuples(flags); ++r)
+        m_flagColumns.insert({quint32(std::strtoul(PQgetvalue(flags, r, 0), nullptr, 10)),
+                              std::atoi(PQgetvalue(flags, r, 1))});
+    PQclear(flags);
+    PGresult *columns = PQexec(m_conn, "SELECT DISTINCT lower(column_name), data_type IN ('text', "
+                                       "'character varying', 'character', 'USER-DEFINED') "
+                                       "FROM information_schema.columns WHERE table_schema = current_schema()");
+    check(columns);
+    QSet<QString> texts, numbers;
+    for (int r = 0; r < PQntuples(columns); ++r)
+        (*PQgetvalue(columns, r, 1) == 't' ? texts : numbers).insert(QString::fromUtf8(PQgetvalue(columns, r, 0)));
+    PQclear(columns);
+    numbers -= texts; // a name that is text in one table joins text wherever it stands
+    m_dialect.setColumns(std::move(texts), std::move(numbers));
+}
+
+void PostgresEngine::close()
+{
+    if (m_conn)
+        PQfinish(m_conn);
+    m_conn = nullptr;
+    m_inTransaction = false;
+}
+
+bool PostgresEngine::isOpen() const { return m_conn && PQstatus(m_conn) == CONNECTION_OK; }
+
+PGresult *PostgresEngine::send(const QByteArray &sql, const QVariantList &values)
+{
+    if (values.isEmpty())
+        return PQexec(m_conn, sql.constData());
+    QVector<QByteArray> texts;
+    QVector<const char *> pointers;
+    texts.reserve(values.size());
+    for (const QVariant &value : values) {
+        const bool null = !value.isValid() || value.isNull();
+        texts << (null ? QByteArray() : parameterText(value));
+        pointers << (null ? nullptr : texts.back().constData());
+    }
+    return PQexecParams(m_conn, sql.constData(), int(values.size()), nullptr, pointers.constData(),
+                        nullptr, nullptr, 0);
+}
+
+PGresult *PostgresEngine::run(const QString &translated, const QVariantList &values, bool reads)
+{
+    if (!m_conn)
+        throw DbError(DbError::CommandFailed, QStringLiteral("連線尚未開啟"), Source);
+    SqlTrace::translated(translated);
+    const QByteArray sql =
+        (values.isEmpty() ? translated : PostgresDialect::numberedMarkers(translated)).toUtf8();
+    PGresult *result = send(sql, values);
+    if (PQstatus(m_conn) == CONNECTION_BAD && reads && !m_inTransaction) {
+        PQclear(result);
+        PQreset(m_conn);
+        if (PQstatus(m_conn) == CONNECTION_OK) {
+            setUp();
+            result = send(sql, values);
+        } else {
+            result = nullptr;
+        }
+    }
+    check(result);
+    return result;
+}
+
+void PostgresEngine::check(PGresult *result) const
+{
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY)
+        return;
+    const QByteArray state = result ? QByteArray(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QByteArray();
+    const QString message = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(m_conn)).trimmed();
+    PQclear(result);
+    SqlTrace::failed(message);
+    // Lock waits past the timeout, deadlocks and serialization failures: another workstation.
+    if (state == "55P03" || state == "40P01" || state == "40001")
+        throw DbError(DbError::DatabaseBusy,
+                      QStringLiteral("資料庫正由其他工作站使用中，請稍後再試一次。"), Source);
+    if (state == "25006")
+        throw DbError(DbError::DatabaseReadOnly, QStringLiteral("資料庫是唯讀的，無法寫入。"), Source);
+    if (PQstatus(m_conn) == CONNECTION_BAD || state.startsWith("08") || state == "57P01" ||
+        state == "57P02" || state == "57P03")
+        throw DbError(DbError::ServerUnreachable, message, Source);
+    throw DbError(DbError::CommandFailed, message, Source);
+}
+
+qint64 PostgresEngine::execute(const QString &sql)
+{
+    SqlTrace::statement(sql);
+    PGresult *result = run(m_dialect.translate(sql), {}, false);
+    const qint64 rows = std::atoll(PQcmdTuples(result));
+    PQclear(result);
+    return rows;
+}
+
+qint64 PostgresEngine::executeBound(const QString &sql, const QVariantList &values)
+{
+    SqlTrace::statement(sql);
+    PGresult *result = run(m_dialect.translate(sql), values, false);
+    const qint64 rows = std::atoll(PQcmdTuples(result));
+    PQclear(result);
+    return rows;
+}
+
+QString PostgresEngine::columnName(const char *name, const QHash<QString, QString> &spelled) const
+{
+    const QString folded = QString::fromUtf8(name);
+    const auto own = spelled.constFind(folded);
+    if (own != spelled.constEnd())
+        return *own;
+    return schemaSpelling().value(folded, folded);
+}
+
+ResultTable::ColumnKind PostgresEngine::kindOf(PGresult *result, int column) const
+{
+    const Oid type = PQftype(result, column);
+    if (type == TimestampOid || type == DateOid || type == TimestampTzOid)
+        return ResultTable::ColumnKind::DateTime;
+    if (m_flagColumns.contains({quint32(PQftable(result, column)), PQftablecol(result, column)}))
+        return ResultTable::ColumnKind::Bit;
+    return ResultTable::ColumnKind::Plain;
+}
+
+ResultTable PostgresEngine::query(const QString &sql, const QVariantList &values,
+                                  const RowsRead &rowsRead)
+{
+    SqlTrace::statement(sql);
+    PGresult *result = run(m_dialect.translate(sql), values, onlyReads(sql));
+    ResultTable table;
+    // The server folds plain names to lower case: the statement's own spelling comes back.
+    QHash<QString, QString> spelled;
+    std::vector<SqlTree::Node> tokens = SqlTree::tokenize(sql);
+    for (const SqlTree::Node &token : tokens)
+        if (token.kind == SqlTree::Kind::Word)
+            spelled.insert(token.text.toString().toLower(), token.text.toString());
+    const int columns = PQnfields(result);
+    QVector<Oid> types(columns);
+    for (int c = 0; c < columns; ++c) {
+        table.names << columnName(PQfname(result, c), spelled);
+        table.kinds << kindOf(result, c);
+        types[c] = PQftype(result, c);
+    }
+    const int rows = PQntuples(result);
+    table.cells.reserve(qsizetype(rows) * columns);
+    QVector<QString> above(columns);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            if (PQgetisnull(result, r, c)) {
+                table.cells.push_back(QVariant());
+                continue;
+            }
+            const char *text = PQgetvalue(result, r, c);
+            switch (types[c]) {
+            case BoolOid:
+                table.cells.push_back(QVariant(qlonglong(text[0] == 't' ? 1 : 0)));
+                break;
+            case Int2Oid:
+            case Int4Oid:
+            case Int8Oid:
+            case OidOid:
+                table.cells.push_back(QVariant(qlonglong(std::strtoll(text, nullptr, 10))));
+                break;
+            case Float4Oid:
+            case Float8Oid:
+            case NumericOid:
+                table.cells.push_back(QVariant(std::strtod(text, nullptr)));
+                break;
+            default: {
+                // A text equal to the one above it in its column shares its characters.
+                const int length = PQgetlength(result, r, c);
+                if (r == 0 || PQgetlength(result, r - 1, c) != length ||
+                    std::memcmp(PQgetvalue(result, r - 1, c), text, size_t(length)) != 0 ||
+                    PQgetisnull(result, r - 1, c))
+                    above[c] = QString::fromUtf8(text, length);
+                table.cells.push_back(QVariant(above[c]));
+            }
+            }
+        }
+        if (rowsRead && (r + 1) % RowsReadStep == 0)
+            rowsRead(r + 1);
+    }
+    PQclear(result);
+    return table;
+}
+
+qint64 PostgresEngine::lastIdentity()
+{
+    const ResultTable t = query(QStringLiteral("SELECT last_identity()"));
+    return t.cells.isEmpty() ? 0 : t.cells.first().toLongLong();
+}
+
+QStringList PostgresEngine::primaryKey(const QString &table)
+{
+    const ResultTable t = query(
+        QStringLiteral("SELECT a.attname FROM pg_index AS i JOIN pg_attribute AS a ON a.attrelid = "
+                       "i.indrelid AND a.attnum = ANY (i.indkey) WHERE i.indrelid = to_regclass(?) "
+                       "AND i.indisprimary ORDER BY array_position(i.indkey, a.attnum)"),
+        {table.toLower()});
+    QStringList names;
+    for (const QVariant &name : t.cells)
+        names << schemaSpelling().value(name.toString(), name.toString());
+    return names;
+}
+
+void PostgresEngine::begin()
+{
+    // Writers take turns, as on the embedded file: two workstations never count the same
+    // document number, and a wait longer than the lock timeout is the busy message.
+    execute(QStringLiteral("BEGIN"));
+    m_inTransaction = true;
+    try {
+        PQclear(run(QStringLiteral("SELECT pg_advisory_xact_lock(7305)"), {}, false));
+    } catch (const DbError &) {
+        rollback();
+        throw;
+    }
+}
+
+void PostgresEngine::commit()
+{
+    m_inTransaction = false;
+    execute(QStringLiteral("COMMIT"));
+}
+
+void PostgresEngine::rollback()
+{
+    m_inTransaction = false;
+    execute(QStringLiteral("ROLLBACK"));
+}
+
+void PostgresEngine::executeScript(const QString &script)
+{
+    SqlTrace::statement(script);
+    if (!m_conn)
+        throw DbError(DbError::CommandFailed, QStringLiteral("連線尚未開啟"), Source);
+    PGresult *result = PQexec(m_conn, script.toUtf8().constData());
+    check(result);
+    PQclear(result);
+}

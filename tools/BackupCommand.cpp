@@ -1,0 +1,97 @@
+#include "tools/BackupCommand.h"
+
+#include "base/DbError.h"
+#include "data/SqliteBackup.h"
+#include "tools/NewDatabase.h"
+#include "tools/ServerBackup.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+// The percentage on one line of stderr, rewritten as it grows, and each check begun.
+class ProgressLine
+{
+public:
+    ~ProgressLine() { endLine(); }
+    void show(SqliteBackup::Stage stage, int percent)
+    {
+        if (stage == SqliteBackup::Stage::Checking) {
+            endLine();
+            std::fputs("checking\n", stderr);
+            return;
+        }
+        if (percent == m_shown)
+            return;
+        m_shown = percent;
+        std::fprintf(stderr, "\rcopying %3d%%", percent);
+        std::fflush(stderr);
+    }
+
+private:
+    void endLine()
+    {
+        if (m_shown >= 0)
+            std::fputc('\n', stderr);
+        m_shown = -1;
+    }
+
+    int m_shown = -1;
+};
+
+SqliteBackup::Options showingProgress(ProgressLine &line)
+{
+    SqliteBackup::Options options;
+    options.progress = [&line](SqliteBackup::Stage stage, int percent) {
+        line.show(stage, percent);
+    };
+    return options;
+}
+
+[[noreturn]] void refuseServerThere(const QString &address)
+{
+    throw DbError(DbError::CommandFailed,
+                  QStringLiteral("這裡要寫檔案，不是資料庫伺服器：") + address,
+                  QStringLiteral("verdalo-db"));
+}
+
+void reportDone(const char *work, const QString &path, const QElapsedTimer &timer)
+{
+    std::fprintf(stderr, "%s %s: %.1f MB in %.1f s\n", work, path.toUtf8().constData(),
+                 QFileInfo(path).size() / 1e6, timer.elapsed() / 1000.0);
+}
+
+} // namespace
+
+void backupDatabase(const QString &source, const QString &destination)
+{
+    if (isServerAddress(destination))
+        refuseServerThere(destination);
+    if (isServerAddress(source))
+        return ServerBackup::Dump(source, destination);
+    QElapsedTimer timer;
+    timer.start();
+    {
+        ProgressLine line;
+        SqliteBackup::Backup(source, destination, showingProgress(line));
+    }
+    reportDone("backed up to", destination, timer);
+}
+
+void restoreDatabase(const QString &backup, const QString &target, bool replace)
+{
+    if (isServerAddress(backup))
+        refuseServerThere(backup);
+    if (isServerAddress(target))
+        return ServerBackup::Load(backup, target, replace);
+    QElapsedTimer timer;
+    timer.start();
+    {
+        ProgressLine line;
+        SqliteBackup::Restore(backup, target, replace, showingProgress(line));
+    }
+    reportDone("restored", target, timer);
+}

@@ -1,0 +1,117 @@
+#include "tools/CopyDatabase.h"
+
+#include "base/DbError.h"
+#include "data/Connection.h"
+#include "data/Schema.h"
+#include "tools/BatchInsert.h"
+#include "tools/NewDatabase.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+const QLatin1String Source("verdalo-db copy");
+
+[[noreturn]] void refuse(const QString &message) { throw DbError(DbError::CommandFailed, message, Source); }
+
+// The target's tables and their columns, as the server names them.
+QMap<QString, QStringList> targetTables(Connection &target)
+{
+    const ResultTable rows = target.query(QStringLiteral(
+        "SELECT table_name, column_name FROM information_schema.columns AS C WHERE table_schema = "
+        "current_schema() AND EXISTS (SELECT 1 FROM information_schema.tables AS T WHERE "
+        "T.table_schema = C.table_schema AND T.table_name = C.table_name AND T.table_type = 'BASE TABLE') "
+        "ORDER BY table_name, ordinal_position"));
+    QMap<QString, QStringList> tables;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        tables[rows.cells.at(r * 2).toString()] << rows.cells.at(r * 2 + 1).toString();
+    return tables;
+}
+
+qint64 documents(Connection &connection)
+{
+    qint64 count = 0;
+    for (const char *head : {"OR_HeadCustomerQuote", "OR_HeadCustomerOrder", "OR_HeadInStock",
+                             "OR_HeadOutOrder", "OR_HeadStockTaking"})
+        count += connection.query(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(QLatin1String(head)))
+                     .cells.value(0).toLongLong();
+    return count;
+}
+
+// Rows and the sum of every number column, to be the same on both sides.
+QList<double> fingerprint(Connection &connection, const QString &table, const QStringList &numbers)
+{
+    QString sql = QStringLiteral("SELECT COUNT(*)");
+    for (const QString &column : numbers)
+        sql += QStringLiteral(", SUM([%1])").arg(column);
+    const ResultTable t = connection.query(sql + QStringLiteral(" FROM [%1]").arg(table));
+    QList<double> values;
+    for (const QVariant &v : t.cells)
+        values << v.toDouble();
+    return values;
+}
+
+} // namespace
+
+void copyDatabase(const QString &from, const QString &to)
+{
+    if (isServerAddress(from) || !QFileInfo(from).isFile())
+        refuse(QStringLiteral("%1 is no database file").arg(from));
+    if (!isServerAddress(to))
+        refuse(QStringLiteral("%1 is no server address (postgresql://host[:port]/name)").arg(to));
+    Connection source;
+    source.open(connectStringFor(from));
+    Connection target;
+    try {
+        target.open(connectStringFor(to));
+    } catch (const DbError &) {
+        createDatabase(to); // a database not made yet is made, with its seed rows
+        target.open(connectStringFor(to));
+    }
+    QMap<QString, QStringList> tables = targetTables(target);
+    if (tables.isEmpty()) {
+        target.close();
+        createDatabase(to);
+        target.open(connectStringFor(to));
+        tables = targetTables(target);
+    }
+    if (documents(target) > 0)
+        refuse(QStringLiteral("%1 holds documents already; copy into an empty database").arg(to));
+    target.beginTransaction();
+    for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
+        const QString &table = it.key();
+        target.execute(QStringLiteral("DELETE FROM [%1]").arg(table)); // the seed rows come from the file
+        const ResultTable rows = source.query(
+            QStringLiteral("SELECT [%1] FROM [%2]").arg(it.value().join(QStringLiteral("], [")), table));
+        BatchInsert insert(target, table, it.value());
+        const int columns = int(it.value().size());
+        for (int r = 0; r < rows.rowCount(); ++r)
+            insert.add(rows.cells.mid(qsizetype(r) * columns, columns));
+        insert.flush();
+        std::fprintf(stderr, "%s: %d rows\n", qPrintable(table), rows.rowCount());
+    }
+    target.executeScript(QStringLiteral("SELECT sync_identities()"));
+    // Counts and sums must agree before the copy is kept.
+    for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
+        const ResultTable kinds = target.query(QStringLiteral(
+            "SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
+            "AND table_name = ? AND data_type IN ('integer', 'smallint', 'bigint', 'numeric')"), {it.key()});
+        QStringList numbers;
+        for (const QVariant &name : kinds.cells)
+            numbers << name.toString();
+        const QList<double> there = fingerprint(target, it.key(), numbers);
+        const QList<double> here = fingerprint(source, it.key(), numbers);
+        for (int i = 0; i < here.size(); ++i)
+            if (std::abs(here.at(i) - there.value(i)) > 1e-6 * qMax(1.0, std::abs(here.at(i))))
+                refuse(QStringLiteral("%1 differs after the copy (%2: %3 against %4); nothing was kept")
+                           .arg(it.key(), i == 0 ? QStringLiteral("rows") : numbers.at(i - 1))
+                           .arg(here.at(i), 0, 'f', 6).arg(there.value(i), 0, 'f', 6));
+    }
+    target.commitTransaction();
+    target.executeScript(QStringLiteral("ANALYZE"));
+    std::fprintf(stderr, "%lld documents copied; every table's rows and sums agree\n",
+                 documents(target));
+}
