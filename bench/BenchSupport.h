@@ -41,13 +41,14 @@ inline void useDatabase(const QString &path)
 }
 
 // A copy of a data set to write on, removed when it goes out of scope; BENCH_IN_PLACE=1 works
-// on the file itself (a copy of one's own, for profiling without the copy's time).
+// on the file itself (a copy of one's own, for profiling without the copy's time), as on a
+// server database.
 class WorkingCopy
 {
 public:
     explicit WorkingCopy(const QString &path)
     {
-        if (qEnvironmentVariableIsSet("BENCH_IN_PLACE")) {
+        if (qEnvironmentVariableIsSet("BENCH_IN_PLACE") || path.contains(QLatin1String("://"))) {
             m_path = path;
             return;
         }

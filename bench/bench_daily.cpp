@@ -6,6 +6,7 @@
 // server functions (every row stepped), their ratio, and the longest slice of idle work that
 // followed. Writes count for the program only.
 // Usage: bench_daily FILE [FILE…]   e.g. bench_daily /tmp/busy1.db /tmp/busy10.db
+// A server address (postgresql://host:port/database) is worked on in place, not copied.
 // BENCH_DAILY_ROUNDS=n (default 5), BENCH_DAILY_PARTS=documents,reports,afterwards (default
 // all; afterwards: what follows a year's billing),
 // BENCH_DAILY_BILLING=text (only the billing runs whose action holds the text),
@@ -15,6 +16,8 @@
 #include "bench/DailyDriving.h"
 #include "bench/DailyTable.h"
 #include "app/frmAP_Main.h"
+#include "data/PostgresDialect.h"
+#include "data/PostgresEngine.h"
 #include "data/SqliteEngine.h"
 #include "data/SqlTrace.h"
 #include "data/StoredDateTime.h"
@@ -28,8 +31,10 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <ctime>
@@ -111,6 +116,7 @@ private:
         measure(action, [] {}, act);
     }
     double replay(const QString &traceFile, qint64 &rows);
+    qint64 rawRead(const QString &sql);
     void write(const QString &action, const Figure &figure, double processor);
 
     QWidget *openWindow(const char *menu, const char *window);
@@ -135,6 +141,7 @@ private:
     QString m_results;
     frmAP_Main *m_main = nullptr;
     sqlite3 *m_raw = nullptr;
+    PGconn *m_rawServer = nullptr;
     double m_engineProcessor = 0; // of the last replay
 };
 
@@ -198,7 +205,8 @@ double Day::replay(const QString &traceFile, qint64 &rows)
     QTextStream in(&file);
     while (!in.atEnd()) {
         const QStringList parts = in.readLine().split(QLatin1Char('\t'));
-        if (parts.size() < 3 || parts.at(1) != QLatin1String("SQLITE") ||
+        if (parts.size() < 3 ||
+            parts.at(1) != QLatin1String(m_rawServer ? "POSTGRES" : "SQLITE") ||
             !parts.at(2).trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
             continue;
         const QString sql = parts.at(2);
@@ -207,23 +215,10 @@ double Day::replay(const QString &traceFile, qint64 &rows)
             QElapsedTimer timer;
             timer.start();
             const double processorBefore = processorMs();
-            sqlite3_stmt *stmt = nullptr;
-            if (sqlite3_prepare16_v2(m_raw, sql.utf16(), int(sql.size() * 2), &stmt, nullptr) !=
-                SQLITE_OK) {
-                std::fprintf(stderr, "does not prepare: %s\n  %s\n", sqlite3_errmsg(m_raw),
-                             qPrintable(sql));
-                std::exit(1);
-            }
-            const int columns = sqlite3_column_count(stmt);
-            qint64 sink = 0;
-            qint64 stepped = 0;
-            for (; sqlite3_step(stmt) == SQLITE_ROW; ++stepped)
-                for (int c = 0; c < columns; ++c)
-                    sink += sqlite3_column_bytes16(stmt, c);
+            const qint64 stepped = rawRead(sql);
             if (round == 0)
                 rows += stepped;
-            sqlite3_finalize(stmt);
-            times << timer.nsecsElapsed() / 1e6 + (sink < 0 ? 1 : 0);
+            times << timer.nsecsElapsed() / 1e6;
             processor << processorMs() - processorBefore;
         }
         m_engineProcessor += DailyTable::median(processor);
@@ -233,6 +228,47 @@ double Day::replay(const QString &traceFile, qint64 &rows)
         total += ms;
     }
     return total;
+}
+
+// Every value of every row read, as the program would read them; the rows.
+qint64 Day::rawRead(const QString &sql)
+{
+    if (m_rawServer) {
+        // Bound values are not traced: each marker reads as NULL.
+        const QString numbered = PostgresDialect::numberedMarkers(sql);
+        int markers = 0;
+        static const QRegularExpression marker(QStringLiteral("\\$(\\d+)"));
+        for (const QRegularExpressionMatch &m : marker.globalMatch(numbered))
+            markers = std::max(markers, m.captured(1).toInt());
+        const std::vector<const char *> nulls(std::max(markers, 1), nullptr);
+        PGresult *result = PQexecParams(m_rawServer, numbered.toUtf8().constData(), markers,
+                                        nullptr, nulls.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+            std::fprintf(stderr, "fails: %s\n  %s\n", PQresultErrorMessage(result), qPrintable(sql));
+            std::exit(1);
+        }
+        const int rows = PQntuples(result);
+        const int columns = PQnfields(result);
+        qint64 sink = 0;
+        for (int row = 0; row < rows; ++row)
+            for (int c = 0; c < columns; ++c)
+                sink += QString::fromUtf8(PQgetvalue(result, row, c), PQgetlength(result, row, c)).size();
+        PQclear(result);
+        return sink < 0 ? -1 : rows;
+    }
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare16_v2(m_raw, sql.utf16(), int(sql.size() * 2), &stmt, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "does not prepare: %s\n  %s\n", sqlite3_errmsg(m_raw), qPrintable(sql));
+        std::exit(1);
+    }
+    const int columns = sqlite3_column_count(stmt);
+    qint64 sink = 0;
+    qint64 stepped = 0;
+    for (; sqlite3_step(stmt) == SQLITE_ROW; ++stepped)
+        for (int c = 0; c < columns; ++c)
+            sink += sqlite3_column_bytes16(stmt, c);
+    sqlite3_finalize(stmt);
+    return sink < 0 ? -1 : stepped;
 }
 
 QWidget *Day::openWindow(const char *menu, const char *window)
@@ -641,9 +677,16 @@ void Day::run()
 {
     const WorkingCopy copy(m_path);
     useDatabase(copy.path());
+    const ConnectInfo info = ConnectInfo::parse(modMain::ConnectString);
     SqliteEngine raw;
-    raw.open(ConnectInfo::parse(modMain::ConnectString));
-    m_raw = raw.handle();
+    PostgresEngine rawServer;
+    if (info.isPostgres()) {
+        rawServer.open(info);
+        m_rawServer = rawServer.handle();
+    } else {
+        raw.open(info);
+        m_raw = raw.handle();
+    }
     QTemporaryDir exports;
     qputenv("VERDALO_EXPORT_DIR", exports.path().toUtf8());
     qputenv("VERDALO_NO_OPEN", "1");
@@ -671,6 +714,7 @@ void Day::run()
     }
     modConn::ResetSharedConnection();
     raw.close();
+    rawServer.close();
 }
 
 } // namespace

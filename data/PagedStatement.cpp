@@ -221,11 +221,19 @@ QString PagedStatement::count() const { return countBefore({}); }
 
 QString PagedStatement::countBefore(const QString &key) const
 {
+    return countWhere(key.isNull() ? QString() : condition(m_keyDescending ? ">" : "<", key));
+}
+
+QString PagedStatement::countAfter(const QString &key) const
+{
+    return countWhere(condition(m_keyDescending ? "<" : ">", key));
+}
+
+QString PagedStatement::countWhere(const QString &keyCondition) const
+{
     // Only the key is read: the counted rows need none of the shown columns worked out.
     QString inner = QStringLiteral("SELECT ") + m_key + QStringLiteral(" AS PagedKey ") + m_from +
                     QLatin1Char(' ');
-    const QString keyCondition =
-        key.isNull() ? QString() : condition(m_keyDescending ? ">" : "<", key);
     if (!m_where.isEmpty() && !keyCondition.isEmpty())
         inner += QStringLiteral("WHERE (") + m_where + QStringLiteral(") AND (") + keyCondition +
                  QStringLiteral(") ");

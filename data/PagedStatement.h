@@ -28,9 +28,10 @@ public:
     QString before(const QString &key, int count) const;
     // The row of one key.
     QString row(const QString &key) const;
-    // How many rows the statement has; how many of them come before a key.
+    // How many rows the statement has; how many of them come before, or after, a key.
     QString count() const;
     QString countBefore(const QString &key) const;
+    QString countAfter(const QString &key) const;
 
     // The same rows ordered first by a column of the select list, ties in key order (descending
     // reverses both); a date shown as year/month/day orders by the date itself. Pages then
@@ -51,6 +52,7 @@ private:
     QString compose(const QString &condition, bool descending, int top, int flags = 0) const;
     QString orderedPage(const QString &place, int count, bool amongNulls = false) const;
     QString condition(const char *comparison, const QString &key) const;
+    QString countWhere(const QString &keyCondition) const;
     // The comparison of keys that come later in the order (earlier, when reversed).
     const char *later(bool inclusive) const;
     bool reversedOrder() const { return isOrderedByColumn() ? m_sortDescending : m_keyDescending; }

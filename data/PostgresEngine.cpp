@@ -164,7 +164,7 @@ PGresult *PostgresEngine::run(const QString &translated, const QVariantList &val
 {
     if (!m_conn)
         throw DbError(DbError::CommandFailed, QStringLiteral("連線尚未開啟"), Source);
-    SqlTrace::translated(translated);
+    SqlTrace::translated(translated, "POSTGRES");
     const QByteArray sql =
         (values.isEmpty() ? translated : PostgresDialect::numberedMarkers(translated)).toUtf8();
     PGresult *result = send(sql, values);

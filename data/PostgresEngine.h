@@ -32,6 +32,7 @@ public:
     void rollback() override;
     bool keepsOpen() const override { return isOpen(); }
     void executeScript(const QString &script) override;
+    pg_conn *handle() const { return m_conn; }
 
 private:
     // Runs a translated statement; a dropped connection is made again once for a reading one.

@@ -36,7 +36,7 @@ void append(const char *kind, const QString &sql)
 } // namespace
 
 void statement(const QString &sql) { append("SQL", sql); }
-void translated(const QString &sql) { append("SQLITE", sql); }
+void translated(const QString &sql, const char *engine) { append(engine, sql); }
 void failed(const QString &message) { append("FAILED", message); }
 void setPath(const QString &path) { overridePath() = path; }
 

@@ -151,7 +151,8 @@ void DocumentWindow::createControls()
     m_listModel = new PagedListModel(objectName() + QStringLiteral(".subFormListRefresh"), m_list);
     m_list->setModel(m_listModel);
     m_listed = new ListedDocuments(m_definition.headTable, m_definition.detailTable, this);
-    m_listModel->setCounter([this](const QString &before) { return m_listed->countStatement(before); });
+    m_listModel->setCounter(
+        [this](const QString &key, bool after) { return m_listed->countStatement(key, after); });
     connect(m_listed, &ListedDocuments::headsWithoutLinesFound, this, [this] { relist(); });
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { listPicked(); });

@@ -49,7 +49,7 @@ ListedDocuments::ListedDocuments(const QString &headTable, const QString &detail
     connect(&m_timer, &QTimer::timeout, this, &ListedDocuments::checkSlice);
 }
 
-QString ListedDocuments::countStatement(const QString &before) const
+QString ListedDocuments::countStatement(const QString &key, bool after) const
 {
     QString sql = QStringLiteral("SELECT COUNT(*) FROM [") + m_head + QStringLiteral("] AS H");
     QStringList conditions;
@@ -58,9 +58,9 @@ QString ListedDocuments::countStatement(const QString &before) const
                           QStringLiteral("] AS D WHERE D.OrderID = H.OrderID)");
     else if (!m_lacking.isEmpty())
         conditions << QStringLiteral("H.OrderID NOT IN (") + quotedList(m_lacking) + QLatin1Char(')');
-    if (!before.isNull())
-        conditions << QStringLiteral("(H.OrderID < '") + modDB::SqlText(before) +
-                          QStringLiteral("')");
+    if (!key.isNull())
+        conditions << QStringLiteral("(H.OrderID ") + (after ? QLatin1Char('>') : QLatin1Char('<')) +
+                          QStringLiteral(" '") + modDB::SqlText(key) + QStringLiteral("')");
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     return sql;

@@ -23,8 +23,8 @@ public:
 
     ListedDocuments(const QString &headTable, const QString &detailTable, QObject *parent);
 
-    // The statement counting the listed documents, all (null key) or those before a key.
-    QString countStatement(const QString &before) const;
+    // The statement counting the listed documents, all (null key) or those before (or after) a key.
+    QString countStatement(const QString &key, bool after) const;
     // Takes up what earlier windows found and looks on in idle moments; before a listing.
     void check();
     // Whether idle moments are still looking.

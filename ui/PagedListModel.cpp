@@ -76,9 +76,14 @@ void PagedListModel::clear()
 
 int PagedListModel::countBefore(const QString &key) const
 {
-    return modDB::GetLong(m_counter ? m_counter(key)
+    return modDB::GetLong(m_counter ? m_counter(key, false)
                           : key.isNull() ? m_statement.count()
                                          : m_statement.countBefore(key));
+}
+
+int PagedListModel::countAfter(const QString &key) const
+{
+    return modDB::GetLong(m_counter ? m_counter(key, true) : m_statement.countAfter(key));
 }
 
 int PagedListModel::rowCount(const QModelIndex &parent) const
@@ -232,7 +237,8 @@ void PagedListModel::refreshKey(const QString &key)
     }
     if (!listed)
         return;
-    const int at = countBefore(key);
+    // A saved document is mostly a new one, near the end: the few rows after it are counted.
+    const int at = std::clamp(m_count - countAfter(key), 0, m_count);
     beginInsertRows({}, at, at);
     auto it = m_blocks.upper_bound(at);
     if (it != m_blocks.begin() && std::prev(it)->first + int(std::prev(it)->second.size()) > at) {

@@ -21,9 +21,10 @@ public:
     // Lists the statement's rows afresh; textField is shown, keyField bound. Throws DbError.
     void reset(const QString &statement, const QString &textField, const QString &keyField);
     void clear();
-    // A cheaper statement counting the same rows, all (null key) or those before a key, for an
-    // owner that knows one; the statement's own rows are counted otherwise.
-    void setCounter(std::function<QString(const QString &key)> counter)
+    // A cheaper statement counting the same rows, all (null key) or those before (or after) a
+    // key, for an owner that knows one; the statement's own rows are counted otherwise.
+    using Counter = std::function<QString(const QString &key, bool after)>;
+    void setCounter(Counter counter)
     {
         m_counter = std::move(counter);
     }
@@ -48,6 +49,7 @@ private:
 
     QVector<Entry> read(const QString &sql) const;
     int countBefore(const QString &key) const;
+    int countAfter(const QString &key) const;
     int loadedRowOf(const QString &key) const;
     const Entry *entry(int row) const;
     void fetchAround(int row) const;
@@ -58,7 +60,7 @@ private:
     PagedStatement m_statement{QString()};
     QString m_textField;
     QString m_keyField;
-    std::function<QString(const QString &key)> m_counter;
+    Counter m_counter;
     int m_count = 0;
     mutable std::map<int, Block> m_blocks; // first row → the rows read from it on
     mutable bool m_failed = false;

@@ -74,6 +74,9 @@ void tst_PagedStatement::pages()
     QCOMPARE(paged.after(QStringLiteral("K1"), false, 50), after);
     QCOMPARE(paged.before(QStringLiteral("K1"), 50), before);
     QCOMPARE(paged.countBefore(QStringLiteral("K1")), countBefore);
+    QString countAfter = countBefore;
+    countAfter.replace(QStringLiteral("< 'K1'"), QStringLiteral("> 'K1'"));
+    QCOMPARE(paged.countAfter(QStringLiteral("K1")), countAfter);
     QString inclusive = after;
     inclusive.replace(QStringLiteral("> 'K1'"), QStringLiteral(">= 'K1'"));
     QCOMPARE(paged.after(QStringLiteral("K1"), true, 50), inclusive);
@@ -139,6 +142,7 @@ void tst_PagedStatement::reversed()
     QCOMPARE(back.countBefore(QStringLiteral("K1")),
              QStringLiteral("SELECT COUNT(*) FROM (SELECT N.Note AS PagedKey FROM [T] AS N WHERE "
                             "(N.Active = 1) AND (N.Note > 'K1') ) AS PagedRows"));
+    QCOMPARE(back.countAfter(QStringLiteral("K1")), byKey.countBefore(QStringLiteral("K1")));
     QCOMPARE(back.reversed().first(50), byKey.first(50));
 
     const PagedStatement byDate(QStringLiteral(

@@ -298,9 +298,11 @@ void tst_DocumentList::saveChangesItsOwnEntry_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("entry");
     QTest::addColumn<int>("count");
-    QTest::newRow("unchanged save") << "save" << "G1166" << 608;
-    QTest::newRow("nullified") << "nullify" << "G1166（作廢）" << 608;
-    QTest::newRow("new document") << "add" << QString() << 609;
+    QTest::addColumn<int>("numberedAfter"); // documents whose numbers sort after a new one
+    QTest::newRow("unchanged save") << "save" << "G1166" << 608 << 0;
+    QTest::newRow("nullified") << "nullify" << "G1166（作廢）" << 608 << 0;
+    QTest::newRow("new document") << "add" << QString() << 609 << 0;
+    QTest::newRow("new document among later ones") << "add" << QString() << 614 << 5;
 }
 
 void tst_DocumentList::saveChangesItsOwnEntry()
@@ -308,6 +310,13 @@ void tst_DocumentList::saveChangesItsOwnEntry()
     QFETCH(QString, action);
     QFETCH(QString, entry);
     QFETCH(int, count);
+    QFETCH(int, numberedAfter);
+    for (int i = 1; i <= numberedAfter; ++i)
+        m_db->exec(QStringLiteral("INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, "
+                                  "CustomerID, Active) VALUES ('ZZ%1', '2026-11-01 00:00:00', "
+                                  "'C001', 1); INSERT INTO OR_DetailCustomerOrder (OrderID, ItemNo, "
+                                  "ProductID, MeasurementUnitID, Qty) VALUES ('ZZ%1', 1, 'P001', 5, 3);")
+                       .arg(i));
     Responders responders;
     frmOR_CustomerOrder window;
     QVERIFY(showActive(window));
