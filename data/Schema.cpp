@@ -32,6 +32,9 @@ QString maintenanceAddress(const ConnectInfo &info, QString &database)
 {
     QUrl url(info.dataSource.trimmed());
     database = url.path().mid(1);
+    if (database.isEmpty() || database.contains(QLatin1Char('"')))
+        throw DbError(DbError::CommandFailed,
+                      QStringLiteral("位址沒有資料庫名稱：") + info.dataSource, Source);
     url.setPath(QStringLiteral("/postgres"));
     QString connect = QStringLiteral("User ID=%1;Qfqgzxii=%2;Data Source=%3")
                           .arg(info.userId, info.password, url.toString());
@@ -44,23 +47,39 @@ QStringList SqliteScripts() { return scriptsIn(QStringLiteral(":/schema/sqlite")
 
 QStringList PostgresScripts() { return scriptsIn(QStringLiteral(":/schema/postgresql")); }
 
-void CreatePostgresDatabase(const QString &connectString)
+bool CreateEmptyPostgresDatabase(const QString &connectString)
 {
     const ConnectInfo info = ConnectInfo::parse(connectString);
     QString database;
     const QString maintenance = maintenanceAddress(info, database);
-    if (database.isEmpty() || database.contains(QLatin1Char('"')))
-        throw DbError(DbError::CommandFailed, QStringLiteral("位址沒有資料庫名稱：") + info.dataSource, Source);
-    {
-        Connection server;
-        server.open(maintenance);
-        const ResultTable found = server.query(
-            QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {database});
-        if (found.cells.value(0).toLongLong() == 0)
-            server.executeScript(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8' "
-                                                "LC_COLLATE 'C' LC_CTYPE 'C'").arg(database));
-        server.close();
-    }
+    Connection server;
+    server.open(maintenance);
+    const ResultTable found = server.query(
+        QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {database});
+    const bool missing = found.cells.value(0).toLongLong() == 0;
+    if (missing)
+        server.executeScript(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 "
+                                            "ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
+                                 .arg(database));
+    server.close();
+    return missing;
+}
+
+void DropPostgresDatabase(const QString &connectString)
+{
+    QString database;
+    const QString maintenance = maintenanceAddress(ConnectInfo::parse(connectString), database);
+    Connection server;
+    server.open(maintenance);
+    server.executeScript(
+        QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(database));
+    server.close();
+}
+
+void CreatePostgresDatabase(const QString &connectString)
+{
+    const ConnectInfo info = ConnectInfo::parse(connectString);
+    CreateEmptyPostgresDatabase(connectString);
     Connection connection;
     connection.open(connectString);
     const ResultTable tables = connection.query(QStringLiteral("SELECT to_regclass('bf_user') IS NOT NULL"));

@@ -14,5 +14,10 @@ void CreateSqliteDatabase(const QString &path);
 // The schema and seed rows in a server database named by a postgresql:// address, making the
 // database first when the role may; refuses a database that has the tables already.
 void CreatePostgresDatabase(const QString &connectString);
+// The server database named by a postgresql:// address, made without tables when it is not
+// there yet; whether it was made.
+bool CreateEmptyPostgresDatabase(const QString &connectString);
+// Removes a server database, whatever connections are still on it.
+void DropPostgresDatabase(const QString &connectString);
 
 } // namespace modSchema

@@ -1,11 +1,10 @@
 #include "data/SqliteBackup.h"
 
 #include "base/DbError.h"
-#include "data/SqliteEngine.h"
+#include "data/PartialFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <sqlite3.h>
 
@@ -93,52 +92,17 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
+const QStringList JournalSuffixes{QStringLiteral("-journal"), QStringLiteral("-wal"),
+                                  QStringLiteral("-shm")};
+
 void removeWithJournals(const QString &path)
 {
-    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
-        QFile::remove(path + QLatin1String(suffix));
+    QFile::remove(path);
+    for (const QString &suffix : JournalSuffixes)
+        QFile::remove(path + suffix);
 }
 
-// A file written beside its destination under a name of its own; removed with its journals
-// unless it was put in place.
-class PartialFile
-{
-public:
-    explicit PartialFile(const QString &destination)
-    {
-        const QFileInfo info(destination);
-        QTemporaryFile file(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                            + QStringLiteral(".XXXXXX"));
-        file.setAutoRemove(false);
-        if (!file.open())
-            fail(QStringLiteral("資料夾無法寫入：") + info.absolutePath());
-        m_path = file.fileName();
-    }
-    ~PartialFile()
-    {
-        if (!m_path.isEmpty())
-            removeWithJournals(m_path);
-    }
-    const QString &path() const { return m_path; }
-    void putInPlace(const QString &destination)
-    {
-        // Never over another file: rename refuses a name that appeared meanwhile.
-        if (!QFile::rename(m_path, destination))
-            fail(QStringLiteral("無法寫入備份檔：") + destination);
-        m_path.clear();
-    }
-
-private:
-    QString m_path;
-};
-
-void checkFolder(const QString &path)
-{
-    if (!QFileInfo(folderOf(path)).isDir())
-        fail(QStringLiteral("資料夾不存在：") + folderOf(path));
-    if (!SqliteEngine::folderWritable(path))
-        fail(QStringLiteral("資料夾無法寫入：") + folderOf(path));
-}
+void checkFolder(const QString &path) { PartialFile::checkFolder(path, Source); }
 
 void checkDatabaseFile(const QString &path)
 {
@@ -149,6 +113,14 @@ void checkDatabaseFile(const QString &path)
         fail(QStringLiteral("這是資料夾，不是資料庫檔案：") + path);
     if (file.size() == 0)
         fail(QStringLiteral("資料庫檔案是空的（0 位元組）：") + path);
+}
+
+// Whether a file begins as every SQLite database does; a damaged database still does.
+bool looksLikeDatabase(const QString &path)
+{
+    QFile file(path);
+    // One that can't be read is left to SQLite, which names the reason.
+    return !file.open(QIODevice::ReadOnly) || file.read(16) == QByteArray("SQLite format 3", 16);
 }
 
 // Reading damage is the source's, anything else the destination's.
@@ -247,7 +219,8 @@ void Backup(const QString &source, const QString &destination, const Options &op
     // after each of their saves.
     from.exec("BEGIN; SELECT count(*) FROM sqlite_master");
 
-    PartialFile partial(destination);
+    PartialFile partial(destination, Source);
+    partial.alsoRemove(JournalSuffixes);
     QFile::setPermissions(partial.path(), QFileInfo(source).permissions());
     Database to(partial.path(), SQLITE_OPEN_READWRITE);
     // A copy that fails is thrown away: it needs no journal.
@@ -276,6 +249,10 @@ void Restore(const QString &backup, const QString &target, bool replace, const O
         fail(QStringLiteral("備份檔和還原的目標是同一個檔案：") + target);
     if (targetFile.exists() && !targetFile.isFile())
         fail(QStringLiteral("這是資料夾，不是資料庫檔案：") + target);
+    // A mistyped name must not cost the user a document or a spreadsheet: --replace is for
+    // databases only.
+    if (targetFile.size() > 0 && !looksLikeDatabase(target))
+        fail(QStringLiteral("目標檔不是資料庫檔案，還原不會覆寫它：") + target);
     checkFolder(target);
 
     const bool existed = targetFile.exists();

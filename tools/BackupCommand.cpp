@@ -1,6 +1,7 @@
 #include "tools/BackupCommand.h"
 
 #include "base/DbError.h"
+#include "base/modMain.h"
 #include "data/SqliteBackup.h"
 #include "tools/NewDatabase.h"
 #include "tools/ServerBackup.h"
@@ -70,11 +71,11 @@ void backupDatabase(const QString &source, const QString &destination)
 {
     if (isServerAddress(destination))
         refuseServerThere(destination);
-    if (isServerAddress(source))
-        return ServerBackup::Dump(source, destination);
     QElapsedTimer timer;
     timer.start();
-    {
+    if (isServerAddress(source)) {
+        ServerBackup::Dump(source, destination);
+    } else {
         ProgressLine line;
         SqliteBackup::Backup(source, destination, showingProgress(line));
     }
@@ -85,10 +86,14 @@ void restoreDatabase(const QString &backup, const QString &target, bool replace)
 {
     if (isServerAddress(backup))
         refuseServerThere(backup);
-    if (isServerAddress(target))
-        return ServerBackup::Load(backup, target, replace);
     QElapsedTimer timer;
     timer.start();
+    if (isServerAddress(target)) {
+        ServerBackup::Load(backup, target, replace);
+        std::fprintf(stderr, "restored %s in %.1f s\n",
+                     modMain::HideSecrets(target).toUtf8().constData(), timer.elapsed() / 1000.0);
+        return;
+    }
     {
         ProgressLine line;
         SqliteBackup::Restore(backup, target, replace, showingProgress(line));

@@ -31,16 +31,6 @@ QMap<QString, QStringList> targetTables(Connection &target)
     return tables;
 }
 
-qint64 documents(Connection &connection)
-{
-    qint64 count = 0;
-    for (const char *head : {"OR_HeadCustomerQuote", "OR_HeadCustomerOrder", "OR_HeadInStock",
-                             "OR_HeadOutOrder", "OR_HeadStockTaking"})
-        count += connection.query(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(QLatin1String(head)))
-                     .cells.value(0).toLongLong();
-    return count;
-}
-
 // Rows and the sum of every number column, to be the same on both sides.
 QList<double> fingerprint(Connection &connection, const QString &table, const QStringList &numbers)
 {
@@ -78,7 +68,7 @@ void copyDatabase(const QString &from, const QString &to)
         target.open(connectStringFor(to));
         tables = targetTables(target);
     }
-    if (documents(target) > 0)
+    if (documentCount(target) > 0)
         refuse(QStringLiteral("%1 holds documents already; copy into an empty database").arg(to));
     target.beginTransaction();
     for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
@@ -113,5 +103,5 @@ void copyDatabase(const QString &from, const QString &to)
     target.commitTransaction();
     target.executeScript(QStringLiteral("ANALYZE"));
     std::fprintf(stderr, "%lld documents copied; every table's rows and sums agree\n",
-                 documents(target));
+                 documentCount(target));
 }

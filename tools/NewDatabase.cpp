@@ -51,3 +51,15 @@ void fillNewDatabase(const QString &target, const std::function<void(Connection 
         throw;
     }
 }
+
+qint64 documentCount(Connection &connection)
+{
+    qint64 count = 0;
+    for (const char *head : {"OR_HeadCustomerQuote", "OR_HeadCustomerOrder", "OR_HeadInStock",
+                             "OR_HeadOutOrder", "OR_HeadStockTaking"})
+        count += connection
+                     .query(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(QLatin1String(head)))
+                     .cells.value(0)
+                     .toLongLong();
+    return count;
+}

@@ -17,3 +17,5 @@ QString connectStringFor(const QString &target);
 void fillNewDatabase(const QString &target, const std::function<void(Connection &)> &fill);
 // The schema and seed rows alone.
 void createDatabase(const QString &target);
+// The documents of every kind in a database of the program's.
+qint64 documentCount(Connection &connection);

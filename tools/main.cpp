@@ -32,15 +32,17 @@ const char Usage[] =
     "  copy FILE ADDRESS         copy a database file into an empty server database,\n"
     "                            checking every table's rows and sums afterwards\n"
     "  backup SOURCE DEST        copy a database while workstations go on saving; DEST\n"
-    "                            appears only once the copy passed the integrity check\n"
+    "                            appears only once the copy passed the integrity check;\n"
+    "                            a server database is dumped in the server's custom format\n"
     "  restore BACKUP TARGET [--replace]\n"
-    "                            put a backup into TARGET while no program has it open;\n"
+    "                            put a backup into TARGET while no program has it open, or\n"
+    "                            a server dump into a server database (made when missing);\n"
     "                            a TARGET that holds documents only with --replace\n"
     "  --help                    show this text\n"
     "\n"
     "init, demo and generate refuse a FILE that exists, or a server database that has the\n"
-    "tables already; backup refuses a DEST that exists. A server database is not backed up\n"
-    "or restored yet. Exit codes: 0 done, 1 failed, 2 wrong arguments.\n";
+    "tables already; backup refuses a DEST that exists. Exit codes: 0 done, 1 failed,\n"
+    "2 wrong arguments.\n";
 
 void printError(const QString &message)
 {

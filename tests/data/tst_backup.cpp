@@ -181,6 +181,8 @@ void tst_Backup::restoreRefusals_data()
     QTest::newRow("a program holds it open") << "open" << true << "正由程式開啟中";
     QTest::newRow("a damaged backup") << "damaged backup" << true << "備份檔已損毀";
     QTest::newRow("another program's database") << "foreign backup" << true << "不是本系統的資料庫";
+    QTest::newRow("a file that is not a database, replaced") << "notes" << true
+                                                             << "目標檔不是資料庫檔案";
 }
 
 // A restore never overwrites documents unasked, nor a file a program has open, nor puts a
@@ -220,15 +222,29 @@ void tst_Backup::restoreRefusals()
                                                     "[1]).execute('CREATE TABLE t (x)')"),
                                      from});
     }
-    const QStringList before = TableFigures(existing.path());
+    QString to = existing.path();
+    if (target == QLatin1String("notes")) {
+        to = folder.filePath(QStringLiteral("notes.db"));
+        QFile notes(to);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write(QByteArray(100000, 'n'));
+    }
+    // A database's figures; any other file's bytes.
+    const auto contents = [&] {
+        if (target != QLatin1String("notes"))
+            return TableFigures(to);
+        QFile file(to);
+        return file.open(QIODevice::ReadOnly) ? QStringList{QString::fromLatin1(file.readAll())}
+                                              : QStringList();
+    };
+    const QStringList before = contents();
 
-    const QString failure =
-        failureOf([&] { SqliteBackup::Restore(from, existing.path(), replace); });
+    const QString failure = failureOf([&] { SqliteBackup::Restore(from, to, replace); });
     holder.kill();
     holder.waitForFinished();
     QVERIFY2(failure.contains(refusal) && failure.isEmpty() == refusal.isEmpty(),
              qPrintable(failure));
-    QCOMPARE(TableFigures(existing.path()), refusal.isEmpty() ? backupFigures : before);
+    QCOMPARE(contents(), refusal.isEmpty() ? backupFigures : before);
 }
 
 void tst_Backup::failedBackupLeavesNoFile_data()

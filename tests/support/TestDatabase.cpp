@@ -34,9 +34,7 @@ void UseDatabasePath(const QString &path)
     modConn::ResetSharedConnection();
 }
 
-namespace {
-
-QString composedFor(const QString &serverIP)
+QString ConnectStringFor(const QString &serverIP)
 {
     modMain::SetFixedValues();
     const QString before = modMain::ServerIP;
@@ -46,10 +44,12 @@ QString composedFor(const QString &serverIP)
     return composed;
 }
 
+namespace {
+
 void runOnServer(const QString &server, const QString &statement)
 {
     Connection connection;
-    connection.open(composedFor(server + QStringLiteral("/postgres")));
+    connection.open(ConnectStringFor(server + QStringLiteral("/postgres")));
     connection.executeScript(statement);
     connection.close();
 }
@@ -93,7 +93,7 @@ TestDatabase::~TestDatabase()
     }
 }
 
-QString TestDatabase::connectString() const { return composedFor(m_path); }
+QString TestDatabase::connectString() const { return ConnectStringFor(m_path); }
 
 void TestDatabase::exec(const QString &script) const
 {

@@ -51,5 +51,8 @@ private:
 // The address of the tests' database server (postgresql://host:port), or empty.
 QString TestServerAddress();
 
+// The program's connection string for a database file or server address, under the shared login.
+QString ConnectStringFor(const QString &serverIP);
+
 // Points the program at a database file that does not need to exist.
 void UseDatabasePath(const QString &path);

@@ -1,24 +1,36 @@
+#include "data/Connection.h"
+#include "data/Schema.h"
 #include "tests/support/TableFigures.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/resource.h>
 
-// verdalo-db backup and restore as the shop's administrator runs them.
+// verdalo-db backup and restore as the shop's administrator runs them; on the tests' database
+// server too, where there is one.
 class tst_BackupCommand : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase();
+    void cleanupTestCase();
     void backupAndRestore();
     void fullDiskLeavesNoFile();
     void serverAddressesAndArguments_data();
     void serverAddressesAndArguments();
+    void serverBackupAndRestore_data();
+    void serverBackupAndRestore();
+    void serverRestoreRefusals_data();
+    void serverRestoreRefusals();
+    void serverBackupLeavesNoFile_data();
+    void serverBackupLeavesNoFile();
 
 private:
     struct Result
@@ -29,8 +41,14 @@ private:
 
     Result run(const QStringList &args, qint64 fileSizeLimit = 0) const;
     QString path(const QString &name) const { return m_dir.filePath(name); }
+    // A database of this run's own on the tests' server; made ones are dropped at the end.
+    QString serverAddress(const QString &name) const;
+    QString serverDatabase(const QString &name);
 
     QTemporaryDir m_dir;
+    QString m_server;
+    QStringList m_serverDatabases;
+    QStringList m_shopFigures; // the server shop's, as its dump holds them
 };
 
 tst_BackupCommand::Result tst_BackupCommand::run(const QStringList &args,
@@ -50,9 +68,47 @@ tst_BackupCommand::Result tst_BackupCommand::run(const QStringList &args,
             QString::fromUtf8(process.readAllStandardError())};
 }
 
+QString tst_BackupCommand::serverAddress(const QString &name) const
+{
+    return m_server + QStringLiteral("/bk%1_").arg(QCoreApplication::applicationPid()) + name;
+}
+
+QString tst_BackupCommand::serverDatabase(const QString &name)
+{
+    m_serverDatabases << serverAddress(name);
+    return m_serverDatabases.last();
+}
+
+namespace {
+
+void execOn(const QString &address, const QString &sql)
+{
+    Connection connection;
+    connection.open(ConnectStringFor(address));
+    connection.execute(sql);
+    connection.close();
+}
+
+} // namespace
+
 void tst_BackupCommand::initTestCase()
 {
     QCOMPARE(run({QStringLiteral("demo"), path(QStringLiteral("shop.db"))}).exitCode, 0);
+    m_server = TestServerAddress();
+    if (m_server.isEmpty())
+        return;
+    const QString shop = serverDatabase(QStringLiteral("shop"));
+    QCOMPARE(run({QStringLiteral("demo"), shop}).exitCode, 0);
+    m_shopFigures = TableFigures(shop);
+    const Result result = run({QStringLiteral("backup"), shop, path(QStringLiteral("shop.dump"))});
+    QVERIFY2(result.exitCode == 0 && result.err.contains(QStringLiteral("table 1 of ")),
+             qPrintable(result.err));
+}
+
+void tst_BackupCommand::cleanupTestCase()
+{
+    for (const QString &address : std::as_const(m_serverDatabases))
+        modSchema::DropPostgresDatabase(ConnectStringFor(address));
 }
 
 // Backed up, restored into a new file, restored again over it only when told to replace it.
@@ -100,10 +156,12 @@ void tst_BackupCommand::serverAddressesAndArguments_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("said");
 
-    QTest::newRow("backup of a server") << "backup postgresql://db.local/shop shop.dump" << 1
-                                        << "尚未提供";
-    QTest::newRow("restore to a server") << "restore shop.dump postgres://db.local:5433/shop"
-                                         << 1 << "尚未提供";
+    QTest::newRow("backup of a server not reached")
+        << "backup postgresql://127.0.0.1:1/shop x.dump" << 1 << "無法連線到資料庫伺服器";
+    QTest::newRow("a file, not a dump, to a server")
+        << "restore shop.db postgres://127.0.0.1:1/shop" << 1 << "不是資料庫伺服器的備份檔";
+    QTest::newRow("backup of a server without a database name")
+        << "backup postgresql://127.0.0.1:1 x.dump" << 1 << "位址沒有資料庫名稱";
     QTest::newRow("a file backed up to a server") << "backup shop.db postgresql://db.local/x"
                                                   << 1 << "不是資料庫伺服器";
     QTest::newRow("backup without DEST") << "backup shop.db" << 2
@@ -120,6 +178,109 @@ void tst_BackupCommand::serverAddressesAndArguments()
     const Result result = run(arguments.split(QLatin1Char(' ')));
     QCOMPARE(result.exitCode, exitCode);
     QVERIFY2(result.err.contains(said), qPrintable(result.err));
+}
+
+void tst_BackupCommand::serverBackupAndRestore_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("a database not made yet") << "restored";
+    QTest::newRow("a database made by init") << "initialized";
+}
+
+// Dumped, restored into an empty database, refused over its documents, replaced.
+void tst_BackupCommand::serverBackupAndRestore()
+{
+    QFETCH(QString, target);
+    if (m_server.isEmpty())
+        QSKIP("no database server (VERDALO_TEST_SERVER_FILE)");
+    const QString dump = path(QStringLiteral("shop.dump"));
+    const QString restored = serverDatabase(target);
+    if (target == QLatin1String("initialized"))
+        QCOMPARE(run({QStringLiteral("init"), restored}).exitCode, 0);
+    Result result = run({QStringLiteral("restore"), dump, restored});
+    QVERIFY2(result.exitCode == 0 && result.err.contains(QStringLiteral("table 1 of ")),
+             qPrintable(result.err));
+    QCOMPARE(TableFigures(restored), m_shopFigures);
+    // The identities go on after the rows brought back.
+    execOn(restored, QStringLiteral("INSERT INTO BC_MeasurementUnit (MeasurementUnitName) "
+                                    "VALUES ('箱')"));
+
+    result = run({QStringLiteral("restore"), dump, restored});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(QStringLiteral("張單據")) && result.err.contains("--replace"),
+             qPrintable(result.err));
+    execOn(restored, QStringLiteral("DELETE FROM OR_DetailOutOrder"));
+    result = run({QStringLiteral("restore"), dump, restored, QStringLiteral("--replace")});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(TableFigures(restored), m_shopFigures);
+}
+
+void tst_BackupCommand::serverRestoreRefusals_data()
+{
+    QTest::addColumn<QString>("backup");
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("a database file, not a dump") << "shop.db" << "不是資料庫伺服器的備份檔";
+    QTest::newRow("a dump cut off half-way") << "cut.dump" << "資料庫維持原狀";
+}
+
+// A backup that can't be put back in whole, even with --replace, leaves the target as it was.
+void tst_BackupCommand::serverRestoreRefusals()
+{
+    QFETCH(QString, backup);
+    QFETCH(QString, said);
+    if (m_server.isEmpty())
+        QSKIP("no database server (VERDALO_TEST_SERVER_FILE)");
+    QFile dump(path(QStringLiteral("shop.dump")));
+    QFile cut(path(QStringLiteral("cut.dump")));
+    QVERIFY(dump.open(QIODevice::ReadOnly) && cut.open(QIODevice::WriteOnly));
+    cut.write(dump.read(dump.size() / 2));
+    cut.close();
+    const QString target =
+        serverDatabase(QStringLiteral("target%1").arg(m_serverDatabases.size()));
+    QCOMPARE(run({QStringLiteral("restore"), dump.fileName(), target}).exitCode, 0);
+    execOn(target, QStringLiteral("DELETE FROM OR_DetailInStock"));
+    const QStringList before = TableFigures(target);
+
+    const Result result = run({QStringLiteral("restore"), QStringLiteral("--replace"),
+                               path(backup), target});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(said), qPrintable(result.err));
+    QCOMPARE(TableFigures(target), before);
+}
+
+void tst_BackupCommand::serverBackupLeavesNoFile_data()
+{
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<qint64>("fileSizeLimit");
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("folder not writable") << "shop" << false << qint64(0) << "資料夾無法寫入";
+    QTest::newRow("disk full half-way") << "shop" << true << qint64(64 * 1024) << "磁碟空間不足";
+    QTest::newRow("no such database") << "missing" << true << qint64(0)
+                                      << "無法連線到資料庫伺服器";
+}
+
+// Whatever stops a dump, the reason is said and the folder holds no file, whole or in part.
+void tst_BackupCommand::serverBackupLeavesNoFile()
+{
+    QFETCH(QString, database);
+    QFETCH(bool, writable);
+    QFETCH(qint64, fileSizeLimit);
+    QFETCH(QString, said);
+    if (m_server.isEmpty())
+        QSKIP("no database server (VERDALO_TEST_SERVER_FILE)");
+    QTemporaryDir folder;
+    if (!writable)
+        QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+    const Result result = run({QStringLiteral("backup"), serverAddress(database),
+                               folder.filePath(QStringLiteral("shop.dump"))},
+                              fileSizeLimit);
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(said), qPrintable(result.err));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(tst_BackupCommand)
