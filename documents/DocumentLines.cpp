@@ -291,6 +291,8 @@ bool DocumentWindow::editorKey(QLineEdit *editor, QKeyEvent *event)
     if (event->modifiers() & Qt::ControlModifier)
         return keyPreview(event);
     if (key == Qt::Key_Escape) {
+        // Leaving the editor takes in a changed text: what was typed is dropped first.
+        editor->setText(m_grid->textMatrix(intCurRow, intCurCol));
         closeEditor(editor, true);
         return true;
     }

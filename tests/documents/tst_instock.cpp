@@ -48,6 +48,8 @@ private Q_SLOTS:
     void editorKeepsItsCell_data();
     void editorKeepsItsCell();
     void replacedProductTakesItsFiguresAlong();
+    void escapeDropsWhatWasTyped_data();
+    void escapeDropsWhatWasTyped();
     void enterGoesThroughTheHead();
 
 private:
@@ -760,6 +762,45 @@ void tst_InStock::replacedProductTakesItsFiguresAlong()
     QTest::keyClick(box(window, "txtBuffProductID"), Qt::Key_Return);
     QCOMPARE(cells(window, 2, {0, 4, 5, 6, 7, 8}),
              (QStringList{"P002", "25", "", "", "13", "325"}));
+}
+
+void tst_InStock::escapeDropsWhatWasTyped_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed"); // its first key opens the editor
+    QTest::newRow("product code") << 0 << "P002";
+    QTest::newRow("cost") << 4 << "9";
+    QTest::newRow("quantity") << 7 << "7";
+}
+
+// Esc closes a cell editor without taking in what was typed; the save keeps the line as it was.
+void tst_InStock::escapeDropsWhatWasTyped()
+{
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    Responders responders;
+    frmOR_InStock window;
+    QVERIFY(showActive(window));
+    addNew(window, QStringLiteral("S001"));
+    const QStringList before = cells(window, 2, {0, 1, 4, 7, 8});
+    QCOMPARE(before, (QStringList{"P001", "高麗菜", "20", "13", "260"}));
+    keyOnGrid(window, 2, col, Qt::Key(typed.at(0).toUpper().unicode()));
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor && editor->isVisible());
+    QTest::keyClicks(editor, typed.mid(1));
+    QCOMPARE(editor->text(), typed);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QVERIFY(!editor->isVisible());
+    QVERIFY(window.isEditing());
+    QCOMPARE(cells(window, 2, {0, 1, 4, 7, 8}), before);
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!window.isEditing());
+    QCOMPARE(modDB::GetString(QStringLiteral(
+                 "SELECT ProductID FROM OR_DetailInStock WHERE ItemNo = 1")),
+             QStringLiteral("P001"));
+    QCOMPARE(modDB::GetDouble(QStringLiteral("SELECT Qty FROM OR_DetailInStock WHERE ItemNo = 1")),
+             13.0);
+    QVERIFY(responders.reports.isEmpty());
 }
 
 // Enter goes from the date to the note and on to the lines, never through the calendar button.
