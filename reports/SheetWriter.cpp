@@ -109,8 +109,10 @@ std::optional<Figure> figure(QStringView text)
 
 } // namespace
 
-SheetWriter::SheetWriter(const QString &path, const modVBA_Excel::ExportSettings &settings)
-    : m_settings(settings), m_rowFileFolder(utf8(QFileInfo(path).absolutePath()))
+SheetWriter::SheetWriter(const QString &path, const modVBA_Excel::ExportSettings &settings,
+                         int sheetRows)
+    : m_settings(settings), m_rowFileFolder(utf8(QFileInfo(path).absolutePath())),
+      m_sheetRows(sheetRows)
 {
     // Constant memory: each row goes to a file beside the workbook once the next one starts.
     lxw_workbook_options options = {};
@@ -229,31 +231,59 @@ void SheetWriter::layOutColumns(const SheetBlock &block)
         }
         if (m_settings.columnWidths.value(c) > 0)
             column.width = m_settings.columnWidths.at(c);
-        worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c), column.width, nullptr);
     }
+    setColumnWidths();
+}
+
+void SheetWriter::setColumnWidths()
+{
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c), m_columns[c].width, nullptr);
+}
+
+// Sheet 2 on is named as the first with its number: "公司庫存表 (2)".
+bool SheetWriter::addSheet(int number)
+{
+    const QString suffix = QStringLiteral(" (%1)").arg(number);
+    const QString name = sheetName(m_settings.name).left(31 - suffix.size()) + suffix;
+    m_sheet = workbook_add_worksheet(m_workbook, utf8(name).constData());
+    if (m_sheet)
+        setColumnWidths();
+    return m_sheet != nullptr;
 }
 
 void SheetWriter::write(const SheetBlock &block, const std::function<void(int)> &progress)
 {
     if (!m_sheet || block.rows == 0 || block.columns == 0)
         return;
-    m_headerRows = block.headerRows;
+    m_headerRows = qMin(block.headerRows, block.rows);
     layOutColumns(block);
-    writeTitles();
+    const int bodyRowsASheet = qMax(1, m_sheetRows - FirstRow - m_headerRows);
     constexpr int RowsBetweenProgress = 4096;
-    for (int r = 0; r < block.rows; ++r) {
-        writeRow(block, r);
-        if (progress && (r + 1) % RowsBetweenProgress == 0)
-            progress(r + 1);
+    int next = m_headerRows; // the first body row not yet written
+    for (int sheet = 1;; ++sheet) {
+        if (sheet > 1 && !addSheet(sheet))
+            return;
+        writeTitles();
+        const int end = qMin(block.rows, next + bodyRowsASheet);
+        int sheetRow = 0;
+        for (int r = 0; r < m_headerRows; ++r, ++sheetRow)
+            writeRow(block, r, sheetRow, end == m_headerRows && r == m_headerRows - 1);
+        for (; next < end; ++next, ++sheetRow) {
+            writeRow(block, next, sheetRow, next == end - 1);
+            if (progress && (next + 1) % RowsBetweenProgress == 0)
+                progress(next + 1);
+        }
+        setPageLayout();
+        if (next >= block.rows)
+            break;
     }
     if (progress)
         progress(block.rows);
-    setPageLayout();
 }
 
-void SheetWriter::writeRow(const SheetBlock &block, int r)
+void SheetWriter::writeRow(const SheetBlock &block, int r, int sheetRow, bool lastOnSheet)
 {
-    const int lastRow = block.rows - 1;
     const int lastCol = block.columns - 1;
     for (int c = 0; c <= lastCol; ++c) {
         Column &column = m_columns[size_t(c)];
@@ -263,14 +293,14 @@ void SheetWriter::writeRow(const SheetBlock &block, int r)
         const std::optional<Figure> number = figures ? figure(text) : std::nullopt;
         CellStyle style;
         style.top = r == 0;
-        style.bottom = r == lastRow;
+        style.bottom = lastOnSheet;
         style.left = c == 0;
         style.right = c == lastCol;
         style.header = r < block.headerRows;
         // Totals in a second header row line up with the figures below them.
         style.alignRight = r > 0 && (column.quantity || (style.header && number.has_value()));
         lxw_format *f = format(column, style);
-        const lxw_row_t row = lxw_row_t(FirstRow + r);
+        const lxw_row_t row = lxw_row_t(FirstRow + sheetRow);
         if (text.isEmpty())
             worksheet_write_blank(m_sheet, row, lxw_col_t(c), f);
         else if (number)

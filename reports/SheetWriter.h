@@ -24,14 +24,18 @@ struct SheetBlock
     std::function<QString(int row, int col)> text;
 };
 
-// One worksheet of a new workbook holding an exported grid: the merged title rows, the caption
-// lines, the block from A7 with its borders and header styling, and the print layout. Figures
-// are written as numbers, quantities in catty/tael text, codes and names as text. Rows go to
-// the file as they are written, so a big grid costs no more memory than a small one.
+// A new workbook holding an exported grid: the merged title rows, the caption lines, the block
+// from A7 with its borders and header styling, and the print layout. Figures are written as
+// numbers, quantities in catty/tael text, codes and names as text. A block longer than a sheet
+// holds goes on over further sheets, each with the titles and headers again. Rows go to the
+// file as they are written, so a big grid costs no more memory than a small one.
 class SheetWriter
 {
 public:
-    SheetWriter(const QString &path, const modVBA_Excel::ExportSettings &settings);
+    static constexpr int SheetRowsMax = 1048576; // the rows a spreadsheet's sheet holds
+
+    SheetWriter(const QString &path, const modVBA_Excel::ExportSettings &settings,
+                int sheetRows = SheetRowsMax);
     ~SheetWriter();
     SheetWriter(const SheetWriter &) = delete;
     SheetWriter &operator=(const SheetWriter &) = delete;
@@ -61,8 +65,10 @@ private:
     lxw_format *format(Column &column, const CellStyle &style);
     lxw_format *plainFormat(const char *font, double size, bool centred);
     void layOutColumns(const SheetBlock &block);
+    void setColumnWidths();
+    bool addSheet(int number);
     void writeTitles();
-    void writeRow(const SheetBlock &block, int row);
+    void writeRow(const SheetBlock &block, int row, int sheetRow, bool lastOnSheet);
     void setPageLayout();
 
     modVBA_Excel::ExportSettings m_settings;
@@ -72,4 +78,5 @@ private:
     QHash<QString, lxw_format *> m_formats;
     std::vector<Column> m_columns;
     int m_headerRows = 0;
+    int m_sheetRows = SheetRowsMax;
 };

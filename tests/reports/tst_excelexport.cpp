@@ -1,5 +1,6 @@
 // Export of a grid to a workbook: which rows and columns go out, the layout, the page set-up.
 #include "base/modMain.h"
+#include "reports/SheetWriter.h"
 #include "reports/modVBA_Excel.h"
 #include "tests/reports/WorkbookText.h"
 #include "tests/support/Responders.h"
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void exportsOfOneSecond();
     void bigGrid_data();
     void bigGrid();
+    void longBlockGoesOnOverSheets();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -336,6 +338,40 @@ void tst_ExcelExport::bigGrid()
     QCOMPARE(amount.format, QStringLiteral("#,##0"));
     QCOMPARE(cells.cell(QStringLiteral("C8")).value.toLongLong(), total);
     QVERIFY(cells.cell(QStringLiteral("A") + QString::number(7 + rows)).value.isEmpty());
+}
+
+// A block longer than a sheet holds goes on over further sheets, each with the titles and the
+// headers again: every line once, in order, none past a sheet's last row.
+void tst_ExcelExport::longBlockGoesOnOverSheets()
+{
+    const QString path = QDir(m_dir->path()).filePath(QStringLiteral("long.xlsx"));
+    modVBA_Excel::ExportSettings settings;
+    settings.name = QStringLiteral("客戶對帳單");
+    SheetWriter writer(path, settings, 12); // 6 title rows, the header, 5 lines a sheet
+    writer.write({12, 2, 1, [](int row, int col) {
+                      return row == 0 ? QStringLiteral("欄%1").arg(col)
+                                      : QStringLiteral("L%1x%2").arg(row).arg(col);
+                  }});
+    QCOMPARE(writer.close(), 0);
+    const QString book = WorkbookPart(path, QStringLiteral("xl/workbook.xml"));
+    for (const char *name : {"客戶對帳單", "客戶對帳單 (2)", "客戶對帳單 (3)"})
+        QVERIFY2(book.contains(QStringLiteral("name=\"%1\"").arg(QString::fromUtf8(name))), name);
+    QVERIFY(!book.contains(QStringLiteral("(4)")));
+    QList<int> lines;
+    static const QRegularExpression line(QStringLiteral("L(\\d+)x0"));
+    for (int sheet = 1; sheet <= 3; ++sheet) {
+        const QString xml =
+            WorkbookPart(path, QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet));
+        QVERIFY(xml.contains(QStringLiteral("欄1")));
+        QVERIFY(xml.contains(QStringLiteral("客戶對帳單")));
+        QVERIFY(!xml.contains(QStringLiteral("r=\"13\"")));
+        for (const QRegularExpressionMatch &m : line.globalMatch(xml))
+            lines << m.captured(1).toInt();
+    }
+    QList<int> expected;
+    for (int i = 1; i <= 11; ++i)
+        expected << i;
+    QCOMPARE(lines, expected);
 }
 
 QTEST_MAIN(tst_ExcelExport)
