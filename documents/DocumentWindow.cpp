@@ -17,6 +17,8 @@
 #include "ui/TextBoxBehaviour.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -50,6 +52,27 @@ protected:
         QAbstractScrollArea::focusInEvent(event);
         viewport()->update();
     }
+
+    // A document's number typed goes to it, whether or not its page was read yet.
+    void keyboardSearch(const QString &search) override
+    {
+        auto *paged = qobject_cast<PagedListModel *>(model());
+        if (!paged || search.isEmpty())
+            return;
+        if (!m_typing.isValid() || m_typing.elapsed() > QApplication::keyboardInputInterval())
+            m_typed.clear();
+        m_typed += search;
+        int row = -1;
+        Procedure::Run(window()->objectName() + QStringLiteral(".lstMain_KeyPress"),
+                       [&] { row = paged->rowStartingWith(m_typed); });
+        m_typing.start(); // the pause is the user's, not the reading's
+        if (row >= 0)
+            setCurrentIndex(paged->index(row, 0));
+    }
+
+private:
+    QString m_typed;
+    QElapsedTimer m_typing;
 };
 
 } // namespace

@@ -201,6 +201,22 @@ int PagedListModel::rowOfKey(const QString &key)
     return found && found->key.compare(key, Qt::CaseInsensitive) == 0 ? before : -1;
 }
 
+int PagedListModel::rowStartingWith(const QString &prefix)
+{
+    if (prefix.isEmpty())
+        return -1;
+    if (!m_statement.isValid()) {
+        for (int row = 0; row < m_count; ++row)
+            if (const Entry *found = entry(row); found && found->key.startsWith(prefix, Qt::CaseInsensitive))
+                return row;
+        return -1;
+    }
+    const Block first = read(m_statement.after(prefix, true, 1));
+    if (first.isEmpty() || !first.first().key.startsWith(prefix, Qt::CaseInsensitive))
+        return -1;
+    return rowOfKey(first.first().key);
+}
+
 void PagedListModel::shift(int from, int by)
 {
     std::map<int, Block> moved;

@@ -34,6 +34,8 @@ public:
 
     // The row of a key, read when it is not yet; -1 when the statement has no such row.
     int rowOfKey(const QString &key);
+    // The first row whose key starts with the text, asked of the database; -1 when none.
+    int rowStartingWith(const QString &prefix);
     // Reads the row of a key again after a save or a nullification: its text changes, or it
     // comes into or goes out of the list. Throws DbError.
     void refreshKey(const QString &key);

@@ -36,6 +36,7 @@ private Q_SLOTS:
     void findSelectsADocumentFarDown();
     void findSortsAPageAlongAnIndex();
     void keysMoveAsInAList();
+    void typedNumberGoesToIt();
     void databaseGoneKeepsTheShownDocument();
     void headWithoutLinesAddedMeanwhile_data();
     void headWithoutLinesAddedMeanwhile();
@@ -228,6 +229,24 @@ void tst_DocumentList::keysMoveAsInAList()
     QCOMPARE(currentEntry(window), expected.at(list->currentIndex().row()));
     QTest::keyClick(list, Qt::Key_Tab);
     QVERIFY(!list->hasFocus());
+    QVERIFY(responders.reports.isEmpty());
+}
+
+// A number typed in the list goes to that document, far beyond the pages read so far; a number
+// typed after a pause starts afresh.
+void tst_DocumentList::typedNumberGoesToIt()
+{
+    Responders responders;
+    frmOR_CustomerOrder window;
+    QVERIFY(showActive(window));
+    QAbstractItemView *list = documentList(window);
+    list->setFocus();
+    QTest::keyClicks(list, QStringLiteral("g1166"));
+    QCOMPARE(currentEntry(window), QStringLiteral("G1166"));
+    QCOMPARE(window.orderID(), QStringLiteral("G1166"));
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(list, QStringLiteral("G0011")); // none: the nearest typed so far stays
+    QCOMPARE(currentEntry(window), QStringLiteral("G0010"));
     QVERIFY(responders.reports.isEmpty());
 }
 
