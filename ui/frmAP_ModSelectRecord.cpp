@@ -6,6 +6,7 @@
 #include "base/modMain.h"
 #include "data/Connection.h"
 #include "data/PagedStatement.h"
+#include "data/RememberedCount.h"
 #include "data/Recordset.h"
 #include "data/modDB.h"
 #include "data/modConn.h"
@@ -144,7 +145,7 @@ void frmAP_ModSelectRecord::FormLoad()
                 return;
             }
             m_complete = rs.recordCount() < PageRows;
-            m_recordCount = m_complete ? rs.recordCount() : modDB::GetLong(m_order.count());
+            m_recordCount = m_complete ? rs.recordCount() : RememberedCount(m_order.count());
             m_textColumns.fill(true, rs.fieldCount());
             for (int row = 0; row < rs.recordCount(); ++row)
                 for (int c = 0; c < rs.fieldCount(); ++c)

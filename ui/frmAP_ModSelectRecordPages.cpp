@@ -4,6 +4,7 @@
 #include "base/Procedure.h"
 #include "base/WaitPointer.h"
 #include "data/Connection.h"
+#include "data/RememberedCount.h"
 #include "data/modConn.h"
 #include "data/modDB.h"
 #include "ui/FlexGrid.h"
@@ -291,7 +292,8 @@ std::optional<bool> frmAP_ModSelectRecord::sortInDatabase(int col, int sortSetti
         read(fromEnd ? order.reversed() : order, From::Start, qMax(PageRows, place + 1));
     if (!page || (fromEnd && !inOrdersDirection(*page)))
         return false;
-    // Read again, the list counts what it holds now, others' new documents too.
+    // Read again, the list counts what it holds now, others' new documents too (a count is
+    // remembered only while nothing changed).
     int recordCount = int(page->texts.size() / qMax(1, m_grid->cols()));
     if (!page->complete) {
         if (!modConn::OpenConnection())
@@ -299,7 +301,7 @@ std::optional<bool> frmAP_ModSelectRecord::sortInDatabase(int col, int sortSetti
         Procedure proc(loadFailure());
         bool counted = false;
         proc.step([&] {
-            recordCount = modDB::GetLong(order.count());
+            recordCount = RememberedCount(order.count());
             counted = true;
         });
         modConn::CloseConnection();

@@ -1,3 +1,4 @@
+#include "data/SqlTrace.h"
 #include "data/modConn.h"
 #include "tests/support/PickerAnswer.h"
 #include "tests/support/Responders.h"
@@ -15,11 +16,14 @@
 #include <QCalendarWidget>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
+
+#include <sqlite3.h>
 
 class tst_Pickers : public QObject
 {
@@ -43,6 +47,7 @@ private Q_SLOTS:
     void sortAfterCtrlEndReadsFromTheEnd_data();
     void sortAfterCtrlEndReadsFromTheEnd();
     void failedSortLeavesTheListAsItWas();
+    void countRememberedWhileUnchanged();
     void noPickerWithoutTheDatabase();
     void ctrlKeysMoveTheHighlight();
     void openedWithCtrlHeldHighlightsTheFirstRow();
@@ -439,6 +444,45 @@ void tst_Pickers::sortAfterCtrlEndReadsFromTheEnd()
 // A sort or a read the database can't give leaves the rows, marks, widths and current cell
 // as they were, with one message each; the settings window that then opens can be used over
 // the picker. Read again, the list counts the documents others added meanwhile.
+// Sorting a long list again counts nothing again while the database is unchanged; a document
+// another connection saved meanwhile is counted.
+void tst_Pickers::countRememberedWhileUnchanged()
+{
+    const QString find = insertManyOrders(*m_db);
+    const QTemporaryDir dir;
+    const QString trace = dir.filePath(QStringLiteral("trace.txt"));
+    SqlTrace::setPath(trace);
+    auto pickWithSorts = [&] {
+        QString title;
+        frmAP_ModSelectRecord picker;
+        picker.setSelectCommandText(find + QStringLiteral("H.OrderID "));
+        whenShown([&](QWidget *w) {
+            title = w->windowTitle();
+            auto *grid = w->findChild<FlexGrid *>(QStringLiteral("flxMain"));
+            clickHeader(grid, 1, 1);
+            clickHeader(grid, 2, 1);
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        picker.exec();
+        return title;
+    };
+    QVERIFY(pickWithSorts().contains(QStringLiteral("共 650 筆記錄")));
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open(m_db->path().toUtf8().constData(), &other), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other,
+                          "INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, Active) "
+                          "VALUES ('G9999', '2021-01-01 00:00:00', 'C1', 1)",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(other);
+    QVERIFY(pickWithSorts().contains(QStringLiteral("共 651 筆記錄")));
+    SqlTrace::setPath(QString());
+    QFile file(trace);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString sent = QString::fromUtf8(file.readAll());
+    QCOMPARE(sent.count(QStringLiteral("\tSQL\tSELECT COUNT(*) FROM (SELECT H.OrderID AS PagedKey")), 2);
+}
+
 void tst_Pickers::failedSortLeavesTheListAsItWas()
 {
     m_db->exec(QStringLiteral(
