@@ -17,7 +17,7 @@ void showFailure(const QString &folder, const QString &reason)
     modUI::MsgBox(QStringLiteral("今天的自動備份沒有完成。") + crlf + crlf
                       + QStringLiteral("備份資料夾：") + folder + crlf
                       + QStringLiteral("原因：") + reason + crlf + crlf
-                      + QStringLiteral("程式可以照常使用；請檢查備份資料夾，下次啟動時會再備份一次。"),
+                      + QStringLiteral("下次啟動時會再備份一次。"),
                   modUI::Exclamation | modUI::OKOnly, QStringLiteral("自動備份"));
 }
 

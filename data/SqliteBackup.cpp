@@ -2,6 +2,7 @@
 
 #include "base/DbError.h"
 #include "data/PartialFile.h"
+#include "data/SqlTrace.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -167,14 +168,17 @@ int stopWhenCancelled(void *cancel)
     return static_cast<const std::atomic_bool *>(cancel)->load();
 }
 
+// The engine's own words on what is damaged go to the trace; the message names the file.
 void checkIntegrity(Database &db, const QString &failure, const char *pragma,
                     const Options &options)
 {
     if (options.progress)
         options.progress(Stage::Checking, 0);
     const QString result = db.column(pragma).value(0);
-    if (result != QLatin1String("ok"))
-        fail(failure + db.path() + QStringLiteral("（") + result + QStringLiteral("）"));
+    if (result == QLatin1String("ok"))
+        return;
+    SqlTrace::failed(result);
+    fail(failure);
 }
 
 // Documents in a database of the program's; -1 in any other database.
@@ -235,8 +239,11 @@ void Backup(const QString &source, const QString &destination, const Options &op
     if (options.cancel)
         sqlite3_progress_handler(to.handle(), 100000, stopWhenCancelled,
                                  const_cast<std::atomic_bool *>(options.cancel));
-    checkIntegrity(to, QStringLiteral("備份檔未通過完整性檢查："), "PRAGMA integrity_check(1)",
-                   options);
+    // The copy holds the database's pages as they are: a damaged copy is a damaged database.
+    checkIntegrity(to,
+                   QStringLiteral("資料庫檔案已損壞，沒有做成備份：") + source +
+                       QStringLiteral("\n請用最近一份備份還原資料庫（verdalo-db restore）。"),
+                   "PRAGMA integrity_check(1)", options);
     to.close();
     partial.putInPlace(destination);
 }
@@ -283,14 +290,14 @@ void Restore(const QString &backup, const QString &target, bool replace, const O
              + target + QStringLiteral("；確定要以備份取代它時，請加上 --replace"));
 
     Database from(backup, SQLITE_OPEN_READONLY);
-    checkIntegrity(from, QStringLiteral("備份檔已損毀，不能還原："), "PRAGMA integrity_check(1)",
-                   options);
+    checkIntegrity(from, QStringLiteral("備份檔已損毀，不能還原：") + backup,
+                   "PRAGMA integrity_check(1)", options);
     if (documentCount(from) < 0)
         fail(QStringLiteral("這個檔案不是本系統的資料庫：") + backup);
     to.exec("COMMIT; PRAGMA journal_mode = DELETE");
     copyPages(from, to, options, false);
-    checkIntegrity(to, QStringLiteral("還原後的資料庫未通過檢查："), "PRAGMA quick_check(1)",
-                   options);
+    checkIntegrity(to, QStringLiteral("還原後的資料庫未通過檢查：") + target,
+                   "PRAGMA quick_check(1)", options);
     to.close();
     made.path.clear();
 }

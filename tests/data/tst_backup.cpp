@@ -259,6 +259,8 @@ void tst_Backup::failedBackupLeavesNoFile_data()
     QTest::newRow("no folder") << "db" << "out/none/copy.db" << "資料夾不存在";
     QTest::newRow("folder not writable") << "db" << "locked/copy.db" << "資料夾無法寫入";
     QTest::newRow("destination exists") << "db" << "out/old.db" << "已經存在";
+    QTest::newRow("source damaged in the middle") << "damaged.db" << "out/copy.db"
+                                                  << "資料庫檔案已損壞，沒有做成備份";
 }
 
 // A backup that can't be made says why, and leaves nothing in the folder it would go to.
@@ -283,10 +285,19 @@ void tst_Backup::failedBackupLeavesNoFile()
     old.write("kept");
     old.close();
 
+    if (source == QLatin1String("damaged.db")) {
+        db.exec(QString::fromLatin1(FillDocuments));
+        QVERIFY(QFile::copy(db.path(), folder.filePath(source)));
+        QFile damaged(folder.filePath(source));
+        QVERIFY(damaged.open(QIODevice::ReadWrite));
+        damaged.seek(damaged.size() / 2);
+        damaged.write(QByteArray(3 * 4096, 'x'));
+    }
     const QString from = source == QLatin1String("db") ? db.path() : folder.filePath(source);
     const QString error =
         failureOf([&] { SqliteBackup::Backup(from, folder.filePath(destination)); });
     QVERIFY2(error.contains(failure), qPrintable(error));
+    QVERIFY2(!error.contains(QStringLiteral("copy.db.")), qPrintable(error)); // no hidden copy named
     QCOMPARE(folderListing(folder.filePath(QStringLiteral("out"))),
              QStringList{QStringLiteral("old.db")});
     QCOMPARE(folderListing(folder.filePath(QStringLiteral("locked"))), QStringList());
