@@ -30,6 +30,13 @@ constexpr int Rounds = 25;
 constexpr int Batch = 10;
 const QStringList Customers = {QStringLiteral("C001"), QStringLiteral("C002")};
 const QString Delivered = QStringLiteral("已由其他送貨單出貨");
+// Products P001…P020, weighed (catties) and boxed in turn: a shop's orders spread over many.
+constexpr int Products = 20;
+
+QString product(int n)
+{
+    return QStringLiteral("P%1").arg(n % Products + 1, 3, 10, QLatin1Char('0'));
+}
 
 // What a workstation did, one line an outcome, as the parent reads it:
 //   order NUMBER LINES | delivery NUMBER ORDER LINES | refused ORDER | none | failed TEXT
@@ -42,6 +49,9 @@ public:
     {
         frmOR_CustomerOrder orders;
         frmOR_OutOrder deliveries;
+        // Nobody looks at these windows: painting them would only slow the race down.
+        orders.setUpdatesEnabled(false);
+        deliveries.setUpdatesEnabled(false);
         for (int round = 0; round < rounds; ++round) {
             if (!showActive(orders))
                 return failed(QStringLiteral("the order window is not shown"));
@@ -63,8 +73,9 @@ private:
     {
         Responders responders;
         addNew(window, customer);
-        typeLine(window, 1, QStringLiteral("P001"), Qt::Key_3);
-        typeLine(window, 2, QStringLiteral("P003"), Qt::Key_2);
+        typeLine(window, 1, product(m_orders), Qt::Key_3);
+        typeLine(window, 2, product(m_orders + 7), Qt::Key_2);
+        ++m_orders;
         press(window, Qt::Key_S, Qt::ControlModifier);
         if (saved(responders))
             m_out << "order " << window.orderID() << " 2\n";
@@ -129,6 +140,7 @@ private:
     void failed(const QString &text) { m_out << "failed " << text.simplified() << '\n'; }
 
     QTextStream &m_out;
+    int m_orders = 0;
 };
 
 int runWorkstation(const QString &address, int rounds)
@@ -200,11 +212,17 @@ void tst_TwoWorkstations::racingForTheSameOrders()
     if (TestServerAddress().isEmpty())
         QSKIP("runs on the tests' database server only");
     TestDatabase db;
-    db.exec(QStringLiteral(
-        "INSERT INTO BF_Customer (CustomerID, CustomerName, MeasurementUnitID) VALUES "
-        "('C001', '好市場', 5), ('C002', '大飯店', 5);"
-        "INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID, Price, Cost) VALUES "
-        "('P001', '高麗菜', 5, 30, 20), ('P003', '香蕉', 10, 1250, 400);"));
+    QStringList products;
+    for (int n = 0; n < Products; ++n)
+        products << QStringLiteral("('%1', '菜%2', %3, 30, 20)")
+                        .arg(product(n))
+                        .arg(n)
+                        .arg(n % 2 ? 10 : 5);
+    db.exec(QStringLiteral("INSERT INTO BF_Customer (CustomerID, CustomerName, MeasurementUnitID) "
+                           "VALUES ('C001', '好市場', 5), ('C002', '大飯店', 5);"
+                           "INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID, "
+                           "Price, Cost) VALUES ") +
+            products.join(QLatin1Char(',')) + QLatin1Char(';'));
 
     QElapsedTimer clock;
     clock.start();
