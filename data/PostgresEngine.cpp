@@ -66,6 +66,13 @@ const QHash<QString, QString> &schemaSpelling()
         for (const SqlTree::Node &token : tokens)
             if (token.kind == SqlTree::Kind::Word && token.text != token.upper)
                 names.insert(token.text.toString().toLower(), token.text.toString());
+        // A name written in capitals (PWD, ID) keeps them, where no other spelling of it is.
+        for (const SqlTree::Node &token : tokens) {
+            const QString lower = token.text.toString().toLower();
+            if (token.kind == SqlTree::Kind::Word && token.text == token.upper &&
+                !names.contains(lower))
+                names.insert(lower, token.text.toString());
+        }
         return names;
     }();
     return spelling;

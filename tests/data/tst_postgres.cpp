@@ -137,6 +137,10 @@ void tst_Postgres::valuesComeBackTyped()
              1);
     QCOMPARE(connection.query(QStringLiteral("SELECT ProductName FROM [BF_Product]")).cells.value(0),
              QVariant(QStringLiteral("菜")));
+    // A column the schema writes in capitals comes back so, and a record's update names it so.
+    Recordset user;
+    user.open(QStringLiteral("SELECT * FROM [BF_User]"), connection);
+    QCOMPARE(user.fieldName(user.fieldIndex(QStringLiteral("pwd"))), QStringLiteral("PWD"));
 }
 
 void tst_Postgres::textComparesWithoutCaseOrTrailingBlanks()
