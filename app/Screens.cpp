@@ -24,6 +24,7 @@ void InstallScreens()
     });
     modUI::SetMsgBoxWindow(modUI::ShowMsgBoxWindow);
     modConn::SetUnreachableHook([] { frmST_SettingClient::showModeless(); });
+    SetUnreachableReport(modConn::ReportUnreachable);
     modPrint::SetSettingsStore(modSystem::GetPrintValue, modSystem::SavePrintValue);
     SetMenuPermissionsHook([] {
         if (frmAP_Main *frame = frmAP_Main::instance())

@@ -19,6 +19,12 @@ ExceptionResponder &window()
     return w;
 }
 
+std::function<void(const DbError &)> &unreachable()
+{
+    static std::function<void(const DbError &)> report;
+    return report;
+}
+
 } // namespace
 
 QString ComposeExceptionText(const DbError *error, const QString &detail)
@@ -39,6 +45,11 @@ qint16 ReportException(const DbError *error, const QString &detail)
                                          modUI::RetryCancel | modUI::Exclamation,
                                          QStringLiteral("資料庫忙碌中"));
         return answer == modUI::AnswerRetry ? 4 : 3;
+    }
+    // A server gone in the middle of the work is said as at opening; the next action reconnects.
+    if (error && error->number() == DbError::ServerUnreachable && unreachable()) {
+        unreachable()(*error);
+        return 3;
     }
     if (error && error->number() == DbError::DatabaseReadOnly) {
         modUI::MsgBox(error->description() + QLatin1String(CRLF) + QStringLiteral("資料庫：") + ServerIP,
@@ -66,5 +77,10 @@ QString ExceptionLine(const QString &label, const QString &value)
 void SetExceptionResponder(ExceptionResponder r) { responder() = std::move(r); }
 
 void SetExceptionWindow(ExceptionResponder w) { window() = std::move(w); }
+
+void SetUnreachableReport(std::function<void(const DbError &)> report)
+{
+    unreachable() = std::move(report);
+}
 
 } // namespace modMain

@@ -24,5 +24,8 @@ QString ExceptionLine(const QString &label, const QString &value);
 using ExceptionResponder = std::function<qint16(const QString &text)>;
 void SetExceptionWindow(ExceptionResponder window);
 void SetExceptionResponder(ExceptionResponder responder);
+// What says that the database can't be reached, where a statement finds it gone: the same
+// message as a failed opening, installed from above.
+void SetUnreachableReport(std::function<void(const DbError &error)> report);
 
 } // namespace modMain

@@ -21,8 +21,10 @@ bool isPlainName(QStringView name)
 class Translator : public DialectTranslator
 {
 public:
-    Translator(const QSet<QString> &textColumns, const QSet<QString> &numberColumns)
-        : DialectTranslator(textColumns), m_numberColumns(numberColumns)
+    Translator(const QSet<QString> &textColumns, const QSet<QString> &numberColumns,
+               const QHash<QString, QString> &primaryKeys)
+        : DialectTranslator(textColumns), m_numberColumns(numberColumns),
+          m_primaryKeys(primaryKeys)
     {
     }
 
@@ -30,6 +32,43 @@ private:
     QString now() const override { return QStringLiteral("LOCALTIMESTAMP(0)"); }
 
     const QSet<QString> &m_numberColumns;
+    const QHash<QString, QString> &m_primaryKeys;
+
+    // "SELECT TOP n … FROM [T]" without an ORDER BY reads the first rows in the table's key
+    // order on the design's server; here rows come as stored, and an updated row goes last.
+    void orderTopByKey(Nodes &level) const
+    {
+        const size_t select = nextSignificant(level, 0);
+        if (select >= level.size() || !isWord(level[select], "SELECT"))
+            return;
+        const size_t top = nextSignificant(level, select + 1);
+        if (top >= level.size() || !isWord(level[top], "TOP"))
+            return;
+        size_t from = level.size();
+        for (size_t i = top + 1; i < level.size(); ++i) {
+            const Node &n = level[i];
+            if (n.group)
+                continue;
+            if (isWord(n, "ORDER") || isWord(n, "GROUP") || isWord(n, "JOIN") ||
+                isWord(n, "UNION") || (from < level.size() && isOp(n, ",")))
+                return;
+            if (isWord(n, "FROM") && from == level.size())
+                from = i;
+        }
+        const size_t table = nextSignificant(level, from + 1);
+        if (table >= level.size() || level[table].group ||
+            !(level[table].kind == Kind::Name || level[table].kind == Kind::Word))
+            return;
+        QStringView name = level[table].text;
+        if (level[table].kind == Kind::Name)
+            name = name.mid(1, name.size() - 2);
+        const QString key = m_primaryKeys.value(name.toString().toLower());
+        if (key.isEmpty())
+            return;
+        if (!level.empty() && !isSpace(level.back()))
+            level.push_back(raw(QStringLiteral(" ")));
+        level.push_back(raw(QStringLiteral("ORDER BY ") + key));
+    }
 
     // A number column compared with an empty text compares with 0, as the server's own
     // conversion of '' makes it (a new record's empty key: "WHERE (SelfCompanyID = '')").
@@ -51,6 +90,7 @@ private:
 
     void rewriteLevel(Nodes &level) const override
     {
+        orderTopByKey(level);
         for (size_t i = 0; i < level.size(); ++i) {
             if (!(isOp(level[i], "=") || isOp(level[i], "<>")) || !isNumberColumn(level, i))
                 continue;
@@ -173,6 +213,12 @@ void PostgresDialect::setColumns(QSet<QString> textColumns, QSet<QString> number
     m_cache.clear();
 }
 
+void PostgresDialect::setPrimaryKeys(QHash<QString, QString> primaryKeys)
+{
+    m_primaryKeys = std::move(primaryKeys);
+    m_cache.clear();
+}
+
 QString PostgresDialect::translate(const QString &sql)
 {
     if (const QString *hit = m_cache.find(sql))
@@ -180,7 +226,10 @@ QString PostgresDialect::translate(const QString &sql)
     std::vector<Node> tokens = tokenize(sql);
     size_t pos = 0;
     Nodes tree = buildTree(tokens, pos, false);
-    return m_cache.keep(sql, render(Translator(m_textColumns, m_numberColumns).transform(std::move(tree))));
+    return m_cache.keep(
+        sql,
+        render(
+            Translator(m_textColumns, m_numberColumns, m_primaryKeys).transform(std::move(tree))));
 }
 
 QString PostgresDialect::numberedMarkers(const QString &sql)

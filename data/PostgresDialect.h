@@ -2,6 +2,7 @@
 
 #include "data/DialectTranslator.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -12,6 +13,8 @@ public:
     // Lower-case names of the text columns of the database (a '+' beside one joins text) and
     // of its number columns.
     void setColumns(QSet<QString> textColumns, QSet<QString> numberColumns);
+    // Each table's primary key columns by the table's lower-case name, joined by commas.
+    void setPrimaryKeys(QHash<QString, QString> primaryKeys);
     QString translate(const QString &sql);
 
     // The statement with its "?" markers numbered as the server takes them ($1, $2, …).
@@ -20,5 +23,6 @@ public:
 private:
     QSet<QString> m_textColumns;
     QSet<QString> m_numberColumns;
+    QHash<QString, QString> m_primaryKeys;
     TranslationCache m_cache;
 };

@@ -66,6 +66,13 @@ const QHash<QString, QString> &schemaSpelling()
         for (const SqlTree::Node &token : tokens)
             if (token.kind == SqlTree::Kind::Word && token.text != token.upper)
                 names.insert(token.text.toString().toLower(), token.text.toString());
+        // A name written in capitals (PWD, ID) keeps them, where no other spelling of it is.
+        for (const SqlTree::Node &token : tokens) {
+            const QString lower = token.text.toString().toLower();
+            if (token.kind == SqlTree::Kind::Word && token.text == token.upper &&
+                !names.contains(lower))
+                names.insert(lower, token.text.toString());
+        }
         return names;
     }();
     return spelling;
@@ -132,6 +139,25 @@ void PostgresEngine::setUp()
     PQclear(columns);
     numbers -= texts; // a name that is text in one table joins text wherever it stands
     m_dialect.setColumns(std::move(texts), std::move(numbers));
+    PGresult *keys = PQexec(m_conn, "SELECT lower(c.relname), string_agg(a.attname, ', ' ORDER BY "
+                                    "array_position(i.indkey, a.attnum)) FROM pg_index AS i "
+                                    "JOIN pg_class AS c ON c.oid = i.indrelid "
+                                    "JOIN pg_attribute AS a ON a.attrelid = i.indrelid AND "
+                                    "a.attnum = ANY (i.indkey) WHERE i.indisprimary AND "
+                                    "c.relnamespace = current_schema()::regnamespace "
+                                    "GROUP BY c.relname");
+    check(keys);
+    QHash<QString, QString> primaryKeys;
+    for (int r = 0; r < PQntuples(keys); ++r) {
+        const QString table = QString::fromUtf8(PQgetvalue(keys, r, 0));
+        const QString columns = QString::fromUtf8(PQgetvalue(keys, r, 1));
+        primaryKeys.insert(table, columns);
+        QStringList &spelled = m_primaryKeys[table];
+        for (const QString &column : columns.split(QStringLiteral(", ")))
+            spelled << schemaSpelling().value(column, column);
+    }
+    PQclear(keys);
+    m_dialect.setPrimaryKeys(std::move(primaryKeys));
 }
 
 void PostgresEngine::close()
@@ -310,6 +336,10 @@ qint64 PostgresEngine::lastIdentity()
 
 QStringList PostgresEngine::primaryKey(const QString &table)
 {
+    // Every save of a record asks: the schema's keys are known from the connection's start.
+    const auto known = m_primaryKeys.constFind(table.toLower());
+    if (known != m_primaryKeys.constEnd())
+        return *known;
     const ResultTable t = query(
         QStringLiteral("SELECT a.attname FROM pg_index AS i JOIN pg_attribute AS a ON a.attrelid = "
                        "i.indrelid AND a.attnum = ANY (i.indkey) WHERE i.indrelid = to_regclass(?) "

@@ -48,4 +48,5 @@ private:
     bool m_inTransaction = false;
     PostgresDialect m_dialect;
     QSet<std::pair<quint32, int>> m_flagColumns; // (table, column) of the 0/1 flags
+    QHash<QString, QStringList> m_primaryKeys;   // by lower-case table name
 };

@@ -280,9 +280,9 @@ void ReportWindow::fillGrid(const QString &sql, int cols, int fixedRows, const R
     m_ran = true;
     if (!modConn::OpenConnection())
         return;
-    ++m_runs; // a run that could not read leaves nothing to describe
     m_recordCount =
         m_grid->fillFromStatement(sql, modConn::SharedConnection(), rowsRead, rowSeen);
+    ++m_runs; // a run that could not read, its server gone midway too, leaves nothing to describe
     modConn::CloseConnection();
     m_grid->scrollToTop(); // a new run is read from its start
 }

@@ -7,6 +7,7 @@
 #include "data/modDB.h"
 #include "tests/masterdata/MasterDataTest.h"
 #include "tests/support/Responders.h"
+#include "tests/support/StoredRows.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -182,10 +183,11 @@ void tst_Permissions::untickedTopMenuIsHidden()
         ->setCurrentItem(node(window, QStringLiteral("查詢報表")));
     click(window, "cmdNode(3)"); // the menu and all its items
     click(window, "cmdSave");
-    QCOMPARE(modDB::GetString(QStringLiteral(
-                 "SELECT group_concat(NodeKey || '=' || Checked) FROM (SELECT * FROM "
-                 "SM_UserFormPermissionTree WHERE IdUser = 'SUPERVISOR' AND NodeKey LIKE 'K_0000' "
-                 "ORDER BY NodeKey)")),
+    QCOMPARE(StoredRows(QStringLiteral("SELECT NodeKey, Checked FROM SM_UserFormPermissionTree "
+                                       "WHERE IdUser = 'SUPERVISOR' AND NodeKey LIKE 'K_0000' "
+                                       "ORDER BY NodeKey"),
+                        QLatin1Char('='))
+                 .join(QLatin1Char(',')),
              QStringLiteral("K10000=1,K20000=1,K30000=1,K40000=0,K50000=1,K60000=1"));
     QVERIFY(!reports->isVisible());
     QVERIFY(frame.findChild<QMenu *>(QStringLiteral("mnuBF"))->menuAction()->isVisible());
@@ -196,9 +198,11 @@ namespace {
 
 QString storedTicks(const QString &user)
 {
-    return modDB::GetString(QStringLiteral(
-               "SELECT group_concat(NodeKey || '=' || Checked) FROM (SELECT * FROM "
-               "SM_UserFormPermissionTree WHERE IdUser = '%1' ORDER BY NodeKey)").arg(user));
+    return StoredRows(QStringLiteral("SELECT NodeKey, Checked FROM SM_UserFormPermissionTree "
+                                     "WHERE IdUser = '%1' ORDER BY NodeKey")
+                          .arg(user),
+                      QLatin1Char('='))
+        .join(QLatin1Char(','));
 }
 
 } // namespace
@@ -224,8 +228,10 @@ void tst_Permissions::someoneKeepsTheAdministration_data()
     QTest::newRow("the users window") << heldBack << "SUPERVISOR" << 1 << "系統使用者建檔" << nobody;
     QTest::newRow("another item of the menu") << heldBack << "SUPERVISOR" << 1 << "全域系統設定" << "";
     QTest::newRow("another account still manages") << manages << "ANNA" << 1 << "系統設定" << "";
-    QTest::newRow("a tick stored as text counts as cleared")
-        << "('ANNA', 'K60000', 'yes')" << "SUPERVISOR" << 1 << "系統設定" << nobody;
+    if (TestServerAddress().isEmpty()) // only the embedded file's loose types hold such a tick
+        QTest::newRow("a tick stored as text counts as cleared")
+            << "('ANNA', 'K60000', 'yes')"
+            << "SUPERVISOR" << 1 << "系統設定" << nobody;
     QTest::newRow("the one who can't manage anyway") << heldBack << "SUPERVISOR" << 0 << "系統設定"
                                                      << "";
     QTest::newRow("the own system menu, another manages")
@@ -291,23 +297,21 @@ void tst_Permissions::unreadableStoreReported()
     Responders responders;
     frmAP_PermissionFormTree window;
     QVERIFY(showActive(window));
-    m_db->exec(QStringLiteral("DROP TABLE SM_UserFormPermissionTree;"));
+    m_db->exec(QStringLiteral("ALTER TABLE SM_UserFormPermissionTree RENAME TO Away;"));
     pickUser(window, 1);
     QCOMPARE(responders.reports.size(), 1);
     const QString report = responders.reports.first();
     QVERIFY2(report.contains(QStringLiteral("frmAP_PermissionFormTree.loadPermissions")),
              qPrintable(report));
-    QVERIFY(report.contains(QStringLiteral("no such table: SM_UserFormPermissionTree")));
+    // The engine's own words name the table, in its own letters.
+    QVERIFY2(report.contains(QStringLiteral("SM_UserFormPermissionTree"), Qt::CaseInsensitive),
+             qPrintable(report));
     QVERIFY(window.isVisible());
     QCOMPARE(window.windowTitle(), QStringLiteral("使用者權限設定 -（系統管理）"));
     QVERIFY(!ticked(window, QStringLiteral("計量單位")));
     QVERIFY(!window.findChild<QPushButton *>(QStringLiteral("cmdModify"))->isEnabled());
 
-    m_db->exec(QStringLiteral(
-        "CREATE TABLE SM_UserFormPermissionTree (IdUser NVARCHAR(16) NOT NULL, "
-        "NodeKey NVARCHAR(20) NOT NULL, Checked BIT NOT NULL DEFAULT 0, "
-        "PRIMARY KEY (IdUser, NodeKey));"
-        "INSERT INTO SM_UserFormPermissionTree VALUES ('ANNA', 'K10200', 1);"));
+    m_db->exec(QStringLiteral("ALTER TABLE Away RENAME TO SM_UserFormPermissionTree;"));
     pickUser(window, 0); // read again: the window went on
     QVERIFY(ticked(window, QStringLiteral("計量單位")));
     QVERIFY(window.findChild<QPushButton *>(QStringLiteral("cmdModify"))->isEnabled());

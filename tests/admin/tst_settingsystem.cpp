@@ -2,14 +2,13 @@
 // once codes exist, the checks, and a save that takes effect at the next start.
 #include "admin/frmST_SettingSystem.h"
 #include "base/modMain.h"
-#include "data/modDB.h"
 #include "tests/masterdata/MasterDataTest.h"
 #include "tests/support/Responders.h"
-
-#include <QTabBar>
+#include "tests/support/StoredRows.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QComboBox>
+#include <QTabBar>
 
 using namespace MasterDataTest;
 
@@ -37,9 +36,10 @@ QComboBox *combo(QWidget &window, const char *name)
     return window.findChild<QComboBox *>(QLatin1String(name));
 }
 
+// The rows' fields joined by commas, the rows by blanks.
 QString stored(const QString &sql)
 {
-    return modDB::GetString(sql);
+    return StoredLine(sql, QLatin1Char(','));
 }
 
 } // namespace
@@ -75,17 +75,15 @@ void tst_SettingSystem::unitAndSeparator()
         ->setCurrentText(QStringLiteral("8")); // locked: not written
     button(window, "OK")->trigger();
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("設定已完成\r\n\r\n請重新啟動系統"));
-    QCOMPARE(stored(QStringLiteral("SELECT GROUP_CONCAT(MeasurementUnitID) FROM "
-                                   "BC_MeasurementUnit WHERE SystemDefaultUnit = 1")),
+    QCOMPARE(stored(QStringLiteral("SELECT MeasurementUnitID FROM BC_MeasurementUnit "
+                                   "WHERE SystemDefaultUnit = 1 ORDER BY MeasurementUnitID")),
              QStringLiteral("1"));
     QCOMPARE(stored(QStringLiteral(
                  "SELECT UnitSeparateString FROM BC_MeasurementUnit WHERE MeasurementUnitID = 5")),
              QStringLiteral("/"));
-    QCOMPARE(
-        stored(QStringLiteral(
-            "SELECT FixedLengthProductID || ',' || FixedLengthSupplierID || ',' || RoundLengthQty "
-            "FROM SS_SystemSetting")),
-        QStringLiteral("4,6,0"));
+    QCOMPARE(stored(QStringLiteral("SELECT FixedLengthProductID, FixedLengthSupplierID, "
+                                   "RoundLengthQty FROM SS_SystemSetting")),
+             QStringLiteral("4,6,0"));
 }
 
 void tst_SettingSystem::lengthChecks_data()

@@ -116,7 +116,7 @@ void tst_PeriodsAndNumbers::twoWorkstationsNeverShareANumber()
     qlonglong secondCount = -1;
     std::thread other([&] {
         Connection c;
-        c.open(QStringLiteral("Data Source=") + db.path());
+        c.open(db.connectString());
         c.beginTransaction(); // waits for the first workstation's commit
         secondCount = c.query(countSql).cells.first().toLongLong();
         c.commitTransaction();

@@ -42,6 +42,16 @@ void tst_Postgres::translates_data()
                                                 << "SELECT X AS \"單據代碼\" FROM BF_Product ";
     QTest::newRow("top") << "SELECT TOP 1 ProductID FROM [BF_Product] ORDER BY ProductID"
                          << "SELECT ProductID FROM BF_Product ORDER BY ProductID LIMIT 1";
+    QTest::newRow("top without an order reads in key order")
+        << "SELECT TOP 1 ProductID FROM [BF_Product] "
+        << "SELECT ProductID FROM BF_Product ORDER BY productid LIMIT 1";
+    QTest::newRow("top of a filtered table, a key of two columns")
+        << "SELECT TOP 1 Qty FROM [OR_DetailOutOrder] WHERE (OrderID = 'Q1')"
+        << "SELECT Qty FROM OR_DetailOutOrder WHERE (OrderID = 'Q1') ORDER BY orderid, itemno "
+           "LIMIT 1";
+    QTest::newRow("top over a join keeps its order as written")
+        << "SELECT TOP 1 P.ProductID FROM [BF_Product] AS P INNER JOIN [T] AS X ON X.a = P.a"
+        << "SELECT P.ProductID FROM BF_Product AS P INNER JOIN T AS X ON X.a = P.a LIMIT 1";
     QTest::newRow("isnull, len, now")
         << "SELECT ISNULL(Note, ''), LEN(Note), GETDATE() FROM t"
         << "SELECT COALESCE(Note, ''), LENGTH(RTRIM(Note)), LOCALTIMESTAMP(0) FROM t";
@@ -72,6 +82,9 @@ void tst_Postgres::translates()
     PostgresDialect dialect;
     dialect.setColumns({QStringLiteral("supplierid"), QStringLiteral("suppliername")},
                        {QStringLiteral("selfcompanyid")});
+    dialect.setPrimaryKeys(
+        {{QStringLiteral("bf_product"), QStringLiteral("productid")},
+         {QStringLiteral("or_detailoutorder"), QStringLiteral("orderid, itemno")}});
     QCOMPARE(dialect.translate(sql), expected);
 }
 
@@ -124,6 +137,10 @@ void tst_Postgres::valuesComeBackTyped()
              1);
     QCOMPARE(connection.query(QStringLiteral("SELECT ProductName FROM [BF_Product]")).cells.value(0),
              QVariant(QStringLiteral("菜")));
+    // A column the schema writes in capitals comes back so, and a record's update names it so.
+    Recordset user;
+    user.open(QStringLiteral("SELECT * FROM [BF_User]"), connection);
+    QCOMPARE(user.fieldName(user.fieldIndex(QStringLiteral("pwd"))), QStringLiteral("PWD"));
 }
 
 void tst_Postgres::textComparesWithoutCaseOrTrailingBlanks()

@@ -5,11 +5,12 @@
 #include "data/modDB.h"
 #include "documents/frmOR_CustomerOrder.h"
 #include "tests/documents/DocumentTest.h"
-#include "ui/TextGuard.h"
 #include "tests/support/HostileTexts.h"
 #include "tests/support/Paste.h"
 #include "tests/support/Responders.h"
+#include "tests/support/StoredRows.h"
 #include "tests/support/TestDatabase.h"
+#include "ui/TextGuard.h"
 
 #include <QLabel>
 
@@ -169,19 +170,15 @@ void tst_CustomerOrder::newOrder()
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
 
     const QString number = window.orderID();
-    QCOMPARE(modDB::GetString(
-                 QStringLiteral("SELECT CustomerID + '|' + CAST(IsCompleteOutOrder AS VARCHAR(1)) "
-                                "FROM [OR_HeadCustomerOrder] WHERE OrderID = '") +
-                 number + "'"),
-             QStringLiteral("C001|0"));
-    QCOMPARE(
-        modDB::GetString(
-            QStringLiteral(
-                "SELECT GROUP_CONCAT(ItemNo || ':' || ProductID || ':' || "
-                "MeasurementUnitID || ':' || Qty || ':' || ColumnIndex || ':' || RowIndex, ' ') "
-                "FROM [OR_DetailCustomerOrder] WHERE OrderID = '") +
-            number + "'"),
-        QStringLiteral("1:P001:1:2.5:0:1 2:P003:10:35:0:2"));
+    const QString where = QStringLiteral(" WHERE OrderID = '") + number + QStringLiteral("'");
+    QCOMPARE(StoredRows(QStringLiteral("SELECT CustomerID, IsCompleteOutOrder FROM "
+                                       "[OR_HeadCustomerOrder]") +
+                        where),
+             QStringList{"C001|0"});
+    QCOMPARE(StoredLine(QStringLiteral("SELECT ItemNo, ProductID, MeasurementUnitID, Qty, "
+                                       "ColumnIndex, RowIndex FROM [OR_DetailCustomerOrder]") +
+                        where + QStringLiteral(" ORDER BY ItemNo")),
+             QStringLiteral("1:P001:1:2.5:0:1 2:P003:10:35:0:2"));
     QCOMPARE(currentEntry(window), number); // the number alone
     QVERIFY(window.windowTitle().endsWith(QStringLiteral("（瀏覽模式／共 2 張單據）")));
     QVERIFY(responders.reports.isEmpty());
@@ -253,11 +250,10 @@ void tst_CustomerOrder::closedOrderShowsItsDelivery()
     press(window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
     // The delivery's hold on the order stays as it was.
-    QCOMPARE(modDB::GetString(QStringLiteral(
-                 "SELECT OutOrderID + '|' + CAST(IsCompleteOutOrder AS VARCHAR(1)) + "
-                 "'|' + CAST(Qty AS VARCHAR(9)) FROM [OR_HeadCustomerOrder] AS H INNER JOIN "
-                 "[OR_DetailCustomerOrder] AS D ON H.OrderID = D.OrderID")),
-             QStringLiteral("Q9|1|1"));
+    QCOMPARE(StoredRows(QStringLiteral(
+                 "SELECT OutOrderID, IsCompleteOutOrder, Qty FROM [OR_HeadCustomerOrder] AS H "
+                 "INNER JOIN [OR_DetailCustomerOrder] AS D ON H.OrderID = D.OrderID")),
+             QStringList{"Q9|1|1"});
 }
 
 QTEST_MAIN(tst_CustomerOrder)

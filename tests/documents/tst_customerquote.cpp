@@ -5,6 +5,7 @@
 #include "documents/frmOR_CustomerQuote.h"
 #include "tests/documents/DocumentTest.h"
 #include "tests/support/Responders.h"
+#include "tests/support/StoredRows.h"
 #include "tests/support/TestDatabase.h"
 
 using namespace DocumentTest;
@@ -71,9 +72,8 @@ void tst_CustomerQuote::newQuotation()
     QCOMPARE(cells(window, 2, {2, 3}), (QStringList{"箱", "10"}));
     press(window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
-    QCOMPARE(modDB::GetString(QStringLiteral(
-                 "SELECT GROUP_CONCAT(ItemNo || ':' || ProductID || ':' || "
-                 "MeasurementUnitID || ':' || Price, ' ') FROM [OR_DetailCustomerQuote]")),
+    QCOMPARE(StoredLine(QStringLiteral("SELECT ItemNo, ProductID, MeasurementUnitID, Price "
+                                       "FROM [OR_DetailCustomerQuote] ORDER BY ItemNo")),
              QStringLiteral("1:P001:1:120"));
     QCOMPARE(window.windowTitle(), QStringLiteral("客戶報價單：") + window.orderID() +
                                        QStringLiteral("（瀏覽模式／共 1 張單據）"));

@@ -10,10 +10,10 @@
 #include "tests/documents/DocumentTest.h"
 #include "tests/support/QueryPlans.h"
 #include "tests/support/Responders.h"
+#include "tests/support/StoredRows.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -51,23 +51,37 @@ private:
 namespace {
 
 // 620 orders G0002…G1240; every 50th has no lines and is not listed, every 7th is nullified.
-const char *Orders =
-    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 620) "
-    "INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, Active) "
-    "SELECT printf('G%04d', i * 2), '2026-11-01 00:00:00', 'C001', i % 7 <> 0 FROM n;"
-    "INSERT INTO OR_DetailCustomerOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty) "
-    "SELECT OrderID, 1, 'P001', 5, 3 FROM OR_HeadCustomerOrder "
-    "WHERE CAST(substr(OrderID, 2) AS INTEGER) % 100 <> 0;";
+QString orders()
+{
+    QStringList heads, lines;
+    for (int i = 1; i <= 620; ++i) {
+        const QString id = QStringLiteral("G%1").arg(i * 2, 4, 10, QLatin1Char('0'));
+        heads << QStringLiteral("('%1', '2026-11-01 00:00:00', 'C001', %2)")
+                     .arg(id)
+                     .arg(int(i % 7 != 0));
+        if (i % 50 != 0)
+            lines << QStringLiteral("('%1', 1, 'P001', 5, 3)").arg(id);
+    }
+    return QStringLiteral("INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, "
+                          "Active) VALUES ") +
+           heads.join(QLatin1Char(',')) +
+           QStringLiteral("; INSERT INTO OR_DetailCustomerOrder (OrderID, ItemNo, ProductID, "
+                          "MeasurementUnitID, Qty) VALUES ") +
+           lines.join(QLatin1Char(',')) + QLatin1Char(';');
+}
 
 // What the list must read, worked out apart from the window.
 QStringList expectedEntries()
 {
-    const QString all = modDB::GetString(QStringLiteral(
-        "SELECT GROUP_CONCAT(Entry, '|') FROM (SELECT H.OrderID || CASE H.Active WHEN 0 "
-        "THEN '（作廢）' ELSE '' END AS Entry FROM OR_HeadCustomerOrder AS H WHERE EXISTS "
-        "(SELECT 1 FROM OR_DetailCustomerOrder AS D WHERE D.OrderID = H.OrderID) "
-        "ORDER BY H.OrderID)"));
-    return all.split(QLatin1Char('|'));
+    QStringList entries;
+    const QStringList heads = StoredRows(
+        QStringLiteral("SELECT H.Active, H.OrderID FROM OR_HeadCustomerOrder AS H WHERE EXISTS "
+                       "(SELECT 1 FROM OR_DetailCustomerOrder AS D WHERE D.OrderID = H.OrderID) "
+                       "ORDER BY H.OrderID"));
+    for (const QString &head : heads)
+        entries << head.mid(2) + (head.startsWith(QLatin1Char('0')) ? QStringLiteral("（作廢）")
+                                                                    : QString());
+    return entries;
 }
 
 QStringList entriesRead(QWidget &window, const QList<int> &order)
@@ -89,7 +103,7 @@ void tst_DocumentList::init()
                    "('C001', '好市場', 5);"
                    "INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID) VALUES "
                    "('P001', '高麗菜', 5);") +
-               QLatin1String(Orders));
+               orders());
     modMain::FixedLengthProductID = 4;
     modMain::FixedLengthCustomerID = 4;
     modMain::SystemDefaultUnitID = 5;
@@ -145,23 +159,28 @@ void tst_DocumentList::findSelectsADocumentFarDown()
 }
 
 // Sorting Find's list by any column reads one page along an index, however many documents
-// there are (here with five years' statistics); Enter then takes the document under the row.
+// there are (on the file with five years' statistics); Enter then takes the document under the
+// row.
 void tst_DocumentList::findSortsAPageAlongAnIndex()
 {
-    m_db->exec(QStringLiteral(
-        "UPDATE OR_HeadCustomerOrder SET Note = NULLIF('n' || (CAST(substr(OrderID, 2) AS INTEGER) % 9), 'n0');"
-        "ANALYZE; DELETE FROM sqlite_stat1; INSERT INTO sqlite_stat1 VALUES "
-        "('OR_HeadCustomerOrder', 'IX_OR_HeadCustomerOrder_Nullified', '165249 82625 1'), "
-        "('OR_HeadCustomerOrder', 'IX_OR_HeadCustomerOrder_Note', '165249 16000 1'), "
-        "('OR_HeadCustomerOrder', 'IX_OR_HeadCustomerOrder_OrderID_Active', '165249 1 1'), "
-        "('OR_HeadCustomerOrder', 'IX_OR_HeadCustomerOrder_Open', '115 2 1'), "
-        "('OR_HeadCustomerOrder', 'IX_OR_HeadCustomerOrder_IsCompleteOutOrder', '165249 82625'), "
-        "('OR_HeadCustomerOrder', 'IX_OR_HeadCustomerOrder_OutOrderID', '165249 1'), "
-        "('OR_HeadCustomerOrder', 'IX_OR_HeadCustomerOrder_OrderDate', '165249 106'), "
-        "('OR_HeadCustomerOrder', 'IX_OR_HeadCustomerOrder_CustomerID_OrderDate', '165249 827 2'), "
-        "('OR_HeadCustomerOrder', 'sqlite_autoindex_OR_HeadCustomerOrder_1', '165249 1'), "
-        "('BF_Customer', 'IX_BF_Customer_CustomerName', '200 1'), "
-        "('BF_Customer', 'sqlite_autoindex_BF_Customer_1', '200 1');"));
+    m_db->exec(QStringLiteral("UPDATE OR_HeadCustomerOrder SET Note = "
+                              "NULLIF('n' || (CAST(substr(OrderID, 2) AS INTEGER) % 9), 'n0');"));
+    if (!m_db->onServer())
+        m_db->exec(QStringLiteral(
+            "ANALYZE; DELETE FROM sqlite_stat1; INSERT INTO sqlite_stat1 VALUES "
+            "('OR_HeadCustomerOrder', 'IX_OR_HeadCustomerOrder_Nullified', '165249 82625 1'), "
+            "('OR_HeadCustomerOrder', 'IX_OR_HeadCustomerOrder_Note', '165249 16000 1'), "
+            "('OR_HeadCustomerOrder', 'IX_OR_HeadCustomerOrder_OrderID_Active', '165249 1 1'), "
+            "('OR_HeadCustomerOrder', 'IX_OR_HeadCustomerOrder_Open', '115 2 1'), "
+            "('OR_HeadCustomerOrder', 'IX_OR_HeadCustomerOrder_IsCompleteOutOrder', '165249 "
+            "82625'), "
+            "('OR_HeadCustomerOrder', 'IX_OR_HeadCustomerOrder_OutOrderID', '165249 1'), "
+            "('OR_HeadCustomerOrder', 'IX_OR_HeadCustomerOrder_OrderDate', '165249 106'), "
+            "('OR_HeadCustomerOrder', 'IX_OR_HeadCustomerOrder_CustomerID_OrderDate', '165249 827 "
+            "2'), "
+            "('OR_HeadCustomerOrder', 'sqlite_autoindex_OR_HeadCustomerOrder_1', '165249 1'), "
+            "('BF_Customer', 'IX_BF_Customer_CustomerName', '200 1'), "
+            "('BF_Customer', 'sqlite_autoindex_BF_Customer_1', '200 1');"));
     QTemporaryDir dir;
     const QString trace = dir.filePath(QStringLiteral("find.sql"));
     Responders responders;
@@ -190,7 +209,7 @@ void tst_DocumentList::findSortsAPageAlongAnIndex()
     QCOMPARE(currentEntry(window).left(5), underRow);
 
     const QStringList pages = QueryPlans::tracedStatements(trace);
-    for (const QString &sql : pages) {
+    for (const QString &sql : m_db->onServer() ? QStringList() : pages) {
         // Rows are put in order as a whole only where an index searched them out.
         const QVector<QueryPlans::Step> plan = QueryPlans::plan(m_db->path(), sql);
         QHash<int, QStringList> levels;
@@ -250,7 +269,7 @@ void tst_DocumentList::typedNumberGoesToIt()
     QVERIFY(responders.reports.isEmpty());
 }
 
-// The database file goes while the window is open: moving in the list and saving say so once,
+// The database goes while the window is open: moving in the list and saving say so once,
 // and the window goes on showing, listing and naming the document it shows.
 void tst_DocumentList::databaseGoneKeepsTheShownDocument()
 {
@@ -260,8 +279,7 @@ void tst_DocumentList::databaseGoneKeepsTheShownDocument()
     QAbstractItemView *list = documentList(window);
     list->setFocus();
     QCOMPARE(window.orderID(), QStringLiteral("G0002"));
-    for (const char *suffix : {"", "-wal", "-shm"})
-        QFile::remove(m_db->path() + QLatin1String(suffix));
+    m_db->setReachable(false);
     QTest::keyClick(list, Qt::Key_Down);
     QCOMPARE(responders.boxes.size(), 1);
     QCOMPARE(currentEntry(window), QStringLiteral("G0002"));

@@ -258,7 +258,8 @@ void tst_DocumentPrint::deliveryNoteRepeatsItsHeading()
                                     "產品名稱", "小計金額", "單據備註"})
             QVERIFY2(page.contains(QString::fromUtf8(heading)), heading);
         QVERIFY(page.contains(QStringLiteral("第%1頁／共3頁").arg(p + 1)));
-        QCOMPARE(page.contains(QStringLiteral("1/8")), true); // 1.5 catties as catty/tael
+        QVERIFY2(page.contains(QStringLiteral("1/8")),
+                 qPrintable(page)); // 1.5 catties as catty/tael
         subtotals += amount(numberAfter(page, QStringLiteral("本頁小計金額：")));
     }
     // 35 odd lines of 1.5 × 10i and 35 even lines of i × 10i
@@ -396,7 +397,7 @@ void tst_DocumentPrint::nothingPrintsWithoutTheDatabase_data()
     QTest::newRow("delivery") << "delivery" << "toolbar";
 }
 
-// The database file moved away: the print says so once and shows no paper of nothing.
+// The database out of reach: the print says so once and shows no paper of nothing.
 void tst_DocumentPrint::nothingPrintsWithoutTheDatabase()
 {
     QFETCH(QString, window);
@@ -404,14 +405,13 @@ void tst_DocumentPrint::nothingPrintsWithoutTheDatabase()
     Responders responders;
     const std::unique_ptr<QWidget> w = makeWindow(window);
     QVERIFY(showActive(*w));
-    const QString moved = m_db->path() + QStringLiteral(".moved");
-    QVERIFY(QFile::rename(m_db->path(), moved));
+    m_db->setReachable(false);
     print(*w, how);
     QCOMPARE(m_previews.size(), 0);
     QCOMPARE(responders.boxes.size(), 1);
     QCOMPARE(responders.boxes.first().title, QStringLiteral("開啟資料庫"));
     QVERIFY(responders.reports.isEmpty());
-    QVERIFY(QFile::rename(moved, m_db->path()));
+    m_db->setReachable(true);
     print(*w, how); // back again, it prints
     QCOMPARE(m_previews.size(), 2);
 }

@@ -9,6 +9,7 @@
 #include "documents/frmOR_OutOrder.h"
 #include "tests/documents/DocumentTest.h"
 #include "tests/support/Responders.h"
+#include "tests/support/StoredRows.h"
 #include "tests/support/TestDatabase.h"
 
 using namespace DocumentTest;
@@ -155,8 +156,9 @@ void tst_FastEntry::thirtyLines()
     QCOMPARE(modDB::GetString(QStringLiteral("SELECT COUNT(*) FROM [") + detailTable + QStringLiteral("]")),
              QString::number(Lines));
     for (int line : {0, 14, Lines - 1}) {
-        const QString stored = modDB::GetString(QStringLiteral("SELECT ProductID || ':' || Qty FROM [") + detailTable
-                                                + QStringLiteral("] WHERE ItemNo = ") + QString::number(line + 1));
+        const QString stored =
+            StoredLine(QStringLiteral("SELECT ProductID, Qty FROM [") + detailTable +
+                       QStringLiteral("] WHERE ItemNo = ") + QString::number(line + 1));
         const double catties = (line + 1) + (line % 15 + 1) / 16.0;
         QCOMPARE(stored.section(QLatin1Char(':'), 0, 0), code(line));
         QCOMPARE(stored.section(QLatin1Char(':'), 1).toDouble(), catties);

@@ -1,12 +1,12 @@
 // The stock-in window and, through it, the document pattern: modes, the purchase suggestion,
 // line editing, checks, save, modify, nullify and a failed save.
 #include "base/modMain.h"
-#include "data/Recordset.h"
 #include "data/modConn.h"
 #include "data/modDB.h"
 #include "documents/frmOR_InStock.h"
 #include "tests/documents/DocumentTest.h"
 #include "tests/support/Responders.h"
+#include "tests/support/StoredRows.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -63,24 +63,6 @@ const QString CRLF2 = QStringLiteral("\r\n\r\n");
 QLabel *panel(QWidget &window, const char *name)
 {
     return window.findChild<QLabel *>(QLatin1String(name));
-}
-
-// Each row of a statement, its fields joined by '|'.
-QStringList rows(const QString &sql)
-{
-    QStringList result;
-    modConn::OpenConnection();
-    Recordset rs;
-    rs.open(sql, modConn::SharedConnection());
-    for (; !rs.eof(); rs.moveNext()) {
-        QStringList fields;
-        for (int f = 0; f < rs.fieldCount(); ++f)
-            fields << modDB::NullToString(rs.value(f));
-        result << fields.join(QLatin1Char('|'));
-    }
-    rs.close();
-    modConn::CloseConnection();
-    return result;
 }
 
 } // namespace
@@ -330,17 +312,18 @@ void tst_InStock::saveModifyAndNullify()
     const QString number = window.orderID();
     QCOMPARE(panel(window, "sspOrderID")->text(), number);
     const QString where = QStringLiteral(" WHERE OrderID = '") + number + QStringLiteral("'");
-    QCOMPARE(rows(QStringLiteral("SELECT SupplierID, Active, IdUserAddNew, Note, "
-                                 "dbo.FORMAT(OrderDate, 'yyyy/mm/dd'), "
-                                 "TimeModifyFirst FROM [OR_HeadInStock]") +
-                  where),
-             QStringList{"S002|true|SUPERVISOR|早上到貨|" + modMain::GetNextDateText() + "|"});
+    QCOMPARE(StoredRows(QStringLiteral("SELECT SupplierID, Active, IdUserAddNew, Note, "
+                                       "dbo.FORMAT(OrderDate, 'yyyy/mm/dd'), "
+                                       "TimeModifyFirst FROM [OR_HeadInStock]") +
+                        where),
+             QStringList{"S002|1|SUPERVISOR|早上到貨|" + modMain::GetNextDateText() + "|"});
     const QString lines =
         QStringLiteral("SELECT ItemNo, ProductID, MeasurementUnitID, Cost, Qty, CurrentStockQty, "
                        "CurrentOrdQty, OrderItemNoteID FROM [OR_DetailInStock]") +
         where + QStringLiteral(" ORDER BY ItemNo");
     // A typed product has no stock or ordered figure and saves none.
-    QCOMPARE(rows(lines), (QStringList{"1|P003|10|400|5|3|1|" + noteId, "2|P004|10|200|3|||"}));
+    QCOMPARE(StoredRows(lines),
+             (QStringList{"1|P003|10|400|5|3|1|" + noteId, "2|P004|10|200|3|||"}));
 
     press(window, Qt::Key_F2); // modify: the first line goes, the rest are numbered anew
     QVERIFY(window.isEditing() && !window.isAddingNew());
@@ -348,12 +331,13 @@ void tst_InStock::saveModifyAndNullify()
     keyOnGrid(window, 2, 0, Qt::Key_Delete);
     press(window, Qt::Key_S, Qt::ControlModifier);
     // The line kept was typed, with no stock figure: it still has none.
-    QCOMPARE(rows(lines), QStringList{"1|P004|10|200|3|||"});
-    QCOMPARE(rows(QStringLiteral(
-                      "SELECT IdUserModifyFirst, IdUserModifyLast, TimeModifyFirst IS NOT NULL "
-                      "FROM [OR_HeadInStock]") +
-                  where),
-             QStringList{"SUPERVISOR|SUPERVISOR|1"});
+    QCOMPARE(StoredRows(lines), QStringList{"1|P004|10|200|3|||"});
+    QCOMPARE(
+        StoredRows(QStringLiteral(
+                       "SELECT IdUserModifyFirst, IdUserModifyLast, TimeModifyFirst IS NOT NULL "
+                       "FROM [OR_HeadInStock]") +
+                   where),
+        QStringList{"SUPERVISOR|SUPERVISOR|1"});
 
     responders.boxAnswers = {modUI::AnswerCancel};
     button(window, "Nullify")->trigger();
@@ -368,8 +352,9 @@ void tst_InStock::saveModifyAndNullify()
                  modMain::GetNextDateText());
     QCOMPARE(responders.boxes.last().prompt,
              QStringLiteral("已作廢單據編號 [") + number + QStringLiteral("] "));
-    QCOMPARE(rows(QStringLiteral("SELECT Active, IdUserNullify FROM [OR_HeadInStock]") + where),
-             QStringList{"false|SUPERVISOR"});
+    QCOMPARE(
+        StoredRows(QStringLiteral("SELECT Active, IdUserNullify FROM [OR_HeadInStock]") + where),
+        QStringList{"0|SUPERVISOR"});
     QVERIFY(window.isNullified());
     QVERIFY(panel(window, "sspNullify")->isVisible());
     QVERIFY(flex->font().strikeOut());
@@ -471,7 +456,7 @@ void tst_InStock::openEditorIsTakenIn()
         press(window, Qt::Key_S, Qt::ControlModifier);
     }
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
-    QCOMPARE(rows(QStringLiteral("SELECT ProductID, Qty FROM [OR_DetailInStock]")),
+    QCOMPARE(StoredRows(QStringLiteral("SELECT ProductID, Qty FROM [OR_DetailInStock]")),
              QStringList{"P004|7"});
 }
 
@@ -535,8 +520,8 @@ void tst_InStock::weighedProductIsCostedPerLineUnit()
     QCOMPARE(cells(window, 2, {2, 4, 7, 8}), (QStringList{"台斤", "20.4", "5", "102"}));
     press(window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
-    QCOMPARE(rows(QStringLiteral("SELECT MeasurementUnitID, Cost, Qty "
-                                 "FROM [OR_DetailInStock]")),
+    QCOMPARE(StoredRows(QStringLiteral("SELECT MeasurementUnitID, Cost, Qty "
+                                       "FROM [OR_DetailInStock]")),
              QStringList{"5|20.4|5"}); // as shown, not as single precision's 20.3999996
     QCOMPARE(grid(window)->textMatrix(1, 8), QStringLiteral("102"));
 }
@@ -637,8 +622,8 @@ void tst_InStock::suggestionIsCostedPerLineUnit()
     QCOMPARE(cells(window, 3, {2, 4}), (QStringList{"台斤", "20.4"}));
     press(window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
-    QCOMPARE(rows(QStringLiteral("SELECT MeasurementUnitID, Cost FROM [OR_DetailInStock] "
-                                 "ORDER BY ItemNo")),
+    QCOMPARE(StoredRows(QStringLiteral("SELECT MeasurementUnitID, Cost FROM [OR_DetailInStock] "
+                                       "ORDER BY ItemNo")),
              (QStringList{"5|20.4", "5|20.4"}));
 }
 
@@ -662,9 +647,10 @@ void tst_InStock::modifyKeepsTheFiguresOfUnchangedLines()
     const QString shownStock = grid(window)->textMatrix(3, 6);
     press(window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
-    QCOMPARE(rows(QStringLiteral("SELECT ProductID, Qty, CurrentStockQty, CurrentOrdQty FROM "
-                                 "[OR_DetailInStock] ORDER BY ItemNo")),
-             (QStringList{"P003|3|7|2", "P004|2|" + shownStock + "|"}));
+    QCOMPARE(
+        StoredRows(QStringLiteral("SELECT ProductID, Qty, CurrentStockQty, CurrentOrdQty FROM "
+                                  "[OR_DetailInStock] ORDER BY ItemNo")),
+        (QStringList{"P003|3|7|2", "P004|2|" + shownStock + "|"}));
 }
 
 void tst_InStock::quantityTyping_data()
@@ -711,8 +697,8 @@ void tst_InStock::quantityTyping()
     QTest::keyClick(editor, Qt::Key_Return);
     press(window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
-    QCOMPARE(rows(QStringLiteral("SELECT Qty FROM [OR_DetailInStock] WHERE ProductID = '") +
-                  product + QStringLiteral("'")),
+    QCOMPARE(StoredRows(QStringLiteral("SELECT Qty FROM [OR_DetailInStock] WHERE ProductID = '") +
+                        product + QStringLiteral("'")),
              QStringList{stored});
 }
 

@@ -6,6 +6,7 @@
 #include "documents/frmOR_OutOrder.h"
 #include "tests/documents/DocumentTest.h"
 #include "tests/support/Responders.h"
+#include "tests/support/StoredRows.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -52,10 +53,10 @@ namespace {
 
 QString order(const QString &id)
 {
-    return modDB::GetString(
-        QStringLiteral("SELECT CAST(IsCompleteOutOrder AS VARCHAR(1)) + '|' + "
-                       "ISNULL(OutOrderID, '') FROM [OR_HeadCustomerOrder] WHERE OrderID = '") +
-        id + QStringLiteral("'"));
+    return StoredRows(QStringLiteral("SELECT ISNULL(IsCompleteOutOrder, 0), OutOrderID "
+                                     "FROM [OR_HeadCustomerOrder] WHERE OrderID = '") +
+                      id + QStringLiteral("'"))
+        .value(0);
 }
 
 } // namespace
@@ -109,9 +110,8 @@ void tst_OutOrder::oneOpenOrderIsTakenOver()
     press(window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
     const QString number = window.orderID();
-    QCOMPARE(modDB::GetString(QStringLiteral(
-                 "SELECT GROUP_CONCAT(ItemNo || ':' || ProductID || ':' || Price || ':' "
-                 "|| Qty || ':' || CurrentOrdQty, ' ') FROM [OR_DetailOutOrder]")),
+    QCOMPARE(StoredLine(QStringLiteral("SELECT ItemNo, ProductID, Price, Qty, CurrentOrdQty "
+                                       "FROM [OR_DetailOutOrder] ORDER BY ItemNo")),
              QStringLiteral("1:P001:30:12.5:12.5"));
     QCOMPARE(modDB::GetString(QStringLiteral("SELECT CustomerOrderID FROM [OR_HeadOutOrder]")),
              QStringLiteral("G1"));
@@ -170,12 +170,11 @@ void tst_OutOrder::linesByHand()
     QCOMPARE(flex->col(), 9); // on to the note of the same line
     press(window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
-    QCOMPARE(modDB::GetString(
-                 QStringLiteral("SELECT Price || ':' || Qty || ':' || IFNULL(CurrentOrdQty, '-') "
-                                "FROM [OR_DetailOutOrder]")),
-             QStringLiteral("1250:3:-"));
-    QCOMPARE(modDB::GetString(
-                 QStringLiteral("SELECT IFNULL(CustomerOrderID, '') FROM [OR_HeadOutOrder]")),
+    // No ordered quantity: Null, read as empty.
+    QCOMPARE(
+        StoredLine(QStringLiteral("SELECT Price, Qty, CurrentOrdQty FROM [OR_DetailOutOrder]")),
+        QStringLiteral("1250:3:"));
+    QCOMPARE(StoredLine(QStringLiteral("SELECT CustomerOrderID FROM [OR_HeadOutOrder]")),
              QString());
 }
 
@@ -316,12 +315,8 @@ void tst_OutOrder::anotherOrderNumberCopiesThatOrder()
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
     const QString number = window.orderID();
     QCOMPARE(order(QStringLiteral("G2")), QStringLiteral("1|") + number);
-    QCOMPARE(modDB::GetString(QStringLiteral("SELECT IFNULL(IsCompleteOutOrder, 0) || '|' || "
-                                             "IFNULL(OutOrderID, '') FROM [OR_HeadCustomerOrder] "
-                                             "WHERE OrderID = 'G3'")),
-             QStringLiteral("0|"));
-    QCOMPARE(modDB::GetString(QStringLiteral("SELECT GROUP_CONCAT(ProductID || ':' || Qty) "
-                                             "FROM [OR_DetailOutOrder]")),
+    QCOMPARE(order(QStringLiteral("G3")), QStringLiteral("0|"));
+    QCOMPARE(StoredLine(QStringLiteral("SELECT ProductID, Qty FROM [OR_DetailOutOrder]")),
              QStringLiteral("P001:1"));
 }
 
@@ -345,10 +340,9 @@ void tst_OutOrder::productTypedOverACopiedLine()
     QCOMPARE(cells(window, 2, {0, 5}), (QStringList{"P001", "12/8"})); // the untouched line keeps it
     press(window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
-    QCOMPARE(modDB::GetString(QStringLiteral(
-                 "SELECT GROUP_CONCAT(ItemNo || ':' || ProductID || ':' || Qty || ':' || "
-                 "IFNULL(CurrentOrdQty, '-'), ' ') FROM [OR_DetailOutOrder]")),
-             QStringLiteral("1:P001:12.5:12.5 2:P001:2:-"));
+    QCOMPARE(StoredLine(QStringLiteral("SELECT ItemNo, ProductID, Qty, CurrentOrdQty "
+                                       "FROM [OR_DetailOutOrder] ORDER BY ItemNo")),
+             QStringLiteral("1:P001:12.5:12.5 2:P001:2:"));
 }
 
 void tst_OutOrder::emptiedOrderBoxIsRefused()
@@ -448,10 +442,9 @@ void tst_OutOrder::weighedProductIsPricedPerLineUnit()
     QCOMPARE(cells(window, 2, {2, 4, 7, 8}), (QStringList{"台斤", "30", "2", "60"}));
     press(window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
-    QCOMPARE(
-        modDB::GetString(QStringLiteral(
-            "SELECT MeasurementUnitID || ':' || Price || ':' || Qty FROM [OR_DetailOutOrder]")),
-        QStringLiteral("5:30:2"));
+    QCOMPARE(StoredLine(
+                 QStringLiteral("SELECT MeasurementUnitID, Price, Qty FROM [OR_DetailOutOrder]")),
+             QStringLiteral("5:30:2"));
 }
 
 // Two quarter-catty lines at 30: 7.5 each, shown rounded; the total is 15, not 8 + 8.
@@ -516,9 +509,8 @@ void tst_OutOrder::orderLinesChangedAfterTheCopy()
     QTest::keyClick(orderBox, Qt::Key_Return);
     press(window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
-    QCOMPARE(modDB::GetString(QStringLiteral("SELECT GROUP_CONCAT(ProductID || ':' || Qty, ' ') "
-                                             "FROM (SELECT * FROM [OR_DetailOutOrder] "
-                                             "ORDER BY ItemNo)")),
+    QCOMPARE(StoredLine(QStringLiteral("SELECT ProductID, Qty FROM [OR_DetailOutOrder] "
+                                       "ORDER BY ItemNo")),
              copiedAgain);
     QCOMPARE(order(QStringLiteral("G1")), QStringLiteral("1|") + window.orderID());
     QVERIFY(responders.reports.isEmpty());
@@ -595,9 +587,9 @@ void tst_OutOrder::nullifiedElsewhereKeepsItsNullifier()
     QCOMPARE(responders.boxes.last().prompt,
              QStringLiteral("作廢失敗\r\n\r\n單據編號 [") + number +
                  QStringLiteral("] 已由「安娜」作廢，無須再次作廢"));
-    QCOMPARE(modDB::GetString(QStringLiteral("SELECT IdUserNullify || '|' || TimeNullify "
-                                             "FROM [OR_HeadOutOrder]")),
-             QStringLiteral("ANNA|2026-12-01 08:00:00"));
+    QCOMPARE(
+        StoredRows(QStringLiteral("SELECT IdUserNullify, TimeNullify FROM [OR_HeadOutOrder]")),
+        QStringList{"ANNA|2026-12-01 08:00:00"});
     QCOMPARE(order(QStringLiteral("G1")), QStringLiteral("1|Q-NEXT")); // its next delivery's
     QVERIFY(window.isNullified());
     QVERIFY(responders.reports.isEmpty());

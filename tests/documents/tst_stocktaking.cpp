@@ -5,6 +5,7 @@
 #include "documents/frmOR_StockTaking.h"
 #include "tests/documents/DocumentTest.h"
 #include "tests/support/Responders.h"
+#include "tests/support/StoredRows.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QLabel>
@@ -95,23 +96,21 @@ void tst_StockTaking::newCount()
 
     press(window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
-    QCOMPARE(modDB::GetString(QStringLiteral(
-                 "SELECT GROUP_CONCAT(ItemNo || ':' || ProductID || ':' || "
-                 "IFNULL(STQty, '-') || ':' || ItemActive, ' ') FROM [OR_DetailStockTaking]")),
+    QCOMPARE(StoredLine(QStringLiteral("SELECT ItemNo, ProductID, STQty, ItemActive "
+                                       "FROM [OR_DetailStockTaking] ORDER BY ItemNo")),
              QStringLiteral("1:P001:2.5:1 2:P002:0:1"));
     QCOMPARE(modDB::GetString(QStringLiteral("SELECT StockRoomID FROM [OR_HeadStockTaking]")),
              QStringLiteral("ZZZZ"));
     QCOMPARE(stock(QStringLiteral("P001")), QStringLiteral("12/8"));
 
-    // A count with nothing entered stores every line inactive and changes no stock.
+    // A count with nothing entered stores every line inactive, without a count (Null), and
+    // changes no stock.
     press(window, Qt::Key_N, Qt::ControlModifier);
     press(window, Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(
-        modDB::GetString(
-            QStringLiteral("SELECT GROUP_CONCAT(ProductID || ':' || IFNULL(STQty, '-') || ':' || "
-                           "ItemActive, ' ') FROM [OR_DetailStockTaking] WHERE OrderID = '") +
-            window.orderID() + QStringLiteral("'")),
-        QStringLiteral("P001:-:0 P002:-:0"));
+    QCOMPARE(StoredLine(QStringLiteral("SELECT ProductID, STQty, ItemActive FROM "
+                                       "[OR_DetailStockTaking] WHERE OrderID = '") +
+                        window.orderID() + QStringLiteral("' ORDER BY ItemNo")),
+             QStringLiteral("P001::0 P002::0"));
     QCOMPARE(stock(QStringLiteral("P001")), QStringLiteral("12/8"));
     QVERIFY(responders.reports.isEmpty());
 }
@@ -169,8 +168,8 @@ void tst_StockTaking::kilogramKeepsItsFraction()
     QCOMPARE(cells(window, row, {7, 8}), (QStringList{"42.5", "42.5"}));
     press(window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
-    QCOMPARE(modDB::GetString(QStringLiteral("SELECT MeasurementUnitID || ':' || STQty FROM "
-                                             "[OR_DetailStockTaking] WHERE ProductID = 'P004'")),
+    QCOMPARE(StoredLine(QStringLiteral("SELECT MeasurementUnitID, STQty FROM "
+                                       "[OR_DetailStockTaking] WHERE ProductID = 'P004'")),
              QStringLiteral("1:42.5"));
 }
 

@@ -6,6 +6,7 @@
 #include "tests/support/Paste.h"
 #include "tests/support/PickerAnswer.h"
 #include "tests/support/Responders.h"
+#include "tests/support/StoredRows.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QComboBox>
@@ -138,8 +139,10 @@ void tst_Product::newProductStartsFromDefaults()
     setText(window, "txtPrice", QStringLiteral("35"));
     press(window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
-    QCOMPARE(modDB::GetString(QStringLiteral("SELECT ProductName + '|' + CAST(Price AS VARCHAR) + '|' + CAST(MeasurementUnitID AS VARCHAR) + '|' + CAST(IsLoadDefaultItem AS VARCHAR) + '|' + CAST(SortOrder AS VARCHAR) FROM [BF_Product] WHERE ProductID = 'P004'")),
-             QStringLiteral("Radish|35|5|1|100"));
+    QCOMPARE(StoredRows(QStringLiteral("SELECT ProductName, Price, MeasurementUnitID, "
+                                       "IsLoadDefaultItem, SortOrder FROM [BF_Product] "
+                                       "WHERE ProductID = 'P004'")),
+             QStringList{"Radish|35|5|1|100"});
     QCOMPARE(window.windowTitle(), QStringLiteral("產品主檔：P004 - Radish（瀏覽模式／共 4 筆紀錄）"));
 }
 
@@ -251,9 +254,9 @@ void tst_Product::pricesKeptWhole()
     press(window, Qt::Key_F2);
     press(window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
-    QCOMPARE(modDB::GetString(QStringLiteral("SELECT CAST(Price AS VARCHAR) + '|' + CAST(Cost AS VARCHAR) "
-                                             "FROM [BF_Product] WHERE ProductID = 'P001'")),
-             stored + QLatin1Char('|') + stored);
+    QCOMPARE(StoredRows(QStringLiteral("SELECT Price, Cost FROM [BF_Product] "
+                                       "WHERE ProductID = 'P001'")),
+             QStringList{stored + QLatin1Char('|') + stored});
     QCOMPARE(text(window, "txtPrice"), shown);
 }
 
@@ -368,9 +371,9 @@ void tst_Product::retiredUnitStaysWithItsProducts()
     price->setText(QStringLiteral("15"));
     press(window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
-    QCOMPARE(modDB::GetString(QStringLiteral("SELECT MeasurementUnitID || ':' || Price FROM [BF_Product] "
-                                             "WHERE ProductID = 'P001'")),
-             QStringLiteral("10:15"));
+    QCOMPARE(StoredRows(QStringLiteral("SELECT MeasurementUnitID, Price FROM [BF_Product] "
+                                       "WHERE ProductID = 'P001'")),
+             QStringList{"10|15"});
     selectProduct(window, QStringLiteral("P002"));
     QCOMPARE(unitCombo(window)->findData(10), -1);
     QVERIFY(responders.reports.isEmpty());

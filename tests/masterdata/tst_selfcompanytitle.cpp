@@ -1,11 +1,12 @@
 // Own company titles: the single default title, the delete guards and the audit columns.
+#include "base/MsgBox.h"
 #include "base/modMain.h"
 #include "data/modDB.h"
 #include "masterdata/frmBF_SelfCompanyTitle.h"
 #include "tests/masterdata/MasterDataTest.h"
 #include "tests/support/Responders.h"
+#include "tests/support/StoredRows.h"
 #include "tests/support/TestDatabase.h"
-#include "base/MsgBox.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -117,14 +118,34 @@ void tst_SelfCompanyTitle::auditColumns()
     press(window, Qt::Key_Insert);
     type(window, QStringLiteral("Hill Farm"));
     press(window, Qt::Key_S, Qt::ControlModifier);
-    const QString audit = QStringLiteral("SELECT IFNULL(IdUserAddNew, '-') + '|' + IFNULL(IdUserModifyFirst, '-') + '|' + IFNULL(IdUserModifyLast, '-') + '|' + IFNULL(CAST(TimeModifyFirst = TimeModifyLast AS VARCHAR), '-') FROM [BF_SelfCompanyTitle] WHERE SelfCompanyID = ");
-    QCOMPARE(modDB::GetString(audit + QStringLiteral("3")), QStringLiteral("ANN|-|-|-"));
+    // Who added and modified a title ('-' for none), and whether its first and last
+    // modifications are one (1) or not (0).
+    const auto audit = [](const char *id) {
+        QStringList f =
+            StoredRows(QStringLiteral("SELECT IdUserAddNew, IdUserModifyFirst, IdUserModifyLast, "
+                                      "TimeModifyFirst, TimeModifyLast FROM [BF_SelfCompanyTitle] "
+                                      "WHERE SelfCompanyID = ") +
+                       QLatin1String(id))
+                .value(0)
+                .split(QLatin1Char('|'));
+        if (f.size() != 5)
+            return QString();
+        const QString sameTime = f.at(3).isEmpty() || f.at(4).isEmpty() ? QString()
+                                 : f.at(3) == f.at(4)                   ? QStringLiteral("1")
+                                                                        : QStringLiteral("0");
+        f = QStringList{f.at(0), f.at(1), f.at(2), sameTime};
+        for (QString &field : f)
+            if (field.isEmpty())
+                field = QStringLiteral("-");
+        return f.join(QLatin1Char('|'));
+    };
+    QCOMPARE(audit("3"), QStringLiteral("ANN|-|-|-"));
 
     m_db->exec(QStringLiteral("UPDATE BF_SelfCompanyTitle SET TimeModifyFirst = '2024-01-05 08:00:00', IdUserModifyFirst = 'BOB' WHERE SelfCompanyID = 1;"));
     list(window)->setCurrentRow(0);
     press(window, Qt::Key_F2);
     press(window, Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(modDB::GetString(audit + QStringLiteral("1")), QStringLiteral("-|BOB|ANN|0"));
+    QCOMPARE(audit("1"), QStringLiteral("-|BOB|ANN|0"));
     const QDateTime last = modDB::GetDate(QStringLiteral("SELECT TimeModifyLast FROM [BF_SelfCompanyTitle] WHERE SelfCompanyID = 1"));
     QVERIFY(qAbs(last.secsTo(QDateTime::currentDateTime())) < 5);
 }

@@ -487,26 +487,29 @@ void tst_Billing::everyDateReadsTheDocumentsOnce()
 {
     QFETCH(bool, customers);
     QFETCH(bool, december);
-    m_db->exec(QStringLiteral(
-        "ANALYZE; DELETE FROM sqlite_stat1; INSERT INTO sqlite_stat1 VALUES "
-        "('OR_DetailOutOrder', 'IX_OR_DetailOutOrder_ProductID_MeasurementUnitID_Qty_OrderID', "
-        "'1319968 2640 2640 9 1'), "
-        "('OR_DetailOutOrder', 'sqlite_autoindex_OR_DetailOutOrder_1', '1319968 8 1'), "
-        "('OR_HeadOutOrder', 'IX_OR_HeadOutOrder_OrderID_Active', '165159 1 1'), "
-        "('OR_HeadOutOrder', 'IX_OR_HeadOutOrder_OrderDate', '165159 106'), "
-        "('OR_HeadOutOrder', 'IX_OR_HeadOutOrder_CustomerID_OrderDate', '165159 826 2'), "
-        "('OR_HeadOutOrder', 'sqlite_autoindex_OR_HeadOutOrder_1', '165159 1'), "
-        "('OR_DetailInStock', 'IX_OR_DetailInStock_ProductID_MeasurementUnitID_Qty_OrderID', "
-        "'621677 1244 1244 15 1'), "
-        "('OR_DetailInStock', 'sqlite_autoindex_OR_DetailInStock_1', '621677 10 1'), "
-        "('OR_HeadInStock', 'IX_OR_HeadInStock_OrderID_Active', '62866 1 1'), "
-        "('OR_HeadInStock', 'IX_OR_HeadInStock_OrderDate', '62866 41'), "
-        "('OR_HeadInStock', 'IX_OR_HeadInStock_SupplierID_OrderDate', '62866 1572 1'), "
-        "('OR_HeadInStock', 'sqlite_autoindex_OR_HeadInStock_1', '62866 1'), "
-        "('BF_Product', 'sqlite_autoindex_BF_Product_1', '500 1'), "
-        "('BF_Customer', 'sqlite_autoindex_BF_Customer_1', '200 1'), "
-        "('BF_Supplier', 'sqlite_autoindex_BF_Supplier_1', '40 1'), "
-        "('BC_MeasurementUnit', NULL, '10');"));
+    // The file's planner takes five busy years' statistics; the server plans on what it finds.
+    if (!m_db->onServer())
+        m_db->exec(QStringLiteral(
+            "ANALYZE; DELETE FROM sqlite_stat1; INSERT INTO sqlite_stat1 VALUES "
+            "('OR_DetailOutOrder', "
+            "'IX_OR_DetailOutOrder_ProductID_MeasurementUnitID_Qty_OrderID', "
+            "'1319968 2640 2640 9 1'), "
+            "('OR_DetailOutOrder', 'sqlite_autoindex_OR_DetailOutOrder_1', '1319968 8 1'), "
+            "('OR_HeadOutOrder', 'IX_OR_HeadOutOrder_OrderID_Active', '165159 1 1'), "
+            "('OR_HeadOutOrder', 'IX_OR_HeadOutOrder_OrderDate', '165159 106'), "
+            "('OR_HeadOutOrder', 'IX_OR_HeadOutOrder_CustomerID_OrderDate', '165159 826 2'), "
+            "('OR_HeadOutOrder', 'sqlite_autoindex_OR_HeadOutOrder_1', '165159 1'), "
+            "('OR_DetailInStock', 'IX_OR_DetailInStock_ProductID_MeasurementUnitID_Qty_OrderID', "
+            "'621677 1244 1244 15 1'), "
+            "('OR_DetailInStock', 'sqlite_autoindex_OR_DetailInStock_1', '621677 10 1'), "
+            "('OR_HeadInStock', 'IX_OR_HeadInStock_OrderID_Active', '62866 1 1'), "
+            "('OR_HeadInStock', 'IX_OR_HeadInStock_OrderDate', '62866 41'), "
+            "('OR_HeadInStock', 'IX_OR_HeadInStock_SupplierID_OrderDate', '62866 1572 1'), "
+            "('OR_HeadInStock', 'sqlite_autoindex_OR_HeadInStock_1', '62866 1'), "
+            "('BF_Product', 'sqlite_autoindex_BF_Product_1', '500 1'), "
+            "('BF_Customer', 'sqlite_autoindex_BF_Customer_1', '200 1'), "
+            "('BF_Supplier', 'sqlite_autoindex_BF_Supplier_1', '40 1'), "
+            "('BC_MeasurementUnit', NULL, '10');"));
     const QString trace = m_exports.filePath(QLatin1String(QTest::currentDataTag()) + ".sql");
     SqlTrace::setPath(trace);
     Responders responders;
@@ -533,6 +536,8 @@ void tst_Billing::everyDateReadsTheDocumentsOnce()
         if (!sql.contains(QStringLiteral("] AS H INNER JOIN [")))
             continue;
         ++statements;
+        if (m_db->onServer())
+            continue;
         const QString plan = QueryPlans::planText(QueryPlans::plan(m_db->path(), sql));
         QVERIFY2(!plan.contains(QStringLiteral("AUTOMATIC")) &&
                      !plan.contains(QStringLiteral("SCAN MU")),
@@ -762,15 +767,14 @@ void tst_Billing::datesSortAsDates()
              (QStringList{"", "2026/11/21", "2026/11/20", "2026/11/13", "2026/11/2"}));
 }
 
-// The database file gone while the window is open: one F5, one message.
+// The database out of reach while the window is open: one F5, one message.
 void tst_Billing::removedFileSaidOncePerRun()
 {
     Responders responders;
     frmPB_CustomerOutOrder window;
     QVERIFY(showActive(window));
     runDecember(window);
-    const QString moved = m_db->path() + QStringLiteral(".moved");
-    QVERIFY(QFile::rename(m_db->path(), moved));
+    m_db->setReachable(false);
     press(window, Qt::Key_F5);
     QCOMPARE(responders.boxes.size(), 1);
     QCOMPARE(responders.boxes.first().title, QStringLiteral("開啟資料庫"));
@@ -778,7 +782,7 @@ void tst_Billing::removedFileSaidOncePerRun()
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("frmST_SettingClient"))
             w->close();
-    QVERIFY(QFile::rename(moved, m_db->path()));
+    m_db->setReachable(true);
 }
 
 QTEST_MAIN(tst_Billing)

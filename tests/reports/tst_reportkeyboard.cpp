@@ -59,25 +59,33 @@ QString focusName()
 void tst_ReportKeyboard::init()
 {
     m_db = std::make_unique<TestDatabase>();
-    m_db->exec(QStringLiteral(
-        "INSERT INTO BF_Customer (CustomerID, CustomerName, PaymentTypeID, MeasurementUnitID) "
-        "VALUES ('C005', '長青國小', 4, 5);"
-        "INSERT INTO BF_Supplier (SupplierID, SupplierName, PaymentTypeID, MeasurementUnitID) "
-        "VALUES ('S001', '西螺菜農', 4, 5);"
-        "INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID, SupplierID) VALUES "
-        "('P001', '高麗菜', 5, 'S001');"
-        "INSERT INTO OR_HeadOutOrder (OrderID, OrderDate, CustomerID, Active) VALUES "
-        "('Q1', date('now', 'localtime', 'start of month') || ' 00:00:00', 'C005', 1);"
-        "INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty, "
-        "Price) VALUES ('Q1', 1, 'P001', 5, 2, 30);"
-        "INSERT INTO OR_HeadInStock (OrderID, OrderDate, SupplierID, Active) VALUES "
-        "('K1', date('now', 'localtime', 'start of month') || ' 00:00:00', 'S001', 1);"
-        "INSERT INTO OR_DetailInStock (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty, "
-        "Cost) VALUES ('K1', 1, 'P001', 5, 2, 20);"
-        "INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, Active) VALUES "
-        "('G1', '2026-12-01 00:00:00', 'C005', 1);"
-        "INSERT INTO OR_DetailCustomerOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty, "
-        "ItemActive) VALUES ('G1', 1, 'P001', 5, 3, 1);"));
+    // The delivery and the stock-in fall on the first of this month.
+    const QDate today = QDate::currentDate();
+    const QString monthStart =
+        QDate(today.year(), today.month(), 1).toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
+    m_db->exec(
+        QStringLiteral(
+            "INSERT INTO BF_Customer (CustomerID, CustomerName, PaymentTypeID, MeasurementUnitID) "
+            "VALUES ('C005', '長青國小', 4, 5);"
+            "INSERT INTO BF_Supplier (SupplierID, SupplierName, PaymentTypeID, MeasurementUnitID) "
+            "VALUES ('S001', '西螺菜農', 4, 5);"
+            "INSERT INTO BF_Product (ProductID, ProductName, MeasurementUnitID, SupplierID) "
+            "VALUES "
+            "('P001', '高麗菜', 5, 'S001');"
+            "INSERT INTO OR_HeadOutOrder (OrderID, OrderDate, CustomerID, Active) VALUES "
+            "('Q1', '%1', 'C005', 1);"
+            "INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty, "
+            "Price) VALUES ('Q1', 1, 'P001', 5, 2, 30);"
+            "INSERT INTO OR_HeadInStock (OrderID, OrderDate, SupplierID, Active) VALUES "
+            "('K1', '%1', 'S001', 1);"
+            "INSERT INTO OR_DetailInStock (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty, "
+            "Cost) VALUES ('K1', 1, 'P001', 5, 2, 20);"
+            "INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, Active) VALUES "
+            "('G1', '2026-12-01 00:00:00', 'C005', 1);"
+            "INSERT INTO OR_DetailCustomerOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, "
+            "Qty, "
+            "ItemActive) VALUES ('G1', 1, 'P001', 5, 3, 1);")
+            .arg(monthStart));
     modMain::FixedLengthCustomerID = 4;
     modMain::FixedLengthSupplierID = 4;
     modMain::FixedLengthProductID = 4;

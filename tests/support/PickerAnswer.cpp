@@ -35,7 +35,7 @@ bool choose(QWidget *picker, const QString &answer)
 } // namespace
 
 PickerAnswer::PickerAnswer(QStringList answers)
-    : m_answers(std::move(answers)), m_timer(startTimer(10))
+    : m_answers(std::move(answers)), m_timer(startTimer(2))
 {
 }
 

@@ -106,6 +106,37 @@ void TestDatabase::exec(const QString &script) const
     connection.close();
 }
 
+void TestDatabase::setReachable(bool reachable)
+{
+    if (onServer()) {
+        runOnServer(m_server, QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS %2")
+                                  .arg(m_name, reachable ? "true" : "false"));
+        if (reachable)
+            return;
+        // A backend told to end goes a moment later: the program's next statement must find it
+        // gone.
+        Connection connection;
+        connection.open(composedFor(m_server + QStringLiteral("/postgres")));
+        const QString others =
+            QStringLiteral("FROM pg_stat_activity WHERE datname = '%1'").arg(m_name);
+        connection.query(QStringLiteral("SELECT pg_terminate_backend(pid) ") + others);
+        for (int wait = 0; wait < 250; ++wait) {
+            if (connection.query(QStringLiteral("SELECT COUNT(*) ") + others)
+                    .cells.value(0)
+                    .toInt() == 0)
+                break;
+            QTest::qWait(20);
+        }
+        connection.close();
+        return;
+    }
+    const QString away = m_path + QStringLiteral(".moved");
+    for (const char *suffix : {"", "-wal", "-shm"}) {
+        const QString here = m_path + QLatin1String(suffix), there = away + QLatin1String(suffix);
+        QFile::rename(reachable ? there : here, reachable ? here : there);
+    }
+}
+
 void TestDatabase::refuseWrites(const QString &event, const QString &table, const QString &condition) const
 {
     if (!onServer()) {

@@ -39,6 +39,9 @@ public:
     // the condition (on NEW or OLD; empty for all) is refused with the message "refused".
     void refuseWrites(const QString &event, const QString &table, const QString &condition = {}) const;
     void allowWrites(const QString &table) const;
+    // Takes the database out of the program's reach while it has it open (the file moved
+    // away; the server's database closed to connections, its own cut), and brings it back.
+    void setReachable(bool reachable);
 
 private:
     TemporarySettings m_settings;

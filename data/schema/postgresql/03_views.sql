@@ -151,7 +151,8 @@ WHERE H.Active = 1
   AND (H.IsCompleteOutOrder = 0 OR H.IsCompleteOutOrder IS NULL)
   AND D.ItemActive = 1;
 
--- Printed documents: one row per line, in the same columns for every document.
+-- Printed documents: one row per line, in the same columns for every document, the lines in
+-- their order: a print takes the rows as they come.
 CREATE VIEW VOR_CustomerQuote AS
 SELECT
     D.OrderID AS OrderID,
@@ -167,7 +168,8 @@ SELECT
     CAST(NULL AS citext) AS OrderItemNote
 FROM OR_DetailCustomerQuote AS D
 LEFT JOIN BF_Product AS P ON P.ProductID = D.ProductID
-LEFT JOIN BC_MeasurementUnit AS U ON U.MeasurementUnitID = D.MeasurementUnitID;
+LEFT JOIN BC_MeasurementUnit AS U ON U.MeasurementUnitID = D.MeasurementUnitID
+ORDER BY D.OrderID, D.ItemNo;
 
 CREATE VIEW VOR_CustomerOrder AS
 SELECT
@@ -184,7 +186,8 @@ SELECT
     CAST(NULL AS citext) AS OrderItemNote
 FROM OR_DetailCustomerOrder AS D
 LEFT JOIN BF_Product AS P ON P.ProductID = D.ProductID
-LEFT JOIN BC_MeasurementUnit AS U ON U.MeasurementUnitID = D.MeasurementUnitID;
+LEFT JOIN BC_MeasurementUnit AS U ON U.MeasurementUnitID = D.MeasurementUnitID
+ORDER BY D.OrderID, D.ItemNo;
 
 CREATE VIEW VOR_InStock AS
 SELECT
@@ -202,7 +205,8 @@ SELECT
 FROM OR_DetailInStock AS D
 LEFT JOIN BF_Product AS P ON P.ProductID = D.ProductID
 LEFT JOIN BC_MeasurementUnit AS U ON U.MeasurementUnitID = D.MeasurementUnitID
-LEFT JOIN BC_OrderItemNote AS N ON N.OrderItemNoteID = D.OrderItemNoteID;
+LEFT JOIN BC_OrderItemNote AS N ON N.OrderItemNoteID = D.OrderItemNoteID
+ORDER BY D.OrderID, D.ItemNo;
 
 CREATE VIEW VOR_OutOrder AS
 SELECT
@@ -220,4 +224,5 @@ SELECT
 FROM OR_DetailOutOrder AS D
 LEFT JOIN BF_Product AS P ON P.ProductID = D.ProductID
 LEFT JOIN BC_MeasurementUnit AS U ON U.MeasurementUnitID = D.MeasurementUnitID
-LEFT JOIN BC_OrderItemNote AS N ON N.OrderItemNoteID = D.OrderItemNoteID;
+LEFT JOIN BC_OrderItemNote AS N ON N.OrderItemNoteID = D.OrderItemNoteID
+ORDER BY D.OrderID, D.ItemNo;
