@@ -116,7 +116,7 @@ void TestDatabase::setReachable(bool reachable)
         // A backend told to end goes a moment later: the program's next statement must find it
         // gone.
         Connection connection;
-        connection.open(composedFor(m_server + QStringLiteral("/postgres")));
+        connection.open(ConnectStringFor(m_server + QStringLiteral("/postgres")));
         const QString others =
             QStringLiteral("FROM pg_stat_activity WHERE datname = '%1'").arg(m_name);
         connection.query(QStringLiteral("SELECT pg_terminate_backend(pid) ") + others);
