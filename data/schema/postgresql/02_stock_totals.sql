@@ -18,16 +18,26 @@ CREATE TABLE SM_ProductStockTotal (
     PRIMARY KEY (ProductID, MeasurementUnitID)
 );
 
--- Adds one line's quantities to its product and unit.
-CREATE OR REPLACE FUNCTION stock_total_add(product citext, unit int, in_qty numeric,
-                                           out_qty numeric, st_qty numeric) RETURNS void
-LANGUAGE sql AS $$
+-- Adds one line's quantity (negative: takes it back) to its product and unit, in the column
+-- of its kind of document ('in', 'out' or 'st'), while the line has a product and its head
+-- exists and is active.
+CREATE OR REPLACE FUNCTION stock_total_add_line(kind text, order_id citext, product citext,
+                                                unit int, qty numeric) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
     INSERT INTO SM_ProductStockTotal AS S (ProductID, MeasurementUnitID, InQty, OutQty, STQty)
-    VALUES (product, COALESCE(unit, 0), in_qty, out_qty, st_qty)
+    SELECT product, COALESCE(unit, 0), CASE WHEN kind = 'in' THEN qty ELSE 0 END,
+           CASE WHEN kind = 'out' THEN qty ELSE 0 END, CASE WHEN kind = 'st' THEN qty ELSE 0 END
+    WHERE product IS NOT NULL
+      AND CASE kind
+          WHEN 'in' THEN EXISTS (SELECT 1 FROM OR_HeadInStock WHERE OrderID = order_id AND Active = 1)
+          WHEN 'out' THEN EXISTS (SELECT 1 FROM OR_HeadOutOrder WHERE OrderID = order_id AND Active = 1)
+          ELSE EXISTS (SELECT 1 FROM OR_HeadStockTaking WHERE OrderID = order_id AND Active = 1)
+          END
     ON CONFLICT (ProductID, MeasurementUnitID) DO UPDATE
     SET InQty = S.InQty + EXCLUDED.InQty, OutQty = S.OutQty + EXCLUDED.OutQty,
-        STQty = S.STQty + EXCLUDED.STQty
-$$;
+        STQty = S.STQty + EXCLUDED.STQty;
+END $$;
 
 -- Adds (sign 1) or takes back (sign -1) every counting line of one document.
 CREATE OR REPLACE FUNCTION stock_total_add_document(kind text, order_id citext, sign int)
@@ -61,58 +71,29 @@ BEGIN
         STQty = S.STQty + EXCLUDED.STQty;
 END $$;
 
--- Stock-in lines: InQty.
-CREATE OR REPLACE FUNCTION TR_OR_DetailInStock_StockTotal() RETURNS trigger
+-- A line that comes, goes or changes takes its old quantity out and puts the new one in;
+-- TG_ARGV[0] names the kind of document. Stock-taking lines count while ItemActive = 1.
+CREATE OR REPLACE FUNCTION TR_OR_Detail_StockTotal() RETURNS trigger
 LANGUAGE plpgsql AS $$
+DECLARE
+    kind constant text := TG_ARGV[0];
 BEGIN
     IF TG_OP <> 'INSERT' THEN
-        IF OLD.ProductID IS NOT NULL
-           AND EXISTS (SELECT 1 FROM OR_HeadInStock WHERE OrderID = OLD.OrderID AND Active = 1) THEN
-            PERFORM stock_total_add(OLD.ProductID, OLD.MeasurementUnitID, -COALESCE(OLD.Qty, 0), 0, 0);
+        IF kind <> 'st' THEN
+            PERFORM stock_total_add_line(kind, OLD.OrderID, OLD.ProductID, OLD.MeasurementUnitID,
+                                         -COALESCE(OLD.Qty, 0));
+        ELSIF OLD.ItemActive = 1 THEN
+            PERFORM stock_total_add_line(kind, OLD.OrderID, OLD.ProductID, OLD.MeasurementUnitID,
+                                         -COALESCE(OLD.STQty, 0));
         END IF;
     END IF;
     IF TG_OP <> 'DELETE' THEN
-        IF NEW.ProductID IS NOT NULL
-           AND EXISTS (SELECT 1 FROM OR_HeadInStock WHERE OrderID = NEW.OrderID AND Active = 1) THEN
-            PERFORM stock_total_add(NEW.ProductID, NEW.MeasurementUnitID, COALESCE(NEW.Qty, 0), 0, 0);
-        END IF;
-    END IF;
-    RETURN NULL;
-END $$;
-
--- Delivery lines: OutQty.
-CREATE OR REPLACE FUNCTION TR_OR_DetailOutOrder_StockTotal() RETURNS trigger
-LANGUAGE plpgsql AS $$
-BEGIN
-    IF TG_OP <> 'INSERT' THEN
-        IF OLD.ProductID IS NOT NULL
-           AND EXISTS (SELECT 1 FROM OR_HeadOutOrder WHERE OrderID = OLD.OrderID AND Active = 1) THEN
-            PERFORM stock_total_add(OLD.ProductID, OLD.MeasurementUnitID, 0, -COALESCE(OLD.Qty, 0), 0);
-        END IF;
-    END IF;
-    IF TG_OP <> 'DELETE' THEN
-        IF NEW.ProductID IS NOT NULL
-           AND EXISTS (SELECT 1 FROM OR_HeadOutOrder WHERE OrderID = NEW.OrderID AND Active = 1) THEN
-            PERFORM stock_total_add(NEW.ProductID, NEW.MeasurementUnitID, 0, COALESCE(NEW.Qty, 0), 0);
-        END IF;
-    END IF;
-    RETURN NULL;
-END $$;
-
--- Stock-taking lines: STQty, active lines only.
-CREATE OR REPLACE FUNCTION TR_OR_DetailStockTaking_StockTotal() RETURNS trigger
-LANGUAGE plpgsql AS $$
-BEGIN
-    IF TG_OP <> 'INSERT' THEN
-        IF OLD.ProductID IS NOT NULL AND OLD.ItemActive = 1
-           AND EXISTS (SELECT 1 FROM OR_HeadStockTaking WHERE OrderID = OLD.OrderID AND Active = 1) THEN
-            PERFORM stock_total_add(OLD.ProductID, OLD.MeasurementUnitID, 0, 0, -COALESCE(OLD.STQty, 0));
-        END IF;
-    END IF;
-    IF TG_OP <> 'DELETE' THEN
-        IF NEW.ProductID IS NOT NULL AND NEW.ItemActive = 1
-           AND EXISTS (SELECT 1 FROM OR_HeadStockTaking WHERE OrderID = NEW.OrderID AND Active = 1) THEN
-            PERFORM stock_total_add(NEW.ProductID, NEW.MeasurementUnitID, 0, 0, COALESCE(NEW.STQty, 0));
+        IF kind <> 'st' THEN
+            PERFORM stock_total_add_line(kind, NEW.OrderID, NEW.ProductID, NEW.MeasurementUnitID,
+                                         COALESCE(NEW.Qty, 0));
+        ELSIF NEW.ItemActive = 1 THEN
+            PERFORM stock_total_add_line(kind, NEW.OrderID, NEW.ProductID, NEW.MeasurementUnitID,
+                                         COALESCE(NEW.STQty, 0));
         END IF;
     END IF;
     RETURN NULL;
@@ -136,44 +117,31 @@ BEGIN
     RETURN NULL;
 END $$;
 
-CREATE TRIGGER TR_OR_DetailInStock_StockTotal AFTER INSERT OR DELETE ON OR_DetailInStock
-    FOR EACH ROW EXECUTE FUNCTION TR_OR_DetailInStock_StockTotal();
-CREATE TRIGGER TR_OR_DetailInStock_StockTotal_Update
-    AFTER UPDATE OF OrderID, ProductID, MeasurementUnitID, Qty ON OR_DetailInStock
-    FOR EACH ROW EXECUTE FUNCTION TR_OR_DetailInStock_StockTotal();
-
-CREATE TRIGGER TR_OR_DetailOutOrder_StockTotal AFTER INSERT OR DELETE ON OR_DetailOutOrder
-    FOR EACH ROW EXECUTE FUNCTION TR_OR_DetailOutOrder_StockTotal();
-CREATE TRIGGER TR_OR_DetailOutOrder_StockTotal_Update
-    AFTER UPDATE OF OrderID, ProductID, MeasurementUnitID, Qty ON OR_DetailOutOrder
-    FOR EACH ROW EXECUTE FUNCTION TR_OR_DetailOutOrder_StockTotal();
-
-CREATE TRIGGER TR_OR_DetailStockTaking_StockTotal AFTER INSERT OR DELETE ON OR_DetailStockTaking
-    FOR EACH ROW EXECUTE FUNCTION TR_OR_DetailStockTaking_StockTotal();
-CREATE TRIGGER TR_OR_DetailStockTaking_StockTotal_Update
-    AFTER UPDATE OF OrderID, ProductID, MeasurementUnitID, STQty, ItemActive ON OR_DetailStockTaking
-    FOR EACH ROW EXECUTE FUNCTION TR_OR_DetailStockTaking_StockTotal();
-
-CREATE TRIGGER TR_OR_HeadInStock_StockTotal AFTER INSERT OR DELETE ON OR_HeadInStock
-    FOR EACH ROW EXECUTE FUNCTION TR_OR_Head_StockTotal('in');
-CREATE TRIGGER TR_OR_HeadInStock_StockTotal_Update AFTER UPDATE OF OrderID, Active ON OR_HeadInStock
-    FOR EACH ROW WHEN (OLD.OrderID IS DISTINCT FROM NEW.OrderID
-                       OR (OLD.Active = 1) IS DISTINCT FROM (NEW.Active = 1))
-    EXECUTE FUNCTION TR_OR_Head_StockTotal('in');
-
-CREATE TRIGGER TR_OR_HeadOutOrder_StockTotal AFTER INSERT OR DELETE ON OR_HeadOutOrder
-    FOR EACH ROW EXECUTE FUNCTION TR_OR_Head_StockTotal('out');
-CREATE TRIGGER TR_OR_HeadOutOrder_StockTotal_Update AFTER UPDATE OF OrderID, Active ON OR_HeadOutOrder
-    FOR EACH ROW WHEN (OLD.OrderID IS DISTINCT FROM NEW.OrderID
-                       OR (OLD.Active = 1) IS DISTINCT FROM (NEW.Active = 1))
-    EXECUTE FUNCTION TR_OR_Head_StockTotal('out');
-
-CREATE TRIGGER TR_OR_HeadStockTaking_StockTotal AFTER INSERT OR DELETE ON OR_HeadStockTaking
-    FOR EACH ROW EXECUTE FUNCTION TR_OR_Head_StockTotal('st');
-CREATE TRIGGER TR_OR_HeadStockTaking_StockTotal_Update AFTER UPDATE OF OrderID, Active ON OR_HeadStockTaking
-    FOR EACH ROW WHEN (OLD.OrderID IS DISTINCT FROM NEW.OrderID
-                       OR (OLD.Active = 1) IS DISTINCT FROM (NEW.Active = 1))
-    EXECUTE FUNCTION TR_OR_Head_StockTotal('st');
+-- Each table's triggers: one for inserts and deletes, one for updates of the columns that
+-- count, heads only when the number or the state really changes.
+DO $$
+DECLARE
+    t record;
+    head_changed constant text := 'WHEN (OLD.OrderID IS DISTINCT FROM NEW.OrderID '
+                                  'OR (OLD.Active = 1) IS DISTINCT FROM (NEW.Active = 1))';
+BEGIN
+    FOR t IN SELECT * FROM (VALUES
+        ('OR_DetailInStock', 'TR_OR_Detail_StockTotal(''in'')',
+         'OrderID, ProductID, MeasurementUnitID, Qty', ''),
+        ('OR_DetailOutOrder', 'TR_OR_Detail_StockTotal(''out'')',
+         'OrderID, ProductID, MeasurementUnitID, Qty', ''),
+        ('OR_DetailStockTaking', 'TR_OR_Detail_StockTotal(''st'')',
+         'OrderID, ProductID, MeasurementUnitID, STQty, ItemActive', ''),
+        ('OR_HeadInStock', 'TR_OR_Head_StockTotal(''in'')', 'OrderID, Active', head_changed),
+        ('OR_HeadOutOrder', 'TR_OR_Head_StockTotal(''out'')', 'OrderID, Active', head_changed),
+        ('OR_HeadStockTaking', 'TR_OR_Head_StockTotal(''st'')', 'OrderID, Active', head_changed)
+    ) AS V (tbl, fn, columns, condition) LOOP
+        EXECUTE format('CREATE TRIGGER TR_%s_StockTotal AFTER INSERT OR DELETE ON %s '
+                       'FOR EACH ROW EXECUTE FUNCTION %s', t.tbl, t.tbl, t.fn);
+        EXECUTE format('CREATE TRIGGER TR_%s_StockTotal_Update AFTER UPDATE OF %s ON %s '
+                       'FOR EACH ROW %s EXECUTE FUNCTION %s', t.tbl, t.columns, t.tbl, t.condition, t.fn);
+    END LOOP;
+END $$;
 
 -- The totals made anew from every line in one pass: after a bulk copy that ran without the
 -- triggers, a grouped scan is far faster than one upsert per line.
