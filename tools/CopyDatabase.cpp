@@ -44,6 +44,31 @@ QList<double> fingerprint(Connection &connection, const QString &table, const QS
     return values;
 }
 
+// Kept by the server's triggers from the document lines: made anew from the copied lines in
+// one grouped pass, which is far faster than one trigger upsert per copied line.
+bool isStockTotals(const QString &table)
+{
+    return table.compare(QLatin1String("SM_ProductStockTotal"), Qt::CaseInsensitive) == 0;
+}
+
+// The file's own totals, where it has them, must add up to those made from the lines; rows
+// that came to zero may stay in one and not the other, so the rows are not counted.
+void checkStockTotals(Connection &source, Connection &target)
+{
+    if (source.query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' "
+                                    "AND name = 'SM_ProductStockTotal'")).cells.value(0).toLongLong() == 0)
+        return;
+    const QString sums = QStringLiteral("SELECT SUM([InQty]), SUM([OutQty]), SUM([STQty]) FROM [SM_ProductStockTotal]");
+    const QList<QVariant> here = source.query(sums).cells;
+    const QList<QVariant> there = target.query(sums).cells;
+    for (int i = 0; i < here.size(); ++i) {
+        const double a = here.at(i).toDouble(), b = there.value(i).toDouble();
+        if (std::abs(a - b) > 1e-6 * qMax(1.0, std::abs(a)))
+            refuse(QStringLiteral("SM_ProductStockTotal differs after the copy (column %1: %2 against %3); "
+                                  "nothing was kept").arg(i + 1).arg(a, 0, 'f', 6).arg(b, 0, 'f', 6));
+    }
+}
+
 } // namespace
 
 void copyDatabase(const QString &from, const QString &to)
@@ -71,9 +96,15 @@ void copyDatabase(const QString &from, const QString &to)
     if (documentCount(target) > 0)
         refuse(QStringLiteral("%1 holds documents already; copy into an empty database").arg(to));
     target.beginTransaction();
+    // Rows come over as they are, so the triggers stay off while they do; this transaction
+    // turns them back on, and a failed copy keeps them on.
+    for (auto it = tables.cbegin(); it != tables.cend(); ++it)
+        target.executeScript(QStringLiteral("ALTER TABLE \"%1\" DISABLE TRIGGER USER").arg(it.key()));
     for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
         const QString &table = it.key();
         target.execute(QStringLiteral("DELETE FROM [%1]").arg(table)); // the seed rows come from the file
+        if (isStockTotals(table))
+            continue;
         const ResultTable rows = source.query(
             QStringLiteral("SELECT [%1] FROM [%2]").arg(it.value().join(QStringLiteral("], [")), table));
         BatchInsert insert(target, table, it.value());
@@ -83,9 +114,17 @@ void copyDatabase(const QString &from, const QString &to)
         insert.flush();
         std::fprintf(stderr, "%s: %d rows\n", qPrintable(table), rows.rowCount());
     }
+    target.executeScript(QStringLiteral("SELECT rebuild_stock_totals()"));
+    for (auto it = tables.cbegin(); it != tables.cend(); ++it)
+        target.executeScript(QStringLiteral("ALTER TABLE \"%1\" ENABLE TRIGGER USER").arg(it.key()));
+    std::fprintf(stderr, "stock totals made from the lines\n");
     target.executeScript(QStringLiteral("SELECT sync_identities()"));
     // Counts and sums must agree before the copy is kept.
     for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
+        if (isStockTotals(it.key())) {
+            checkStockTotals(source, target);
+            continue;
+        }
         const ResultTable kinds = target.query(QStringLiteral(
             "SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
             "AND table_name = ? AND data_type IN ('integer', 'smallint', 'bigint', 'numeric')"), {it.key()});

@@ -213,10 +213,10 @@ void tst_Schema::bothEnginesHaveTheSameObjects()
     if (db.onServer()) {
         serverTables = folded(serverTables);
         serverViews = folded(serverViews);
-    } else {
-        // The server sums document lines in its view; only the embedded engine keeps running totals.
-        QCOMPARE(embeddedTables.remove(QStringLiteral("SM_ProductStockTotal")), qsizetype(1));
     }
+    // The other server's scripts sum document lines in their view; these engines keep running totals.
+    QCOMPARE(embeddedTables.remove(db.onServer() ? QStringLiteral("sm_productstocktotal")
+                                                 : QStringLiteral("SM_ProductStockTotal")), qsizetype(1));
     QVERIFY(serverTables.size() >= 22);
     QCOMPARE(serverTables, embeddedTables);
     QVERIFY(serverViews.contains(db.onServer() ? QStringLiteral("vsm_productstock") : QStringLiteral("VSM_ProductStock")));
@@ -286,8 +286,6 @@ void tst_Schema::stockView()
 void tst_Schema::stockTotalsFollowEveryChange()
 {
     TestDatabase db;
-    if (db.onServer())
-        QSKIP("only the embedded engine keeps running totals");
     db.exec(QString::fromUtf8(Fixture));
     const struct { const char *name, *sql; } steps[] = {
         {"the fixture", ""},
@@ -353,11 +351,16 @@ void tst_Schema::stockTotalsFollowEveryChange()
         {"a product's unit and a transform changed", R"(
             UPDATE BF_Product SET MeasurementUnitID = 10 WHERE ProductID = 'N001';
             UPDATE SC_MeasurementUnitTransform SET TransformFactor = 1.5 WHERE FromUnitID = 1 AND ToUnitID = 5)"},
+        // A copy to the server makes its totals in one pass: they must come to what the triggers kept.
+        {"the totals made anew from the lines", nullptr},
     };
     Connection c;
-    c.open(QStringLiteral("Data Source=") + db.path());
+    c.open(db.connectString());
     for (const auto &step : steps) {
-        db.exec(QString::fromUtf8(step.sql));
+        if (step.sql)
+            db.exec(QString::fromUtf8(step.sql));
+        else if (db.onServer())
+            db.exec(QStringLiteral("SELECT rebuild_stock_totals()"));
         const ResultTable expected = c.query(QString::fromUtf8(SummedStock));
         const ResultTable actual = c.query(QStringLiteral("SELECT * FROM VSM_ProductStock ORDER BY ProductID"));
         QCOMPARE(actual.rowCount(), 3);

@@ -398,7 +398,8 @@ void tst_VerdaloDb::serverGetsTheSameRows()
          {"SELECT * FROM [BF_Customer] ORDER BY CustomerID",
           "SELECT * FROM [OR_HeadOutOrder] ORDER BY OrderID",
           "SELECT OrderID, ItemNo, ProductID, Qty, Cost FROM [OR_DetailInStock] ORDER BY OrderID, ItemNo",
-          "SELECT COUNT(*), SUM(Qty * Price) FROM [OR_DetailOutOrder]"}) {
+          "SELECT COUNT(*), SUM(Qty * Price) FROM [OR_DetailOutOrder]",
+          "SELECT ProductID, ROUND(StockQty, 3) FROM [VSM_ProductStock] ORDER BY ProductID"}) {
         const QString file = query(QStringLiteral("demo.db"), QString::fromLatin1(statement));
         QVERIFY(!file.isEmpty());
         QCOMPARE(query(made, QString::fromLatin1(statement)), file);

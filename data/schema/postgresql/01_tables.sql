@@ -305,15 +305,16 @@ CREATE TABLE OR_DetailStockTaking (
 );
 
 -- Detail keys start with OrderID, so lines of one document need no other index.
--- The included columns let stock sums read an index alone.
+-- The included columns let a product's lines, with their heads' numbers to join on, be
+-- read from an index alone (reports by product, rebuilding the stock totals).
 CREATE INDEX IX_OR_DetailCustomerQuote_ProductID ON OR_DetailCustomerQuote (ProductID);
 CREATE INDEX IX_OR_DetailCustomerOrder_ProductID ON OR_DetailCustomerOrder (ProductID);
 CREATE INDEX IX_OR_DetailInStock_ProductID ON OR_DetailInStock (ProductID)
-    INCLUDE (MeasurementUnitID, Qty);
+    INCLUDE (MeasurementUnitID, Qty, OrderID);
 CREATE INDEX IX_OR_DetailOutOrder_ProductID ON OR_DetailOutOrder (ProductID)
-    INCLUDE (MeasurementUnitID, Qty);
+    INCLUDE (MeasurementUnitID, Qty, OrderID);
 CREATE INDEX IX_OR_DetailStockTaking_ProductID ON OR_DetailStockTaking (ProductID)
-    INCLUDE (MeasurementUnitID, STQty, ItemActive);
+    INCLUDE (MeasurementUnitID, STQty, ItemActive, OrderID);
 
 CREATE INDEX IX_OR_HeadCustomerQuote_CustomerID_OrderDate ON OR_HeadCustomerQuote (CustomerID, OrderDate);
 CREATE INDEX IX_OR_HeadCustomerQuote_OrderDate ON OR_HeadCustomerQuote (OrderDate);
@@ -323,15 +324,22 @@ CREATE INDEX IX_OR_HeadCustomerOrder_OrderDate ON OR_HeadCustomerOrder (OrderDat
 CREATE INDEX IX_OR_HeadCustomerOrder_OutOrderID ON OR_HeadCustomerOrder (OutOrderID);
 -- Open orders are few among many taken over; views of open orders start here.
 CREATE INDEX IX_OR_HeadCustomerOrder_IsCompleteOutOrder ON OR_HeadCustomerOrder (IsCompleteOutOrder);
--- The open orders alone, by customer. A filtered index takes no OR: it keeps the active
--- orders, and the two seeks on IsCompleteOutOrder (0, NULL) read only the open ones.
-CREATE INDEX IX_OR_HeadCustomerOrder_Open ON OR_HeadCustomerOrder (IsCompleteOutOrder, CustomerID)
-    INCLUDE (OrderID) WHERE Active = 1;
+-- The open orders alone, by customer, under the very condition the open-order views write:
+-- the delivery's customer picker and the open-order reports read these few index rows only.
+CREATE INDEX IX_OR_HeadCustomerOrder_Open ON OR_HeadCustomerOrder (CustomerID, OrderID)
+    INCLUDE (OrderDate) WHERE Active = 1 AND (IsCompleteOutOrder = 0 OR IsCompleteOutOrder IS NULL);
 CREATE INDEX IX_OR_HeadInStock_SupplierID_OrderDate ON OR_HeadInStock (SupplierID, OrderDate);
 CREATE INDEX IX_OR_HeadInStock_OrderDate ON OR_HeadInStock (OrderDate);
 CREATE INDEX IX_OR_HeadOutOrder_CustomerID_OrderDate ON OR_HeadOutOrder (CustomerID, OrderDate);
 CREATE INDEX IX_OR_HeadOutOrder_OrderDate ON OR_HeadOutOrder (OrderDate);
 CREATE INDEX IX_OR_HeadStockTaking_OrderDate ON OR_HeadStockTaking (OrderDate);
+-- Number and state together: joins from lines test Active, and the document lists group and
+-- page by number and state, from the index alone.
+CREATE INDEX IX_OR_HeadCustomerQuote_OrderID_Active ON OR_HeadCustomerQuote (OrderID) INCLUDE (Active);
+CREATE INDEX IX_OR_HeadCustomerOrder_OrderID_Active ON OR_HeadCustomerOrder (OrderID) INCLUDE (Active);
+CREATE INDEX IX_OR_HeadInStock_OrderID_Active ON OR_HeadInStock (OrderID) INCLUDE (Active);
+CREATE INDEX IX_OR_HeadOutOrder_OrderID_Active ON OR_HeadOutOrder (OrderID) INCLUDE (Active);
+CREATE INDEX IX_OR_HeadStockTaking_OrderID_Active ON OR_HeadStockTaking (OrderID) INCLUDE (Active);
 
 CREATE INDEX IX_BF_Product_SupplierID ON BF_Product (SupplierID);
 CREATE INDEX IX_BF_Supplier_SupplierName ON BF_Supplier (SupplierName);

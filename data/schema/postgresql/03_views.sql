@@ -35,8 +35,8 @@ WHERE T.FromUnitID IN (SELECT U.MeasurementUnitID FROM BC_MeasurementUnit AS U
                        WHERE U.SystemDefaultUnit = 1);
 
 -- Stock in the final unit: valid stock-in less valid deliveries plus valid adjustments.
--- Per-product sums are applied per product row, so asking for one product, or joining
--- the view to document lines, seeks that product's lines only.
+-- It reads the running totals (SM_ProductStockTotal), a few rows per product, converted per
+-- row of the product, so asking for one product seeks that product's totals only.
 CREATE VIEW VSM_ProductStock AS
 SELECT
     F.ProductID AS ProductID,
@@ -45,36 +45,21 @@ SELECT
     F.ProductCategoryID AS ProductCategoryID,
     F.FinalMeasurementUnitID AS FinalMeasurementUnitID,
     F.FinalMeasurementUnitName AS FinalMeasurementUnitName,
-    COALESCE(I.Qty, 0) AS InQty,
-    COALESCE(O.Qty, 0) AS OutQty,
-    COALESCE(S.Qty, 0) AS STQty,
-    COALESCE(I.Qty, 0) - COALESCE(O.Qty, 0) + COALESCE(S.Qty, 0) AS StockQty,
+    COALESCE(S.InQty, 0) AS InQty,
+    COALESCE(S.OutQty, 0) AS OutQty,
+    COALESCE(S.STQty, 0) AS STQty,
+    COALESCE(S.InQty, 0) - COALESCE(S.OutQty, 0) + COALESCE(S.STQty, 0) AS StockQty,
     F.Cost / F.FinalTransformFactor AS FinalCost,
     F.Price / F.FinalTransformFactor AS FinalPrice
 FROM V_ProductFinalUnit AS F
 CROSS JOIN LATERAL (
-    SELECT SUM(D.Qty * COALESCE(T.TransformFactor, 1)) AS Qty
-    FROM OR_DetailInStock AS D
-    INNER JOIN OR_HeadInStock AS H ON H.OrderID = D.OrderID
-    LEFT JOIN SC_MeasurementUnitTransform AS T
-        ON T.FromUnitID = D.MeasurementUnitID AND T.ToUnitID = F.FinalMeasurementUnitID
-    WHERE D.ProductID = F.ProductID AND H.Active = 1
-) AS I
-CROSS JOIN LATERAL (
-    SELECT SUM(D.Qty * COALESCE(T.TransformFactor, 1)) AS Qty
-    FROM OR_DetailOutOrder AS D
-    INNER JOIN OR_HeadOutOrder AS H ON H.OrderID = D.OrderID
-    LEFT JOIN SC_MeasurementUnitTransform AS T
-        ON T.FromUnitID = D.MeasurementUnitID AND T.ToUnitID = F.FinalMeasurementUnitID
-    WHERE D.ProductID = F.ProductID AND H.Active = 1
-) AS O
-CROSS JOIN LATERAL (
-    SELECT SUM(D.STQty * COALESCE(T.TransformFactor, 1)) AS Qty
-    FROM OR_DetailStockTaking AS D
-    INNER JOIN OR_HeadStockTaking AS H ON H.OrderID = D.OrderID
-    LEFT JOIN SC_MeasurementUnitTransform AS T
-        ON T.FromUnitID = D.MeasurementUnitID AND T.ToUnitID = F.FinalMeasurementUnitID
-    WHERE D.ProductID = F.ProductID AND H.Active = 1 AND D.ItemActive = 1
+    SELECT SUM(T.InQty * COALESCE(X.TransformFactor, 1)) AS InQty,
+           SUM(T.OutQty * COALESCE(X.TransformFactor, 1)) AS OutQty,
+           SUM(T.STQty * COALESCE(X.TransformFactor, 1)) AS STQty
+    FROM SM_ProductStockTotal AS T
+    LEFT JOIN SC_MeasurementUnitTransform AS X
+        ON X.FromUnitID = T.MeasurementUnitID AND X.ToUnitID = F.FinalMeasurementUnitID
+    WHERE T.ProductID = F.ProductID
 ) AS S;
 
 CREATE VIEW V_ProductPriceInSystemDefaultUnit AS
