@@ -47,7 +47,11 @@ void PartialFile::putInPlace(const QString &destination)
 
 void PartialFile::checkFolder(const QString &path, const QString &source)
 {
+    if (QFileInfo(path).isDir())
+        fail(QStringLiteral("這是資料夾，請給一個檔名：") + path, source);
     const QString folder = QFileInfo(path).absolutePath();
+    if (QFileInfo::exists(folder) && !QFileInfo(folder).isDir())
+        fail(QStringLiteral("這是檔案，不是資料夾：") + folder, source);
     if (!QFileInfo(folder).isDir())
         fail(QStringLiteral("資料夾不存在：") + folder, source);
     if (!SqliteEngine::folderWritable(path))

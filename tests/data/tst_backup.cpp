@@ -257,6 +257,8 @@ void tst_Backup::failedBackupLeavesNoFile_data()
     QTest::newRow("source not a database") << "text.db" << "out/copy.db" << "不是資料庫檔案";
     QTest::newRow("source empty") << "empty.db" << "out/copy.db" << "是空的";
     QTest::newRow("no folder") << "db" << "out/none/copy.db" << "資料夾不存在";
+    QTest::newRow("folder is a file") << "db" << "text.db/copy.db" << "這是檔案，不是資料夾";
+    QTest::newRow("destination is a folder") << "db" << "out" << "這是資料夾，請給一個檔名";
     QTest::newRow("folder not writable") << "db" << "locked/copy.db" << "資料夾無法寫入";
     QTest::newRow("destination exists") << "db" << "out/old.db" << "已經存在";
     QTest::newRow("source damaged in the middle") << "damaged.db" << "out/copy.db"
