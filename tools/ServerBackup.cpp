@@ -249,6 +249,16 @@ int tablesInDump(const Server &server, const QString &dump)
 // A target with tables is replaced only when told: documents, or tables of another program.
 void refuseUnlessReplacing(Connection &target, const Server &server, bool replace)
 {
+    // A workstation left connected would go on saving into what the restore takes away.
+    const int others =
+        target
+            .query(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
+                                  "current_database() AND pid <> pg_backend_pid()"))
+            .cells.value(0)
+            .toInt();
+    if (others > 0)
+        fail(QStringLiteral("還有 %1 個連線正在使用這個資料庫：").arg(others) + server.address +
+             QStringLiteral("；請先關閉各工作站的程式，再還原"));
     if (replace || tablesIn(target) == 0)
         return;
     const QString asked = QStringLiteral("；確定要以備份取代它時，請加上 --replace");

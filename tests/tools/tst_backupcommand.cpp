@@ -222,9 +222,11 @@ void tst_BackupCommand::serverRestoreRefusals_data()
 
     QTest::newRow("a database file, not a dump") << "shop.db" << "不是資料庫伺服器的備份檔";
     QTest::newRow("a dump cut off half-way") << "cut.dump" << "資料庫維持原狀";
+    QTest::newRow("a workstation still connected") << "shop.dump" << "正在使用這個資料庫";
 }
 
-// A backup that can't be put back in whole, even with --replace, leaves the target as it was.
+// A backup that can't be put back in whole, or a database a workstation still uses, is refused
+// even with --replace, and the target stays as it was.
 void tst_BackupCommand::serverRestoreRefusals()
 {
     QFETCH(QString, backup);
@@ -241,9 +243,13 @@ void tst_BackupCommand::serverRestoreRefusals()
     QCOMPARE(run({QStringLiteral("restore"), dump.fileName(), target}).exitCode, 0);
     execOn(target, QStringLiteral("DELETE FROM OR_DetailInStock"));
     const QStringList before = TableFigures(target);
+    Connection workstation;
+    if (QTest::currentDataTag() == QLatin1String("a workstation still connected"))
+        workstation.open(ConnectStringFor(target));
 
     const Result result = run({QStringLiteral("restore"), QStringLiteral("--replace"),
                                path(backup), target});
+    workstation.close();
     QCOMPARE(result.exitCode, 1);
     QVERIFY2(result.err.contains(said), qPrintable(result.err));
     QCOMPARE(TableFigures(target), before);
