@@ -108,7 +108,7 @@ void PostgresEngine::open(const ConnectInfo &info)
     }
 }
 
-// The session as the program expects it, and what it needs to know of the schema.
+// The connection set up as the program expects it, and what it needs to know of the schema.
 void PostgresEngine::setUp()
 {
     PQsetNoticeProcessor(m_conn, [](void *, const char *) {}, nullptr);

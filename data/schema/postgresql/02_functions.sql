@@ -87,7 +87,7 @@ LANGUAGE sql IMMUTABLE AS $$
                 ELSE value END
 $$;
 
--- The number the last insert took from an identity column of this session, 0 before any.
+-- The number the last insert on this connection took from an identity column, 0 before any.
 CREATE OR REPLACE FUNCTION last_identity() RETURNS bigint
 LANGUAGE plpgsql VOLATILE AS $$
 BEGIN
