@@ -253,7 +253,8 @@ void refuseUnlessReplacing(Connection &target, const Server &server, bool replac
     const int others =
         target
             .query(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
-                                  "current_database() AND pid <> pg_backend_pid()"))
+                                  "current_database() AND pid <> pg_backend_pid() AND "
+                                  "backend_type = 'client backend'"))
             .cells.value(0)
             .toInt();
     if (others > 0)
@@ -321,7 +322,7 @@ void restoreInto(const Server &server, const QString &dump, int serverMajor, int
         psql.finish(); // it stopped at a statement the server refused
         said = psql.said();
     } else if (!restore.finish()) {
-        to.kill(); // the session ends without a commit
+        to.kill(); // the connection ends without a commit
         to.waitForFinished();
         said = restore.said();
     } else {

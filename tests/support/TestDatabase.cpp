@@ -117,8 +117,11 @@ void TestDatabase::setReachable(bool reachable)
         // gone.
         Connection connection;
         connection.open(ConnectStringFor(m_server + QStringLiteral("/postgres")));
-        const QString others =
-            QStringLiteral("FROM pg_stat_activity WHERE datname = '%1'").arg(m_name);
+        // The program's own connections only: the server's maintenance workers are not ours
+        // to end.
+        const QString others = QStringLiteral("FROM pg_stat_activity WHERE datname = '%1' AND "
+                                              "usename = current_user")
+                                   .arg(m_name);
         connection.query(QStringLiteral("SELECT pg_terminate_backend(pid) ") + others);
         for (int wait = 0; wait < 250; ++wait) {
             if (connection.query(QStringLiteral("SELECT COUNT(*) ") + others)
