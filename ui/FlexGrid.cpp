@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollBar>
 
 namespace {
 
@@ -54,6 +55,8 @@ void FlexGrid::connectSignals()
                     Q_EMIT cellEntered(current.row(), current.column());
             });
     connect(m_header, &FlexGridHeader::released, this, &FlexGrid::headerReleased);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &FlexGrid::mergeShownRows);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &FlexGrid::mergeShownRows);
 }
 
 int FlexGrid::rows() const { return m_model->rowCount(); }

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class Connection;
 class Recordset;
@@ -174,6 +175,8 @@ private:
     void keepUserWidths();
     void requestMerges();
     void applyMerges();
+    void mergeShownRows();
+    void mergeRuns(int from, int to);
     void cellChanged(int row, int col);
     QModelIndex cellIndex(int row, int col) const;
 
@@ -183,6 +186,7 @@ private:
     QVector<bool> m_merge;
     bool m_redraw = true;
     bool m_mergesPending = false;
+    std::pair<int, int> m_mergedRows{0, 0}; // [first, last) of a long grid's merged rows
     int m_mergeWithin = -1;
     RowSorter m_rowSorter;
 };

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void sortKinds_data();
     void sortKinds();
     void mergesAndAttributesFollowTheRows();
+    void longGridMergesWhatItShows();
     void widthsInTwips_data();
     void widthsInTwips();
     void bandsOfFive();
@@ -331,6 +332,36 @@ void tst_FlexGrid::mergesAndAttributesFollowTheRows()
     grid->setTextMatrix(4, 0, QStringLiteral("B"));
     QTRY_COMPARE(grid->rowSpan(2, 0), 3);
     QCOMPARE(grid->rowSpan(5, 0), 2);
+}
+
+// A long grid: every run on screen shows merged wherever it is scrolled, a run that starts
+// above the screen too, and a sort merges the new runs shown.
+void tst_FlexGrid::longGridMergesWhatItShows()
+{
+    SortingForm form;
+    QVector<QString> texts;
+    for (int i = 0; i < 30000; ++i) // documents of three lines each
+        texts << QStringLiteral("Q%1").arg(i / 3, 5, 10, QLatin1Char('0')) << QString::number(i);
+    form.fill({Code, Name}, {});
+    FlexGrid *grid = form.grid;
+    grid->setMergeCol(0, true);
+    grid->appendTexts(texts);
+    form.show();
+    QTRY_COMPARE(grid->rowSpan(1, 0), 3);
+    QCOMPARE(grid->rowSpan(2, 0), 3);
+    auto runShownAt = [grid](int row) {
+        grid->scrollTo(grid->model()->index(row, 0), QAbstractItemView::PositionAtTop);
+        QTest::qWait(0);
+        const int first = row - (row - 1) % 3;
+        return grid->rowSpan(row, 0) == 3 && grid->visualRect(grid->model()->index(row, 0)) ==
+                                                 grid->visualRect(grid->model()->index(first, 0));
+    };
+    for (const int row : {30000, 15001, 20002, 29999})
+        QVERIFY2(runShownAt(row), qPrintable(QString::number(row)));
+    grid->sortRows(0, FlexGrid::SortStringDescending);
+    QCOMPARE(grid->textMatrix(1, 0), QStringLiteral("Q09999"));
+    QVERIFY(runShownAt(1));
+    QVERIFY(runShownAt(25000));
 }
 
 void tst_FlexGrid::widthsInTwips_data()
