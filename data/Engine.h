@@ -21,8 +21,8 @@ struct ResultTable
 };
 
 // Told how many rows a statement has read so far, every RowsReadStep rows, so that long reads
-// can show they go on.
-using RowsRead = std::function<void(int rows)>;
+// can show they go on; false stops the read there, with the rows read so far.
+using RowsRead = std::function<bool(int rows)>;
 constexpr int RowsReadStep = 4096;
 
 // One value of a row as the engine stepped it; a text lives until the next row.
@@ -51,6 +51,8 @@ public:
     virtual void row(const FieldValue *fields) = 0;
     // An engine that fetches every row before handing them over tells how far it has come.
     virtual void fetching(int /*rows*/) {}
+    // True once the reader wants no more rows: the read ends there.
+    virtual bool stopped() const { return false; }
 };
 
 // Where a connection string points: the entries the engines use.

@@ -172,8 +172,8 @@ ResultTable OdbcEngine::query(const QString &sql, const QVariantList &values,
     for (int rows = 1; q.next(); ++rows) {
         for (int c = 0; c < record.count(); ++c)
             table.cells.push_back(q.value(c));
-        if (rowsRead && rows % RowsReadStep == 0)
-            rowsRead(rows);
+        if (rowsRead && rows % RowsReadStep == 0 && !rowsRead(rows))
+            break;
     }
     if (q.lastError().isValid())
         fail(q.lastError());

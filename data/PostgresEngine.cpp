@@ -321,8 +321,8 @@ ResultTable PostgresEngine::query(const QString &sql, const QVariantList &values
             }
             }
         }
-        if (rowsRead && (r + 1) % RowsReadStep == 0)
-            rowsRead(r + 1);
+        if (rowsRead && (r + 1) % RowsReadStep == 0 && !rowsRead(r + 1))
+            break;
     }
     PQclear(result);
     return table;

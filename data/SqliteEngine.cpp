@@ -431,8 +431,10 @@ ResultTable SqliteEngine::query(const QString &sql, const QVariantList &values,
     for (int rows = 1; (rc = sqlite3_step(s.stmt)) == SQLITE_ROW; ++rows) {
         for (int c = 0; c < columns; ++c)
             table.cells.push_back(columnValue(s.stmt, c, &above[c]));
-        if (rowsRead && rows % RowsReadStep == 0)
-            rowsRead(rows);
+        if (rowsRead && rows % RowsReadStep == 0 && !rowsRead(rows)) {
+            rc = SQLITE_DONE;
+            break;
+        }
     }
     if (rc != SQLITE_DONE)
         fail(rc);

@@ -17,8 +17,8 @@ void SqliteEngine::read(const QString &sql, RowReader &reader)
     const int columns = heads.columnCount();
     QVector<FieldValue> fields(columns);
     QVector<QVariant> blobs(columns);
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    int rc = SQLITE_DONE;
+    while (!reader.stopped() && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         for (int c = 0; c < columns; ++c) {
             FieldValue &field = fields[c];
             switch (sqlite3_column_type(stmt, c)) {
@@ -49,6 +49,6 @@ void SqliteEngine::read(const QString &sql, RowReader &reader)
         }
         reader.row(fields.constData());
     }
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
         fail(rc);
 }

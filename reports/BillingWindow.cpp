@@ -391,11 +391,12 @@ void BillingWindow::subFormRefresh()
     proc.step([&] {
         const modUI::BusyPointer busy;
         ProgressWindow progress(windowTitle(), QStringLiteral("讀取資料……"), 3,
-                                manyLines ? 0 : ProgressWindow::WorthShowing);
+                                manyLines ? 0 : ProgressWindow::WorthShowing,
+                                ProgressWindow::Stop::ByUser);
         grid()->setRedraw(false);
         // The totals row stands between the headers and the records.
         DocumentSums documents(modMain::RoundLengthAmount);
-        fillGrid(sql, Columns, 2, [&progress](int) { progress.pulse(); },
+        fillGrid(sql, Columns, 2, [&progress](int) { return progress.pulse(); },
                  [&documents, detail](const FieldValue *fields) {
                      if (detail)
                          documents.addLine(fields[0], fields[6], fields[7]);

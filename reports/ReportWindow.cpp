@@ -280,8 +280,16 @@ void ReportWindow::fillGrid(const QString &sql, int cols, int fixedRows, const R
     m_ran = true;
     if (!modConn::OpenConnection())
         return;
-    m_recordCount =
-        m_grid->fillFromStatement(sql, modConn::SharedConnection(), rowsRead, rowSeen);
+    bool stopped = false;
+    const RowsRead watched = [&rowsRead, &stopped](int rows) {
+        stopped = rowsRead && !rowsRead(rows);
+        return !stopped;
+    };
+    m_recordCount = m_grid->fillFromStatement(sql, modConn::SharedConnection(), watched, rowSeen);
+    if (stopped) { // part of the rows would pass for all of them
+        resetGrid(cols, fixedRows, fixedRows);
+        m_recordCount = 0;
+    }
     ++m_runs; // a run that could not read, its server gone midway too, leaves nothing to describe
     modConn::CloseConnection();
     m_grid->scrollToTop(); // a new run is read from its start

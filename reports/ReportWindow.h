@@ -65,8 +65,8 @@ protected:
     // An empty grid of the given shape.
     void resetGrid(int cols, int fixedRows, int rows);
     // Fills the grid below its fixed rows from a statement; keeps the record count. While the
-    // rows are read, rowsRead is told how many there are so far, every few thousand, and
-    // rowSeen sees each row's values.
+    // rows are read, rowsRead is told how many there are so far, every few thousand (false
+    // stops the read and leaves the grid empty), and rowSeen sees each row's values.
     void fillGrid(const QString &sql, int cols, int fixedRows, const RowsRead &rowsRead = {},
                   const std::function<void(const FieldValue *)> &rowSeen = {});
     // The "供應廠商" filter: a code box checked when left, its picker and the supplier's name.

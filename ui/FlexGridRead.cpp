@@ -89,9 +89,11 @@ public:
 
     void fetching(int rows) override
     {
-        if (m_rowsRead)
-            m_rowsRead(rows);
+        if (m_rowsRead && !m_rowsRead(rows))
+            m_stopped = true;
     }
+
+    bool stopped() const override { return m_stopped; }
 
     int rows() const { return m_rows; }
     int cols() const { return m_cols; }
@@ -105,6 +107,7 @@ private:
     QVector<Kind> m_kinds;
     int m_cols = 0;
     int m_rows = 0;
+    bool m_stopped = false;
     FlexCells m_cells;
 };
 

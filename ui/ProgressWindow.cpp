@@ -7,15 +7,20 @@
 #include <future>
 
 ProgressWindow::ProgressWindow(const QString &title, const QString &label, int steps,
-                               int worthShowing)
+                               int worthShowing, Stop stop)
 {
     if (steps < worthShowing)
         return;
     m_steps = steps;
+    m_stoppable = stop == Stop::ByUser;
     // Without a parent: the busy state disables the windows, and a disabled parent would grey
     // the progress out.
-    m_dialog = std::make_unique<QProgressDialog>(label, QString(), 0, steps);
+    m_dialog = std::make_unique<QProgressDialog>(
+        label, m_stoppable ? QStringLiteral("停止") : QString(), 0, steps);
     m_dialog->setObjectName(QStringLiteral("frmProgress"));
+    if (m_stoppable) // Esc closes a dialog without cancelling a progress dialog's work
+        QObject::connect(m_dialog.get(), &QDialog::rejected, m_dialog.get(),
+                         &QProgressDialog::cancel);
     m_dialog->setWindowTitle(title);
     m_dialog->setWindowModality(Qt::ApplicationModal);
     m_dialog->setMinimumDuration(0);
@@ -23,7 +28,7 @@ ProgressWindow::ProgressWindow(const QString &title, const QString &label, int s
     m_dialog->setAutoReset(false);
     m_dialog->setValue(0);
     m_dialog->show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaint();
 }
 
 // The windows paint over where it stood while the caller's busy pointer still shows.
@@ -42,18 +47,32 @@ void ProgressWindow::advance(int stepsDone)
     if (m_dialog->maximum() == 0) // after pulses
         m_dialog->setRange(0, m_steps);
     m_dialog->setValue(stepsDone);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); // repaint
+    repaint();
 }
 
-void ProgressWindow::pulse()
+bool ProgressWindow::pulse()
 {
     constexpr int PulseMs = 50;
     if (!m_dialog || (m_sincePulse.isValid() && m_sincePulse.elapsed() < PulseMs))
-        return;
+        return !m_stopped;
     m_sincePulse.start();
     if (m_dialog->maximum() != 0)
         m_dialog->setRange(0, 0);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaint();
+    return !m_stopped;
+}
+
+// The window is modal: the keys and clicks taken in while it shows can only be its own, so the
+// 停止 button and Esc reach it; other work keeps its keys waiting.
+void ProgressWindow::repaint()
+{
+    if (!m_stoppable) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return;
+    }
+    QCoreApplication::processEvents();
+    if (m_dialog->wasCanceled())
+        m_stopped = true;
 }
 
 void ProgressWindow::setLabel(const QString &label)
@@ -61,7 +80,7 @@ void ProgressWindow::setLabel(const QString &label)
     if (!m_dialog)
         return;
     m_dialog->setLabelText(label);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaint();
 }
 
 int ProgressWindow::runAside(const std::function<int()> &work)

@@ -15,16 +15,21 @@ class ProgressWindow
 public:
     static constexpr int WorthShowing = 10000;
 
+    enum class Stop { No, ByUser };
+
+    // Work that may be stopped shows a 停止 button, which Esc presses too.
     ProgressWindow(const QString &title, const QString &label, int steps,
-                   int worthShowing = WorthShowing);
+                   int worthShowing = WorthShowing, Stop stop = Stop::No);
     ~ProgressWindow();
     ProgressWindow(const ProgressWindow &) = delete;
     ProgressWindow &operator=(const ProgressWindow &) = delete;
 
     void advance(int stepsDone);
     // Work that can't tell how far it has come (rows being read) calls this as often as it
-    // likes: the bar moves to and fro and the window repaints a few times a second.
-    void pulse();
+    // likes: the bar moves to and fro and the window repaints a few times a second. False once
+    // the user has stopped the work.
+    bool pulse();
+    bool stopped() const { return m_stopped; }
     void setLabel(const QString &label);
     // Runs work that can't tell how far it has come on a thread of its own, the bar moving to
     // and fro meanwhile; work must not touch widgets. Its result.
@@ -32,6 +37,10 @@ public:
 
 private:
     std::unique_ptr<QProgressDialog> m_dialog;
+    void repaint();
+
     int m_steps = 0;
+    bool m_stoppable = false;
+    bool m_stopped = false;
     QElapsedTimer m_sincePulse;
 };

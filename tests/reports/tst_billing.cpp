@@ -28,6 +28,8 @@
 #include <QProgressDialog>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QTest>
 
 using namespace MasterDataTest;
 using namespace ReportTest;
@@ -57,6 +59,7 @@ private Q_SLOTS:
     void everyDateReadsTheDocumentsOnce();
     void quantitiesSortByWhatTheyWeigh();
     void readingAYearShowsItGoesOn();
+    void longReadStopsOnEsc();
     void billsMatchTheDocuments();
     void invalidDateIsRefused_data();
     void invalidDateIsRefused();
@@ -115,6 +118,30 @@ void runDecemberDetail(QWidget &window)
     window.findChild<QRadioButton *>(QStringLiteral("ssoQueryDetail"))->setChecked(true);
     press(window, Qt::Key_F5);
 }
+
+// Presses a key in each progress window as it shows, recording which window took it.
+class ModalKey : public QObject
+{
+public:
+    explicit ModalKey(Qt::Key key) : m_key(key) { qApp->installEventFilter(this); }
+    void stopWatching() { qApp->removeEventFilter(this); }
+    QString pressedIn;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<QProgressDialog *>(watched);
+        if (dialog && event->type() == QEvent::Show)
+            QTimer::singleShot(0, dialog, [this, dialog] {
+                pressedIn = dialog->objectName();
+                QTest::keyClick(dialog, m_key);
+            });
+        return false;
+    }
+
+private:
+    Qt::Key m_key;
+};
 
 } // namespace
 
@@ -572,12 +599,18 @@ void tst_Billing::quantitiesSortByWhatTheyWeigh()
 
 // Thousands of lines of every customer over a year: the bar keeps moving while the rows are
 // read, and the window has painted them again before the pointer turns back to an arrow.
-void tst_Billing::readingAYearShowsItGoesOn()
+// Q1 grown to 5,000 lines: a read long enough to report how far it has come.
+void addLongDocument(TestDatabase &db)
 {
-    m_db->exec(QStringLiteral(
+    db.exec(QStringLiteral(
         "WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
         "INSERT INTO OR_DetailOutOrder (OrderID, ItemNo, ProductID, MeasurementUnitID, Qty, Price) "
         "SELECT 'Q1', i, 'P002', 10, 1, 30 FROM n;"));
+}
+
+void tst_Billing::readingAYearShowsItGoesOn()
+{
+    addLongDocument(*m_db);
     Responders responders;
     frmPB_CustomerOutOrder window;
     QVERIFY(showActive(window));
@@ -593,6 +626,29 @@ void tst_Billing::readingAYearShowsItGoesOn()
     QVERIFY(!modUI::IsHourglass());
     QCOMPARE(window.recordCount(), 5003);
     QCOMPARE(grid(window)->textMatrix(0, 0), QStringLiteral("單據代碼"));
+}
+
+// Esc in the progress window stops a long read: no part of the bill is shown as if it were
+// all of it, no failure is reported, and the next F5 reads it whole.
+void tst_Billing::longReadStopsOnEsc()
+{
+    addLongDocument(*m_db);
+    Responders responders;
+    frmPB_CustomerOutOrder window;
+    QVERIFY(showActive(window));
+    choose(window, "txtCustomerID", QString(), QString(), QString());
+    window.findChild<QRadioButton *>(QStringLiteral("ssoQueryDetail"))->setChecked(true);
+    ModalKey esc(Qt::Key_Escape);
+    press(window, Qt::Key_F5);
+    QCOMPARE(esc.pressedIn, QStringLiteral("frmProgress"));
+    QCOMPARE(window.recordCount(), 0);
+    QCOMPARE(grid(window)->rows(), 1);
+    QCOMPARE(grid(window)->textMatrix(0, 0), QStringLiteral("單據代碼"));
+    QVERIFY(responders.boxes.isEmpty());
+    QVERIFY(responders.reports.isEmpty());
+    esc.stopWatching();
+    press(window, Qt::Key_F5);
+    QCOMPARE(window.recordCount(), 5003);
 }
 
 // Each delivery appears in its bill with the total its window shows and its paper prints, worked
