@@ -252,7 +252,7 @@ bool SheetWriter::addSheet(int number)
     return m_sheet != nullptr;
 }
 
-void SheetWriter::write(const SheetBlock &block, const std::function<void(int)> &progress)
+void SheetWriter::write(const SheetBlock &block, const std::function<bool(int)> &progress)
 {
     if (!m_sheet || block.rows == 0 || block.columns == 0)
         return;
@@ -271,8 +271,8 @@ void SheetWriter::write(const SheetBlock &block, const std::function<void(int)> 
             writeRow(block, r, sheetRow, end == m_headerRows && r == m_headerRows - 1);
         for (; next < end; ++next, ++sheetRow) {
             writeRow(block, next, sheetRow, next == end - 1);
-            if (progress && (next + 1) % RowsBetweenProgress == 0)
-                progress(next + 1);
+            if (progress && (next + 1) % RowsBetweenProgress == 0 && !progress(next + 1))
+                return;
         }
         setPageLayout();
         if (next >= block.rows)
@@ -362,6 +362,22 @@ void SheetWriter::setPageLayout()
                              "&C第&\"Times New Roman,標準\"&P&\"新細明體,標準\"頁／共"
                              "&\"Times New Roman,標準\"&N&\"新細明體,標準\"頁",
                              &options);
+}
+
+void SheetWriter::abandon()
+{
+    if (!m_workbook)
+        return;
+    // Freeing a workbook leaves its sheets' row files open.
+    lxw_worksheet *sheet = nullptr;
+    LXW_FOREACH_WORKSHEET(sheet, m_workbook) {
+        if (sheet->optimize_tmpfile) {
+            fclose(sheet->optimize_tmpfile);
+            sheet->optimize_tmpfile = nullptr;
+        }
+    }
+    lxw_workbook_free(m_workbook);
+    m_workbook = nullptr;
 }
 
 int SheetWriter::close()

@@ -40,12 +40,15 @@ public:
     SheetWriter(const SheetWriter &) = delete;
     SheetWriter &operator=(const SheetWriter &) = delete;
 
-    // Writes the whole sheet; progress(rows of the block written) is called now and then.
-    void write(const SheetBlock &block, const std::function<void(int)> &progress = {});
+    // Writes the whole sheet; progress(rows of the block written) is called now and then, and
+    // false from it stops the writing there.
+    void write(const SheetBlock &block, const std::function<bool(int)> &progress = {});
     // Printed width of the exported columns, in points.
     int printedWidth() const;
     // Closes the file; LXW_NO_ERROR (0) when it was written, otherwise the library's error.
     int close();
+    // Drops what was written: no file is made.
+    void abandon();
 
 private:
     struct CellStyle

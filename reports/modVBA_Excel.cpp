@@ -82,12 +82,19 @@ SheetBlock exportedBlock(FlexGrid *grid, qint32 mask)
 }
 
 // The sheet written with a progress window for a big grid, which keeps repainting while the
-// file is packed; the library's error, 0 when none.
-int writeWorkbook(const QString &path, const SheetBlock &block, const ExportSettings &settings)
+// file is packed; the library's error, 0 when none. Stopped by the user, no file is made.
+int writeWorkbook(const QString &path, const SheetBlock &block, const ExportSettings &settings,
+                  bool &stopped)
 {
-    ProgressWindow progress(QStringLiteral("列印"), QStringLiteral("Excel轉檔中…"), block.rows);
+    ProgressWindow progress(QStringLiteral("列印"), QStringLiteral("Excel轉檔中…"), block.rows,
+                            ProgressWindow::WorthShowing, ProgressWindow::Stop::ByUser);
     SheetWriter sheet(path, settings);
-    sheet.write(block, [&progress](int rows) { progress.advance(rows); });
+    sheet.write(block, [&progress](int rows) { return progress.advance(rows); });
+    stopped = progress.stopped();
+    if (stopped) {
+        sheet.abandon();
+        return LXW_NO_ERROR;
+    }
     progress.setLabel(QStringLiteral("活頁簿存檔中…"));
     return progress.runAside([&sheet] { return sheet.close(); }); // packing the file: a while
 }
@@ -129,7 +136,11 @@ QString subConverExcel(FlexGrid *grid, const ExportSettings &settings)
         return {};
     const QString folder = modSystem::ExportFolder();
     const QString path = newWorkbookPath(folder, settings.name);
-    const int error = writeWorkbook(path, exportedBlock(grid, settings.columnMask), settings);
+    bool stopped = false;
+    const int error =
+        writeWorkbook(path, exportedBlock(grid, settings.columnMask), settings, stopped);
+    if (stopped)
+        return {};
     if (error != LXW_NO_ERROR) {
         modUI::MsgBox(failureDescription(error, folder) + QLatin1Char('\n') +
                           QStringLiteral("modExcel.GridToSheet"),

@@ -40,14 +40,15 @@ ProgressWindow::~ProgressWindow()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void ProgressWindow::advance(int stepsDone)
+bool ProgressWindow::advance(int stepsDone)
 {
     if (!m_dialog)
-        return;
+        return !m_stopped;
     if (m_dialog->maximum() == 0) // after pulses
         m_dialog->setRange(0, m_steps);
     m_dialog->setValue(stepsDone);
     repaint();
+    return !m_stopped;
 }
 
 bool ProgressWindow::pulse()

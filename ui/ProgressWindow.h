@@ -24,7 +24,8 @@ public:
     ProgressWindow(const ProgressWindow &) = delete;
     ProgressWindow &operator=(const ProgressWindow &) = delete;
 
-    void advance(int stepsDone);
+    // False once the user has stopped the work.
+    bool advance(int stepsDone);
     // Work that can't tell how far it has come (rows being read) calls this as often as it
     // likes: the bar moves to and fro and the window repaints a few times a second. False once
     // the user has stopped the work.

@@ -13,6 +13,7 @@
 #include "tests/reports/RunWatcher.h"
 #include "tests/reports/WorkbookText.h"
 #include "tests/support/PickerAnswer.h"
+#include "tests/support/ProgressKey.h"
 #include "tests/support/PrintedPages.h"
 #include "tests/support/QueryPlans.h"
 #include "tests/support/Responders.h"
@@ -118,30 +119,6 @@ void runDecemberDetail(QWidget &window)
     window.findChild<QRadioButton *>(QStringLiteral("ssoQueryDetail"))->setChecked(true);
     press(window, Qt::Key_F5);
 }
-
-// Presses a key in each progress window as it shows, recording which window took it.
-class ModalKey : public QObject
-{
-public:
-    explicit ModalKey(Qt::Key key) : m_key(key) { qApp->installEventFilter(this); }
-    void stopWatching() { qApp->removeEventFilter(this); }
-    QString pressedIn;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *dialog = qobject_cast<QProgressDialog *>(watched);
-        if (dialog && event->type() == QEvent::Show)
-            QTimer::singleShot(0, dialog, [this, dialog] {
-                pressedIn = dialog->objectName();
-                QTest::keyClick(dialog, m_key);
-            });
-        return false;
-    }
-
-private:
-    Qt::Key m_key;
-};
 
 } // namespace
 
@@ -638,7 +615,7 @@ void tst_Billing::longReadStopsOnEsc()
     QVERIFY(showActive(window));
     choose(window, "txtCustomerID", QString(), QString(), QString());
     window.findChild<QRadioButton *>(QStringLiteral("ssoQueryDetail"))->setChecked(true);
-    ModalKey esc(Qt::Key_Escape);
+    ProgressKey esc(Qt::Key_Escape);
     press(window, Qt::Key_F5);
     QCOMPARE(esc.pressedIn, QStringLiteral("frmProgress"));
     QCOMPARE(window.recordCount(), 0);

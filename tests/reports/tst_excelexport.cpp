@@ -5,6 +5,7 @@
 #include "tests/reports/WorkbookText.h"
 #include "tests/support/Responders.h"
 #include "ui/FlexGrid.h"
+#include "tests/support/ProgressKey.h"
 #include "ui/ProgressWindow.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void titleOnce();
     void unwritableFolder();
     void exportsOfOneSecond();
+    void stoppedExportLeavesNoFile();
     void bigGrid_data();
     void bigGrid();
     void longBlockGoesOnOverSheets();
@@ -268,6 +270,30 @@ void tst_ExcelExport::exportsOfOneSecond()
     QVERIFY(!first.isEmpty() && !second.isEmpty());
     QVERIFY(first != second);
     QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("*.xlsx")}).size(), 2);
+}
+
+// Esc in the progress window stops a long export: no file is left and nothing is said.
+void tst_ExcelExport::stoppedExportLeavesNoFile()
+{
+    Responders responders;
+    FlexGrid grid;
+    grid.setCols(2);
+    grid.setRows(ProgressWindow::WorthShowing + 1);
+    grid.setFixedRows(1);
+    for (int r = 0; r < grid.rows(); ++r) {
+        grid.setTextMatrix(r, 0, QStringLiteral("產品%1").arg(r));
+        grid.setTextMatrix(r, 1, QString::number(r));
+    }
+    const auto openFiles = [] { return QDir(QStringLiteral("/proc/self/fd")).count(); };
+    const uint filesBefore = openFiles();
+    ProgressKey esc(Qt::Key_Escape);
+    const QString path = modVBA_Excel::subConverExcel(
+        &grid, {QStringLiteral("公司庫存表"), 0, {1}, {}, false, {}, {}, {}});
+    QCOMPARE(esc.pressedIn, QStringLiteral("frmProgress"));
+    QVERIFY(path.isEmpty());
+    QVERIFY(responders.boxes.isEmpty());
+    QVERIFY(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    QCOMPARE(openFiles(), filesBefore); // the rows' temporary file closed too
 }
 
 void tst_ExcelExport::bigGrid_data()
