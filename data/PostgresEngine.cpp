@@ -109,12 +109,16 @@ void PostgresEngine::open(const ConnectInfo &info)
 }
 
 // The connection set up as the program expects it, and what it needs to know of the schema.
+// A distributor's database stays in the server's memory (or on solid-state disks): a page read
+// out of turn costs little more than the next one, so a month's lines are looked up by their
+// documents rather than every line of every year scanned.
 void PostgresEngine::setUp()
 {
     PQsetNoticeProcessor(m_conn, [](void *, const char *) {}, nullptr);
     const QString settings =
         QStringLiteral("SET datestyle = ISO, YMD; SET lock_timeout = %1; "
-                       "SET statement_timeout = 300000; SET idle_in_transaction_session_timeout = 600000")
+                       "SET statement_timeout = 300000; SET idle_in_transaction_session_timeout = 600000; "
+                       "SET random_page_cost = 1.1")
             .arg(*lockWait());
     PGresult *set = PQexec(m_conn, settings.toUtf8().constData());
     check(set);

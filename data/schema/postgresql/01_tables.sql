@@ -349,3 +349,9 @@ CREATE INDEX IX_OR_HeadCustomerOrder_Note ON OR_HeadCustomerOrder (Note, OrderID
 CREATE INDEX IX_OR_HeadInStock_Note ON OR_HeadInStock (Note, OrderID);
 CREATE INDEX IX_OR_HeadOutOrder_Note ON OR_HeadOutOrder (Note, OrderID);
 CREATE INDEX IX_OR_HeadStockTaking_Note ON OR_HeadStockTaking (Note, OrderID);
+-- Find sorted by its 作廢 column reads a page of this order, not every document.
+CREATE INDEX IX_OR_HeadCustomerQuote_Nullified ON OR_HeadCustomerQuote ((CASE Active WHEN 0 THEN '作廢' ELSE '' END), OrderID);
+CREATE INDEX IX_OR_HeadCustomerOrder_Nullified ON OR_HeadCustomerOrder ((CASE Active WHEN 0 THEN '作廢' ELSE '' END), OrderID);
+CREATE INDEX IX_OR_HeadInStock_Nullified ON OR_HeadInStock ((CASE Active WHEN 0 THEN '作廢' ELSE '' END), OrderID);
+CREATE INDEX IX_OR_HeadOutOrder_Nullified ON OR_HeadOutOrder ((CASE Active WHEN 0 THEN '作廢' ELSE '' END), OrderID);
+CREATE INDEX IX_OR_HeadStockTaking_Nullified ON OR_HeadStockTaking ((CASE Active WHEN 0 THEN '作廢' ELSE '' END), OrderID);
