@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
+
 // The settings store's file, made in a temporary folder for as long as this lives, so that no
 // test reads or writes the user's own settings; the one before is restored afterwards.
 class TemporarySettings
@@ -56,6 +58,10 @@ QString TestServerAddress();
 
 // The program's connection string for a database file or server address, under the shared login.
 QString ConnectStringFor(const QString &serverIP);
+
+// A VALUES list of count rows, row(i) giving the i-th row's fields: one fixture for every
+// engine, where a generated series would need each engine's own text functions.
+QString ValuesRows(int count, const std::function<QString(int)> &row);
 
 // Points the program at a database file that does not need to exist.
 void UseDatabasePath(const QString &path);
