@@ -73,7 +73,8 @@ QString TestServerAddress()
     return QString::fromUtf8(file.readAll()).trimmed();
 }
 
-TestDatabase::TestDatabase() : m_server(TestServerAddress())
+TestDatabase::TestDatabase(TestEngine engine)
+    : m_server(engine == TestEngine::EmbeddedFile ? QString() : TestServerAddress())
 {
     modSystem_TORVO::RegisterServerFunctions();
     if (m_server.isEmpty()) {

@@ -24,11 +24,14 @@ private:
 // A real database made from the schema scripts in a temporary folder, made the program's
 // database: ServerIP and ConnectString point to it and the shared connection is fresh.
 // It brings its own settings file. Where VERDALO_TEST_SERVER_FILE names the address of the
-// tests' database server, it is a new server database copied from the cluster's template.
+// tests' database server, it is a new server database copied from the cluster's template,
+// unless asked for the embedded file whatever the run.
+enum class TestEngine { AsTheRunSays, EmbeddedFile };
+
 class TestDatabase
 {
 public:
-    TestDatabase();
+    explicit TestDatabase(TestEngine engine = TestEngine::AsTheRunSays);
     ~TestDatabase();
 
     // The file, or the server database's address.
