@@ -2,6 +2,8 @@
 // made from the same seed: an order, a stock-in from the suggestion, a delivery taking the order
 // over, a nullified order, the month's bill, its export and a printed delivery note. The stored
 // documents and every figure shown, exported and printed must be the same.
+#include "app/StartUp.h"
+#include "base/SettingsStore.h"
 #include "base/modMain.h"
 #include "data/Connection.h"
 #include "data/modConn.h"
@@ -154,13 +156,9 @@ void dayOn(TestEngine engine, QStringList &seen)
 {
     TestDatabase db(engine);
     db.exec(QString::fromUtf8(Seed));
-    modMain::FixedLengthProductID = 4;
-    modMain::FixedLengthCustomerID = 4;
-    modMain::FixedLengthSupplierID = 4;
-    modMain::SystemDefaultUnitID = 5;
-    modMain::DefaultUnitIsCatty = true;
-    modMain::UnitSeparateString = QStringLiteral("/");
-    modMain::RoundLengthAmount = 0;
+    // The program started on the database, as a clerk starts it: its settings read from there.
+    QVERIFY(modSystem::SaveServerIP(db.path()));
+    QVERIFY(modMain::Initial());
     modMain::IdUserLogin = QStringLiteral("SUPERVISOR");
     modMain::NameUserLogin = QStringLiteral("系統管理");
     QTemporaryDir exports;
