@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include <vector>
 
 namespace {
@@ -22,9 +24,9 @@ class Translator : public DialectTranslator
 {
 public:
     Translator(const QSet<QString> &textColumns, const QSet<QString> &numberColumns,
-               const QHash<QString, QString> &primaryKeys)
+               const QHash<QString, QString> &primaryKeys, const QSet<QString> &neverNullColumns)
         : DialectTranslator(textColumns), m_numberColumns(numberColumns),
-          m_primaryKeys(primaryKeys)
+          m_primaryKeys(primaryKeys), m_neverNullColumns(neverNullColumns)
     {
     }
 
@@ -33,6 +35,7 @@ private:
 
     const QSet<QString> &m_numberColumns;
     const QHash<QString, QString> &m_primaryKeys;
+    const QSet<QString> &m_neverNullColumns;
 
     // "SELECT TOP n … FROM [T]" without an ORDER BY reads the first rows in the table's key
     // order on the design's server; here rows come as stored, and an updated row goes last.
@@ -70,6 +73,61 @@ private:
         level.push_back(raw(QStringLiteral("ORDER BY ") + key));
     }
 
+    // A column of the never-null ones, named alone or after its table's alias.
+    bool isNeverNullColumn(const Nodes &term) const
+    {
+        std::vector<const Node *> parts;
+        for (const Node &n : term)
+            if (!isSpace(n) && !isWord(n, "ASC") && !isWord(n, "DESC"))
+                parts.push_back(&n);
+        if (!(parts.size() == 1 || (parts.size() == 3 && isOp(*parts[1], "."))))
+            return false;
+        const Node &column = *parts.back();
+        if (column.group || !(column.kind == Kind::Word || column.kind == Kind::Name))
+            return false;
+        QStringView text = column.text;
+        if (column.kind == Kind::Name)
+            text = text.mid(1, text.size() - 2);
+        return m_neverNullColumns.contains(text.toString().toLower());
+    }
+
+    // Nulls come first in an ascending order and last in a descending one on the design's
+    // server and the embedded engine; this server orders them the other way unless told. A
+    // column that is never null keeps its plain term, so that its index still serves the order.
+    void orderNullsAsTheOtherEngines(Nodes &level) const
+    {
+        std::vector<std::pair<size_t, bool>> ends; // after which node, and whether descending
+        for (size_t i = 0; i < level.size(); ++i) {
+            if (!isWord(level[i], "ORDER"))
+                continue;
+            const size_t by = nextSignificant(level, i + 1);
+            if (by >= level.size() || !isWord(level[by], "BY"))
+                continue;
+            size_t start = by + 1;
+            for (size_t at = start;; ++at) {
+                const bool last = at >= level.size() || isWord(level[at], "LIMIT") ||
+                                  isWord(level[at], "OFFSET") || isWord(level[at], "FOR");
+                if (!last && !isOp(level[at], ","))
+                    continue;
+                const Nodes term(level.begin() + start, level.begin() + at);
+                size_t end = at;
+                while (end > start && isSpace(level[end - 1]))
+                    --end;
+                const bool named = std::any_of(term.begin(), term.end(),
+                                               [](const Node &n) { return isWord(n, "NULLS"); });
+                if (end > start && !named && !isNeverNullColumn(term))
+                    ends.emplace_back(end, isWord(level[end - 1], "DESC"));
+                if (last)
+                    break;
+                start = at + 1;
+            }
+            break;
+        }
+        for (auto it = ends.rbegin(); it != ends.rend(); ++it)
+            level.insert(level.begin() + it->first,
+                         raw(it->second ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST")));
+    }
+
     // A number column compared with an empty text compares with 0, as the server's own
     // conversion of '' makes it (a new record's empty key: "WHERE (SelfCompanyID = '')").
     bool isNumberColumn(const Nodes &level, size_t op) const
@@ -91,6 +149,7 @@ private:
     void rewriteLevel(Nodes &level) const override
     {
         orderTopByKey(level);
+        orderNullsAsTheOtherEngines(level);
         for (size_t i = 0; i < level.size(); ++i) {
             if (!(isOp(level[i], "=") || isOp(level[i], "<>")) || !isNumberColumn(level, i))
                 continue;
@@ -213,6 +272,12 @@ void PostgresDialect::setColumns(QSet<QString> textColumns, QSet<QString> number
     m_cache.clear();
 }
 
+void PostgresDialect::setNeverNullColumns(QSet<QString> neverNullColumns)
+{
+    m_neverNullColumns = std::move(neverNullColumns);
+    m_cache.clear();
+}
+
 void PostgresDialect::setPrimaryKeys(QHash<QString, QString> primaryKeys)
 {
     m_primaryKeys = std::move(primaryKeys);
@@ -229,7 +294,7 @@ QString PostgresDialect::translate(const QString &sql)
     return m_cache.keep(
         sql,
         render(
-            Translator(m_textColumns, m_numberColumns, m_primaryKeys).transform(std::move(tree))));
+            Translator(m_textColumns, m_numberColumns, m_primaryKeys, m_neverNullColumns).transform(std::move(tree))));
 }
 
 QString PostgresDialect::numberedMarkers(const QString &sql)

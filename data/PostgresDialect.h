@@ -15,6 +15,8 @@ public:
     void setColumns(QSet<QString> textColumns, QSet<QString> numberColumns);
     // Each table's primary key columns by the table's lower-case name, joined by commas.
     void setPrimaryKeys(QHash<QString, QString> primaryKeys);
+    // Lower-case names of the columns that are NOT NULL in every table that has them.
+    void setNeverNullColumns(QSet<QString> neverNullColumns);
     QString translate(const QString &sql);
 
     // The statement with its "?" markers numbered as the server takes them ($1, $2, …).
@@ -24,5 +26,6 @@ private:
     QSet<QString> m_textColumns;
     QSet<QString> m_numberColumns;
     QHash<QString, QString> m_primaryKeys;
+    QSet<QString> m_neverNullColumns;
     TranslationCache m_cache;
 };

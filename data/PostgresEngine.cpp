@@ -143,6 +143,17 @@ void PostgresEngine::setUp()
     PQclear(columns);
     numbers -= texts; // a name that is text in one table joins text wherever it stands
     m_dialect.setColumns(std::move(texts), std::move(numbers));
+    PGresult *neverNull = PQexec(m_conn, "SELECT lower(a.attname) FROM pg_attribute AS a "
+                                         "JOIN pg_class AS c ON c.oid = a.attrelid "
+                                         "WHERE c.relkind = 'r' AND a.attnum > 0 AND NOT a.attisdropped "
+                                         "AND c.relnamespace = current_schema()::regnamespace "
+                                         "GROUP BY 1 HAVING bool_and(a.attnotnull)");
+    check(neverNull);
+    QSet<QString> neverNullColumns;
+    for (int r = 0; r < PQntuples(neverNull); ++r)
+        neverNullColumns.insert(QString::fromUtf8(PQgetvalue(neverNull, r, 0)));
+    PQclear(neverNull);
+    m_dialect.setNeverNullColumns(std::move(neverNullColumns));
     PGresult *keys = PQexec(m_conn, "SELECT lower(c.relname), string_agg(a.attname, ', ' ORDER BY "
                                     "array_position(i.indkey, a.attnum)) FROM pg_index AS i "
                                     "JOIN pg_class AS c ON c.oid = i.indrelid "

@@ -47,6 +47,14 @@ QStringList SqliteScripts() { return scriptsIn(QStringLiteral(":/schema/sqlite")
 
 QStringList PostgresScripts() { return scriptsIn(QStringLiteral(":/schema/postgresql")); }
 
+QString Script(const QString &name)
+{
+    QFile file(QStringLiteral(":/schema/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbError(DbError::CommandFailed, QStringLiteral("找不到資料庫結構檔：") + name, Source);
+    return QString::fromUtf8(file.readAll());
+}
+
 bool CreateEmptyPostgresDatabase(const QString &connectString)
 {
     const ConnectInfo info = ConnectInfo::parse(connectString);

@@ -9,6 +9,8 @@ namespace modSchema {
 // The scripts of an engine, in the order they run.
 QStringList SqliteScripts();
 QStringList PostgresScripts();
+// One script by its engine's folder and name, e.g. "sqlite/03_views.sql".
+QString Script(const QString &name);
 // A new database file with the schema and seed rows; refuses a file that exists.
 void CreateSqliteDatabase(const QString &path);
 // The schema and seed rows in a server database named by a postgresql:// address, making the

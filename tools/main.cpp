@@ -1,5 +1,6 @@
 #include "base/DbError.h"
 #include "data/Schema.h"
+#include "data/SchemaUpgrade.h"
 #include "tools/BackupCommand.h"
 #include "tools/BusyDataGenerator.h"
 #include "tools/CopyDatabase.h"
@@ -31,6 +32,9 @@ const char Usage[] =
     "  query FILE STATEMENT      run one statement and print its rows, tab-separated\n"
     "  copy FILE ADDRESS         copy a database file into an empty server database,\n"
     "                            checking every table's rows and sums afterwards\n"
+    "  upgrade FILE              bring a database made by an earlier version up to the\n"
+    "                            current schema, keeping every row, and say what it did;\n"
+    "                            run again, it changes nothing\n"
     "  backup SOURCE DEST        copy a database while workstations go on saving; DEST\n"
     "                            appears only once the copy passed the integrity check;\n"
     "                            a server database is dumped in the server's custom format\n"
@@ -83,6 +87,26 @@ int generate(const QString &path, const QStringList &options)
     return Success;
 }
 
+bool refuseMissingFile(const QString &path)
+{
+    if (isServerAddress(path) || QFileInfo(path).isFile())
+        return false;
+    printError(QStringLiteral("no database file %1").arg(path));
+    return true;
+}
+
+int upgrade(const QString &path)
+{
+    if (refuseMissingFile(path))
+        return Failure;
+    const QStringList done = modSchema::UpgradeDatabase(connectStringFor(path));
+    if (done.isEmpty())
+        std::printf("%s is up to date; nothing changed\n", qPrintable(path));
+    for (const QString &line : done)
+        std::printf("%s\n", qPrintable(line));
+    return Success;
+}
+
 int run(const QStringList &args)
 {
     const QString command = args.value(0);
@@ -93,7 +117,7 @@ int run(const QStringList &args)
     static const QStringList commands{QStringLiteral("init"),     QStringLiteral("demo"),
                                       QStringLiteral("generate"), QStringLiteral("query"),
                                       QStringLiteral("copy"),     QStringLiteral("backup"),
-                                      QStringLiteral("restore")};
+                                      QStringLiteral("restore"),  QStringLiteral("upgrade")};
     if (!commands.contains(command))
         return usageError(QStringLiteral("unknown command '%1'").arg(command));
     if (args.size() < 2 || args.at(1).isEmpty())
@@ -126,15 +150,15 @@ int run(const QStringList &args)
     if (command == QLatin1String("query")) {
         if (rest.size() != 1)
             return usageError(QStringLiteral("query needs FILE and one STATEMENT"));
-        if (!isServerAddress(path) && !QFileInfo(path).isFile()) {
-            printError(QStringLiteral("no database file %1").arg(path));
+        if (refuseMissingFile(path))
             return Failure;
-        }
         runQuery(path, rest.at(0));
         return Success;
     }
     if (!rest.isEmpty())
         return usageError(QStringLiteral("%1 takes only a FILE").arg(command));
+    if (command == QLatin1String("upgrade"))
+        return upgrade(path);
     if (refuseExisting(path))
         return Failure;
     if (command == QLatin1String("init"))

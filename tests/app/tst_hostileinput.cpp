@@ -6,6 +6,7 @@
 #include "tests/support/HostileTexts.h"
 #include "tests/support/Paste.h"
 #include "tests/support/Responders.h"
+#include "tests/support/StoredRows.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QClipboard>
@@ -98,6 +99,9 @@ void tst_HostileInput::pastedAndSaved()
     frame.menuBar()->findChild<QAction *>(QLatin1String(t.menuItem))->trigger();
     QWidget *window = frame.workspace()->activeSubWindow()->widget();
     const QMap<QString, int> before = counts();
+    const QString values = QStringLiteral("SELECT ") + QLatin1String(t.column) + QStringLiteral(" FROM [")
+                           + QLatin1String(t.table) + QStringLiteral("]");
+    const QStringList valuesBefore = StoredRows(values);
     QTest::keyClick(window, Qt::Key_Insert);
     for (const auto &fill : t.required)
         window->findChild<QLineEdit *>(QLatin1String(fill.first))->setText(fill.second);
@@ -123,10 +127,13 @@ void tst_HostileInput::pastedAndSaved()
         return;
     }
     QCOMPARE(added, 1);
+    // The new row's value: what the table holds beyond what it held before.
+    QStringList newValues = StoredRows(values);
+    for (const QString &value : valuesBefore)
+        newValues.removeOne(value);
+    QCOMPARE(newValues.size(), 1);
+    const QString stored = newValues.first();
     // Codes and names may be stored trimmed or in capitals, as the window always stores them.
-    const QString stored = modDB::GetString(QStringLiteral("SELECT TOP 1 ") + QLatin1String(t.column)
-                                            + QStringLiteral(" FROM [") + QLatin1String(t.table)
-                                            + QStringLiteral("] ORDER BY rowid DESC"));
     QVERIFY2(stored == shown || stored == shown.trimmed() || stored == shown.trimmed().toUpper(),
              qPrintable(QStringLiteral("shown [%1] stored [%2]").arg(shown, stored)));
 }

@@ -99,6 +99,8 @@ void tst_MainWindow::permissions()
     QFETCH(QString, rows);
     QFETCH(QStringList, hidden);
     QFETCH(QStringList, shown);
+    if (m_db->onServer() && rows.contains(QLatin1String("'yes'")))
+        QSKIP("a server's flag column takes no text");
     m_db->exec(QStringLiteral("INSERT INTO SM_UserFormPermissionTree (IdUser, NodeKey, Checked) VALUES ") + rows + ';');
     frmAP_Main frame;
     for (const QString &name : hidden)
@@ -125,7 +127,8 @@ void tst_MainWindow::unreadablePermissionsShowNoMore()
              QStringLiteral("無法讀取使用者權限，選單只顯示不需權限的項目"));
     QFile trace(tracePath);
     QVERIFY(trace.open(QIODevice::ReadOnly));
-    QVERIFY(trace.readAll().contains("no such table: SM_UserFormPermissionTree"));
+    QVERIFY(trace.readAll().contains(m_db->onServer() ? "relation \"sm_userformpermissiontree\" does not exist"
+                                                      : "no such table: SM_UserFormPermissionTree"));
     QStringList shown;
     for (QAction *a : frame.menuBar()->actions())
         if (a->isVisible())
@@ -139,11 +142,13 @@ void tst_MainWindow::unreadablePermissionsShowNoMore()
         QVERIFY2(item(frame, name)->isVisible(), name);
     QVERIFY(responders.reports.isEmpty());
 
-    m_db->exec(QStringLiteral(
-        "CREATE TABLE SM_UserFormPermissionTree (IdUser NVARCHAR(16) NOT NULL, "
-        "NodeKey NVARCHAR(20) NOT NULL, Checked BIT NOT NULL DEFAULT 0, "
-        "PRIMARY KEY (IdUser, NodeKey));"
-        "INSERT INTO SM_UserFormPermissionTree VALUES ('ANNA', 'K40100', 0);"));
+    m_db->exec((m_db->onServer()
+                    ? QStringLiteral("CREATE TABLE SM_UserFormPermissionTree (IdUser citext NOT NULL, "
+                                     "NodeKey citext NOT NULL, Checked flag NOT NULL DEFAULT 0, ")
+                    : QStringLiteral("CREATE TABLE SM_UserFormPermissionTree (IdUser NVARCHAR(16) NOT NULL, "
+                                     "NodeKey NVARCHAR(20) NOT NULL, Checked BIT NOT NULL DEFAULT 0, "))
+               + QStringLiteral("PRIMARY KEY (IdUser, NodeKey));"
+                                "INSERT INTO SM_UserFormPermissionTree VALUES ('ANNA', 'K40100', 0);"));
     frame.subMenuSet();
     for (const char *name : {"mnuBC", "mnuSS", "mnuSS_User", "mnuSS_PermissionFormTree",
                              "mnuOR_CustomerOrder", "mnuRP_SupplierInCustomerOrderi"})

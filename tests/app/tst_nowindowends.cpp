@@ -2,7 +2,6 @@
 #include "app/frmAP_Main.h"
 #include "base/modMain.h"
 #include "data/Connection.h"
-#include "data/SqliteEngine.h"
 #include "data/modConn.h"
 #include "data/modDB.h"
 #include "base/FreeLater.h"
@@ -95,42 +94,57 @@ void triggerQueued(QAction *action)
     QTest::qWait(30);
 }
 
-void breakDatabase(const QString &path, const QString &how, std::unique_ptr<Connection> &holder)
+void breakDatabase(const TestDatabase &db, const QString &how, std::unique_ptr<Connection> &holder)
 {
     holder = std::make_unique<Connection>();
-    holder->open(QStringLiteral("Data Source=") + path);
+    holder->open(db.connectString());
     if (how == QLatin1String("locked")) {
         // Another workstation in the middle of a save: reads go on, writes wait and give up.
-        holder->executeScript(QStringLiteral("BEGIN IMMEDIATE; UPDATE SS_SystemSetting SET ID = ID;"));
+        if (db.onServer()) {
+            // The server locks rows, not the file: every table held as the file's lock holds it.
+            holder->beginTransaction();
+            const ResultTable tables = holder->query(
+                QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = current_schema()"));
+            QStringList names;
+            for (const QVariant &name : tables.cells)
+                names << name.toString();
+            holder->executeScript(QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(names.join(QStringLiteral(", "))));
+        } else {
+            holder->executeScript(QStringLiteral("BEGIN IMMEDIATE; UPDATE SS_SystemSetting SET ID = ID;"));
+        }
         return;
     }
-    const ResultTable objects = holder->query(
-        QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('view','table') "
-                       "AND name NOT LIKE 'sqlite%' ORDER BY type DESC"));
-    QString drops;
-    for (int row = 0; row < objects.rowCount(); ++row)
-        drops += QStringLiteral("DROP %1 [%2];").arg(objects.cells.at(row * 2).toString(),
-                                                     objects.cells.at(row * 2 + 1).toString());
-    holder->executeScript(drops);
+    if (db.onServer()) {
+        holder->executeScript(QStringLiteral("DROP SCHEMA public CASCADE; CREATE SCHEMA public"));
+    } else {
+        const ResultTable objects = holder->query(
+            QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('view','table') "
+                           "AND name NOT LIKE 'sqlite%' ORDER BY type DESC"));
+        QString drops;
+        for (int row = 0; row < objects.rowCount(); ++row)
+            drops += QStringLiteral("DROP %1 [%2];").arg(objects.cells.at(row * 2).toString(),
+                                                         objects.cells.at(row * 2 + 1).toString());
+        holder->executeScript(drops);
+    }
     holder->close();
     holder.reset();
 }
 
 // A new item note "X" saved while another workstation holds the database, through the menu and
 // the keys; the responder the caller set answers the busy question. The notes window.
-QWidget *saveNoteWhileLocked(frmAP_Main &frame, const QString &path, std::unique_ptr<Connection> &holder)
+QWidget *saveNoteWhileLocked(frmAP_Main &frame, const TestDatabase &db, std::unique_ptr<Connection> &holder)
 {
-    SqliteEngine::setBusyTimeout(50);
+    Engine::setLockWait(50);
     frame.show();
     triggerQueued(frame.menuBar()->findChild<QAction *>(QStringLiteral("mnuBC_OrderItemNote")));
     QWidget *window = frame.workspace()->activeSubWindow()->widget();
     QTest::keyClick(window, Qt::Key_Insert);
     auto *note = window->findChild<QLineEdit *>(QStringLiteral("txtOrderItemNote"));
     QTest::keyClicks(note, QStringLiteral("X"));
-    breakDatabase(path, QStringLiteral("locked"), holder);
+    breakDatabase(db, QStringLiteral("locked"), holder);
     QTest::keyClick(note, Qt::Key_S, Qt::ControlModifier);
     modUI::SetMsgBoxResponder({});
-    SqliteEngine::setBusyTimeout(5000);
+    Engine::setLockWait(5000);
     return window;
 }
 
@@ -160,13 +174,13 @@ void tst_NoWindowEnds::everyWindowSurvives()
     TestDatabase db;
     db.exec(QString::fromUtf8(Fixture));
     modMain::IdUserLogin = QStringLiteral("SUPERVISOR");
-    SqliteEngine::setBusyTimeout(20);
+    Engine::setLockWait(20);
     Responders responders;
     ModalExerciser exerciser;
     QPointer<frmAP_Main> frame = new frmAP_Main;
     frame->show();
     std::unique_ptr<Connection> holder;
-    breakDatabase(db.path(), how, holder);
+    breakDatabase(db, how, holder);
 
     triggerQueued(frame->menuBar()->findChild<QAction *>(menuItem));
     QVERIFY(frame);
@@ -197,14 +211,14 @@ void tst_NoWindowEnds::everyWindowSurvives()
             w->close();
     delete frame;
     holder.reset();
-    SqliteEngine::setBusyTimeout(5000);
+    Engine::setLockWait(5000);
 }
 
 void tst_NoWindowEnds::busySaveKeepsTheEdit()
 {
     TestDatabase db;
     modMain::IdUserLogin = QStringLiteral("SUPERVISOR");
-    SqliteEngine::setBusyTimeout(50);
+    Engine::setLockWait(50);
     Responders responders;
     frmAP_Main frame;
     frame.show();
@@ -215,7 +229,7 @@ void tst_NoWindowEnds::busySaveKeepsTheEdit()
     QVERIFY(name);
     name->setText(QStringLiteral("葉菜類"));
     std::unique_ptr<Connection> holder;
-    breakDatabase(db.path(), QStringLiteral("locked"), holder);
+    breakDatabase(db, QStringLiteral("locked"), holder);
     QTest::keyClick(name, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(responders.boxes.size(), 1);
     QCOMPARE(responders.boxes.first().title, QStringLiteral("資料庫忙碌中"));
@@ -225,7 +239,7 @@ void tst_NoWindowEnds::busySaveKeepsTheEdit()
     holder.reset(); // the other workstation is done
     QTest::keyClick(name, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [BC_ProductCategory] WHERE ProductCategoryName = '葉菜類'")), 1);
-    SqliteEngine::setBusyTimeout(5000);
+    Engine::setLockWait(5000);
 }
 
 // Retry once the other workstation is done: the record is stored once and shown as stored.
@@ -245,7 +259,7 @@ void tst_NoWindowEnds::retryAfterBusyShowsTheSavedRecord()
         return int(modUI::AnswerRetry);
     });
     frmAP_Main frame;
-    QWidget *window = saveNoteWhileLocked(frame, db.path(), holder);
+    QWidget *window = saveNoteWhileLocked(frame, db, holder);
     QCOMPARE(titles.first(), QStringLiteral("資料庫忙碌中"));
     QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [BC_OrderItemNote] WHERE OrderItemNote = 'X'")), 1);
     QCOMPARE(window->windowTitle(), QStringLiteral("單據品項備註：2 - X（瀏覽模式）"));
@@ -274,7 +288,7 @@ void tst_NoWindowEnds::busyPointerEndsWithTheQuestion()
         return modUI::ShowMsgBoxWindow(box);
     });
     frmAP_Main frame;
-    saveNoteWhileLocked(frame, db.path(), holder);
+    saveNoteWhileLocked(frame, db, holder);
     QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM [BC_OrderItemNote] WHERE OrderItemNote = 'X'")), 1);
     QVERIFY(!modUI::IsHourglass());
     FreeLater::Values(QVector<QVariant>(100000, QStringLiteral("x")));

@@ -73,6 +73,16 @@ void tst_Postgres::translates_data()
         << "SELECT * FROM T WHERE (SelfCompanyID = 0) OR SupplierID = ''";
     QTest::newRow("charindex") << "SELECT CHARINDEX('/', Qty) FROM t"
                                << "SELECT strpos(Qty, '/') FROM t";
+    // Nulls as the other engines order them; a never-null column keeps its index's order.
+    QTest::newRow("nulls first ascending, a never-null key as written")
+        << "SELECT a FROM t ORDER BY H.Note, [OrderID] DESC, H.ItemNo"
+        << "SELECT a FROM t ORDER BY H.Note NULLS FIRST, OrderID DESC, H.ItemNo";
+    QTest::newRow("nulls last descending, an expression, then the limit")
+        << "SELECT TOP 5 a FROM t ORDER BY [Note] DESC, dbo.FORMAT(d, 'yyyy') "
+        << "SELECT a FROM t ORDER BY Note DESC NULLS LAST, format_picture(d, 'yyyy') NULLS FIRST LIMIT 5";
+    QTest::newRow("nulls in a window's order, and an order that names them")
+        << "SELECT ROW_NUMBER() OVER (ORDER BY Note ASC) FROM t ORDER BY Note NULLS LAST"
+        << "SELECT ROW_NUMBER() OVER (ORDER BY Note ASC NULLS FIRST) FROM t ORDER BY Note NULLS LAST";
 }
 
 void tst_Postgres::translates()
@@ -85,6 +95,8 @@ void tst_Postgres::translates()
     dialect.setPrimaryKeys(
         {{QStringLiteral("bf_product"), QStringLiteral("productid")},
          {QStringLiteral("or_detailoutorder"), QStringLiteral("orderid, itemno")}});
+    dialect.setNeverNullColumns(
+        {QStringLiteral("productid"), QStringLiteral("orderid"), QStringLiteral("itemno")});
     QCOMPARE(dialect.translate(sql), expected);
 }
 

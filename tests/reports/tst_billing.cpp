@@ -76,34 +76,6 @@ private:
 
 namespace {
 
-QLineEdit *box(QWidget &window, const char *name)
-{
-    return window.findChild<QLineEdit *>(QLatin1String(name));
-}
-
-QString lastExport(const QTemporaryDir &dir, const QString &name)
-{
-    const QStringList files =
-        QDir(dir.path()).entryList({name + QStringLiteral("_*.xlsx")}, QDir::Files, QDir::Name);
-    return files.isEmpty() ? QString() : dir.filePath(files.last());
-}
-
-void choose(QWidget &window, const char *codeBox, const QString &code, const QString &from,
-            const QString &to)
-{
-    box(window, codeBox)->setText(code);
-    box(window, "txtDate1")->setText(from);
-    box(window, "txtDate2")->setText(to);
-}
-
-// The boxes filled and F5.
-void run(QWidget &window, const char *codeBox, const QString &code, const QString &from,
-         const QString &to)
-{
-    choose(window, codeBox, code, from, to);
-    press(window, Qt::Key_F5);
-}
-
 // C001's December, document by document.
 void runDecember(QWidget &window)
 {
@@ -302,12 +274,6 @@ void tst_Billing::supplierExport()
     QVERIFY(sheet.contains(QStringLiteral("<col min=\"3\" max=\"3\" width=\"50.")));
     QVERIFY(sheet.contains(QStringLiteral("<col min=\"1\" max=\"1\" width=\"18.")));
 }
-
-namespace {
-
-// The last workbook exported under a report's name (its time is in the file's name).
-
-} // namespace
 
 // Three lines of 10.5 in two documents: each line shows 11, each document its own total rounded
 // once (21 and 11, as their windows and papers show them), and the bill their sum, 32.

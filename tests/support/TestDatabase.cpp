@@ -44,6 +44,15 @@ QString ConnectStringFor(const QString &serverIP)
     return composed;
 }
 
+QString ValuesRows(int count, const std::function<QString(int)> &row)
+{
+    QStringList rows;
+    rows.reserve(count);
+    for (int i = 0; i < count; ++i)
+        rows << QLatin1Char('(') + row(i) + QLatin1Char(')');
+    return rows.join(QLatin1Char(','));
+}
+
 namespace {
 
 void runOnServer(const QString &server, const QString &statement)
@@ -64,7 +73,8 @@ QString TestServerAddress()
     return QString::fromUtf8(file.readAll()).trimmed();
 }
 
-TestDatabase::TestDatabase() : m_server(TestServerAddress())
+TestDatabase::TestDatabase(TestEngine engine)
+    : m_server(engine == TestEngine::EmbeddedFile ? QString() : TestServerAddress())
 {
     modSystem_TORVO::RegisterServerFunctions();
     if (m_server.isEmpty()) {

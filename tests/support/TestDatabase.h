@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
+
 // The settings store's file, made in a temporary folder for as long as this lives, so that no
 // test reads or writes the user's own settings; the one before is restored afterwards.
 class TemporarySettings
@@ -22,11 +24,14 @@ private:
 // A real database made from the schema scripts in a temporary folder, made the program's
 // database: ServerIP and ConnectString point to it and the shared connection is fresh.
 // It brings its own settings file. Where VERDALO_TEST_SERVER_FILE names the address of the
-// tests' database server, it is a new server database copied from the cluster's template.
+// tests' database server, it is a new server database copied from the cluster's template,
+// unless asked for the embedded file whatever the run.
+enum class TestEngine { AsTheRunSays, EmbeddedFile };
+
 class TestDatabase
 {
 public:
-    TestDatabase();
+    explicit TestDatabase(TestEngine engine = TestEngine::AsTheRunSays);
     ~TestDatabase();
 
     // The file, or the server database's address.
@@ -56,6 +61,10 @@ QString TestServerAddress();
 
 // The program's connection string for a database file or server address, under the shared login.
 QString ConnectStringFor(const QString &serverIP);
+
+// A VALUES list of count rows, row(i) giving the i-th row's fields: one fixture for every
+// engine, where a generated series would need each engine's own text functions.
+QString ValuesRows(int count, const std::function<QString(int)> &row);
 
 // Points the program at a database file that does not need to exist.
 void UseDatabasePath(const QString &path);

@@ -1,4 +1,9 @@
+#include "data/Connection.h"
+#include "data/Schema.h"
+#include "data/SchemaUpgrade.h"
+#include "tests/support/TableFigures.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/tools/EarlierSchema.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -29,6 +34,8 @@ private Q_SLOTS:
     void documentNumbersCountPerPartyAndMonth();
     void demoIsTheSameEveryTime();
     void serverGetsTheSameRows();
+    void upgradeBringsAnEarlierDatabaseUpToDate_data();
+    void upgradeBringsAnEarlierDatabaseUpToDate();
 
 private:
     struct Result
@@ -135,6 +142,8 @@ void tst_VerdaloDb::badArguments_data()
     QTest::newRow("zero years") << words("generate new.db --years 0") << 2;
     QTest::newRow("no statement") << words("query demo.db") << 2;
     QTest::newRow("missing database") << words("query new.db") + QStringList{"SELECT 1"} << 1;
+    QTest::newRow("upgrade with more") << words("upgrade demo.db x") << 2;
+    QTest::newRow("upgrade a missing database") << words("upgrade new.db") << 1;
     QTest::newRow("failing statement")
         << words("query demo.db") + QStringList{"SELECT * FROM [BF_Nothing]"} << 1;
 }
@@ -408,6 +417,76 @@ void tst_VerdaloDb::serverGetsTheSameRows()
     const Result again = run({QStringLiteral("copy"), QStringLiteral("demo.db"), copied});
     QCOMPARE(again.exitCode, 1);
     QVERIFY2(again.err.contains(QStringLiteral("holds documents")), qPrintable(again.err));
+}
+
+void tst_VerdaloDb::upgradeBringsAnEarlierDatabaseUpToDate_data()
+{
+    QTest::addColumn<bool>("server");
+    QTest::newRow("embedded file") << false;
+    if (!TestServerAddress().isEmpty())
+        QTest::newRow("server") << true;
+}
+
+// A demo database turned into what the version before the stock totals made: upgraded, it
+// has today's schema, the same stock figures and every row; a second upgrade changes nothing.
+void tst_VerdaloDb::upgradeBringsAnEarlierDatabaseUpToDate()
+{
+    QFETCH(bool, server);
+    const QString database = server
+        ? TestServerAddress() + QStringLiteral("/earlier_%1").arg(QCoreApplication::applicationPid())
+        : m_dir.filePath(QStringLiteral("earlier.db"));
+    const Result demo = run({QStringLiteral("demo"), database});
+    QVERIFY2(demo.exitCode == 0, qPrintable(demo.err));
+    const QString stock = QStringLiteral(
+        "SELECT ProductID, ROUND(InQty, 3), ROUND(OutQty, 3), ROUND(STQty, 3), ROUND(StockQty, 3) "
+        "FROM [VSM_ProductStock] ORDER BY ProductID");
+    const auto rowsWithoutTotals = [&] {
+        QStringList figures = TableFigures(database);
+        figures.removeIf([](const QString &line) { return line.startsWith(QLatin1String("SM_ProductStockTotal"), Qt::CaseInsensitive); });
+        return figures;
+    };
+    Connection connection;
+    connection.open(ConnectStringFor(database));
+    const QMap<QString, QString> today = modSchema::SchemaObjects(connection);
+    const QString freshStock = query(database, stock);
+    const QStringList freshRows = rowsWithoutTotals();
+    QVERIFY(freshStock.count(QLatin1Char('\n')) > 10);
+
+    if (!server) {
+        for (auto it = today.cbegin(); it != today.cend(); ++it)
+            if (it.key().startsWith(QLatin1String("trigger ")))
+                connection.executeScript(QStringLiteral("DROP TRIGGER ") + it.key().mid(8));
+    }
+    connection.executeScript(QString::fromUtf8(server ? EarlierServerSchema : EarlierFileSchema));
+    QVERIFY(modSchema::SchemaObjects(connection) != today);
+    connection.close();
+    QCOMPARE(query(database, stock), freshStock); // the earlier view sums the lines right
+
+    const Result upgraded = run({QStringLiteral("upgrade"), database});
+    QVERIFY2(upgraded.exitCode == 0, qPrintable(upgraded.err));
+    QStringList expected{QStringLiteral("made table sm_productstocktotal"),
+                         QStringLiteral("made trigger tr_or_headoutorder_stocktotal"),
+                         QStringLiteral("remade view vsm_productstock"),
+                         QStringLiteral("stock totals made from the document lines: ")};
+    if (server)
+        expected << QStringLiteral("remade index ix_or_headcustomerorder_open")
+                 << QStringLiteral("made index ix_or_headinstock_orderid_active")
+                 << QStringLiteral("made function rebuild_stock_totals()");
+    for (const QString &line : expected)
+        QVERIFY2(upgraded.out.contains(line, Qt::CaseInsensitive), qPrintable(line + QStringLiteral(" in:\n") + upgraded.out));
+    connection.open(ConnectStringFor(database));
+    QCOMPARE(modSchema::SchemaObjects(connection), today);
+    connection.close();
+    QCOMPARE(query(database, stock), freshStock);
+    QCOMPARE(rowsWithoutTotals(), freshRows);
+
+    const QStringList totals = TableFigures(database);
+    const Result again = run({QStringLiteral("upgrade"), database});
+    QVERIFY2(again.exitCode == 0, qPrintable(again.err));
+    QCOMPARE(again.out, database + QStringLiteral(" is up to date; nothing changed\n"));
+    QCOMPARE(TableFigures(database), totals);
+    if (server)
+        modSchema::DropPostgresDatabase(ConnectStringFor(database));
 }
 
 QTEST_GUILESS_MAIN(tst_VerdaloDb)

@@ -137,17 +137,33 @@ void tst_FlexGrid::fillFromRecordset()
 void tst_FlexGrid::statementShowsWhatARecordsetShows()
 {
     TestDatabase db;
-    db.exec(QStringLiteral(
-        "CREATE TABLE Mixed (Code NVARCHAR(10), Amount REAL, Items INT, Done BIT, "
-        "Moment DATETIME, Data BLOB);"
-        "INSERT INTO Mixed VALUES ('Q1', 12.5, 3, 1, '2024-03-05 00:00:00', x'41'), "
-        "('Q1', 0.1, -7, 0, '2024-03-05 14:30:09', NULL), "
-        "('Q2', 1e20, NULL, NULL, 'no date', NULL), "
-        "(NULL, 2, 5, 2, 45000, NULL), "
-        "('高麗菜', -0.000012, 0, 'x', NULL, NULL), "
-        "('Q3', 3, 9007199254740993, 1, NULL, NULL), "
-        "('Q3', 3, -9223372036854775808, 1, NULL, NULL);"));
-    const QString select = QStringLiteral("SELECT * FROM [Mixed] ORDER BY rowid");
+    // The file takes any value in any column; the server's columns hold their own type only,
+    // and no bytes, which no table of the program's holds.
+    if (db.onServer())
+        db.exec(QStringLiteral(
+            "CREATE TABLE Mixed (\"Code\" citext, \"Amount\" double precision, \"Items\" bigint, "
+            "\"Done\" flag, \"Moment\" timestamp, \"Data\" citext);"
+            "INSERT INTO Mixed VALUES ('Q1', 12.5, 3, 1, '2024-03-05 00:00:00', 'A'), "
+            "('Q1', 0.1, -7, 0, '2024-03-05 14:30:09', NULL), "
+            "('Q2', 1e20, NULL, NULL, NULL, NULL), "
+            "(NULL, 2, 5, 0, '2023-03-15 00:00:00', NULL), "
+            "('高麗菜', -0.000012, 0, 1, NULL, NULL), "
+            "('Q3', 3, 9007199254740993, 1, NULL, NULL), "
+            "('Q3', 3, -9223372036854775808, 1, NULL, NULL);"));
+    else
+        db.exec(QStringLiteral(
+            "CREATE TABLE Mixed (Code NVARCHAR(10), Amount REAL, Items INT, Done BIT, "
+            "Moment DATETIME, Data BLOB);"
+            "INSERT INTO Mixed VALUES ('Q1', 12.5, 3, 1, '2024-03-05 00:00:00', x'41'), "
+            "('Q1', 0.1, -7, 0, '2024-03-05 14:30:09', NULL), "
+            "('Q2', 1e20, NULL, NULL, 'no date', NULL), "
+            "(NULL, 2, 5, 2, 45000, NULL), "
+            "('高麗菜', -0.000012, 0, 'x', NULL, NULL), "
+            "('Q3', 3, 9007199254740993, 1, NULL, NULL), "
+            "('Q3', 3, -9223372036854775808, 1, NULL, NULL);"));
+    // Rows in the order they were written: the file's row numbers, the server's row places.
+    const QString select = QStringLiteral("SELECT * FROM [Mixed] ORDER BY ") +
+                           (db.onServer() ? QStringLiteral("ctid") : QStringLiteral("rowid"));
     QVERIFY(modConn::OpenConnection());
     FlexGrid byRecordset, byStatement;
     for (FlexGrid *grid : {&byRecordset, &byStatement}) {
@@ -450,9 +466,10 @@ void tst_FlexGrid::gridHoldsLittleBeyondItsTexts()
     TestDatabase db;
     const QString lines = QStringLiteral(
         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 39999) "
-        "SELECT printf('Q26C%03d12%03d', i / 800, i / 8 % 100) AS OrderID, "
+        "SELECT 'Q26C' || substr(CAST(1000 + i / 800 AS TEXT), 2) || '12' || "
+        "substr(CAST(1000 + i / 8 % 100 AS TEXT), 2) AS OrderID, "
         "'2026/12/' || (i / 1500 + 1) AS OrderDate, '高麗菜' || (i * 7 % 300) AS ProductName, "
-        "printf('P%04d', i * 7 % 300) AS ProductID, CASE i % 3 WHEN 0 THEN '斤' ELSE '箱' END "
+        "'P' || substr(CAST(10000 + i * 7 % 300 AS TEXT), 2) AS ProductID, CASE i % 3 WHEN 0 THEN '斤' ELSE '箱' END "
         "AS Unit, 5 - i % 3 AS UnitID, 10 + i * 7 % 300 * 0.5 AS Price, 1 + i % 40 AS Qty, "
         "(10 + i * 7 % 300 * 0.5) * (1 + i % 40) AS Amount FROM n");
     QVERIFY(modConn::OpenConnection());

@@ -106,14 +106,19 @@ QStringList statementRows(const QString &sql)
 // them, in the order of their numbers' reverse; the Find statement over them, less its order.
 QString insertManyOrders(TestDatabase &db)
 {
+    static const char *const notes[] = {"NULL", "''", "'2021/1/5'"};
     db.exec(QStringLiteral(
-        "INSERT INTO BF_Customer (CustomerID, CustomerName) VALUES ('C1', '乙'), ('C2', '甲'), "
-        "('C3', '甲');"
-        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 649) "
-        "INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, Active, Note) "
-        "SELECT printf('G%04d', 649 - i), datetime('2021-01-01', '+' || (i % 3) || ' days'), "
-        "'C' || (i % 3 + 1), i % 11 > 0, CASE i % 4 WHEN 0 THEN NULL WHEN 1 THEN '' "
-        "WHEN 2 THEN '2021/1/5' ELSE 'n' || (i % 7) END FROM n;"));
+                "INSERT INTO BF_Customer (CustomerID, CustomerName) VALUES ('C1', '乙'), ('C2', '甲'), "
+                "('C3', '甲');"
+                "INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, Active, Note) VALUES ")
+            + ValuesRows(650, [](int i) {
+                  return QStringLiteral("'G%1', '2021-01-0%2 00:00:00', 'C%3', %4, %5")
+                      .arg(649 - i, 4, 10, QLatin1Char('0'))
+                      .arg(i % 3 + 1)
+                      .arg(i % 3 + 1)
+                      .arg(i % 11 > 0 ? 1 : 0)
+                      .arg(i % 4 < 3 ? QLatin1String(notes[i % 4]) : QStringLiteral("'n%1'").arg(i % 7));
+              }));
     return QStringLiteral(
         "SELECT H.OrderID AS 單據代碼, dbo.FORMAT(H.OrderDate, 'yyyy/mm/dd') AS 單據日期, "
         "C.CustomerName AS 客戶名稱, CASE H.Active WHEN 0 THEN '作廢' ELSE '' END AS 作廢, "
@@ -297,11 +302,12 @@ void tst_Pickers::longListReadsOnAsTheUserGoes_data()
 void tst_Pickers::longListReadsOnAsTheUserGoes()
 {
     QFETCH(int, perKey);
-    m_db->exec(QStringLiteral(
-                   "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 649) "
-                   "INSERT INTO BF_Product (ProductID, ProductName, Note) "
-                   "SELECT printf('L%04d', i), 'x', printf('N%04d', i / ") +
-               QString::number(perKey) + QStringLiteral(") FROM n;"));
+    m_db->exec(QStringLiteral("INSERT INTO BF_Product (ProductID, ProductName, Note) VALUES ")
+               + ValuesRows(650, [perKey](int i) {
+                     return QStringLiteral("'L%1', 'x', 'N%2'")
+                         .arg(i, 4, 10, QLatin1Char('0'))
+                         .arg(i / perKey, 4, 10, QLatin1Char('0'));
+                 }));
     const QString sql = QStringLiteral(
         "SELECT Note AS 類, ProductID AS 代碼 FROM [BF_Product] WHERE Note LIKE 'N%' ORDER BY Note ");
     QStringList expected;
@@ -357,7 +363,11 @@ void tst_Pickers::longListReadsOnAsTheUserGoes()
     QCOMPARE(lastRow, QStringLiteral("L0649"));
     QVERIFY(endRead >= 200 && endRead < 200 + perKey); // a page, and the rest of its first key
     QVERIFY(endTitle.endsWith(QStringLiteral(" - L0649 （共 650 筆記錄）")));
-    QCOMPARE(firstRow, QStringLiteral("L0000"));
+    // Rows of one key come in the engine's own order: the file's is the order they were written.
+    if (m_db->onServer())
+        QVERIFY2(firstRow.mid(1).toInt() < perKey, qPrintable(firstRow)); // one of the first key's
+    else
+        QCOMPARE(firstRow, QStringLiteral("L0000"));
     QCOMPARE(homeRead, 200);
     QVERIFY(sameRows(up));
 }
@@ -467,16 +477,21 @@ void tst_Pickers::countRememberedWhileUnchanged()
         return title;
     };
     QVERIFY(pickWithSorts().contains(QStringLiteral("共 650 筆記錄")));
-    sqlite3 *other = nullptr;
-    QCOMPARE(sqlite3_open(m_db->path().toUtf8().constData(), &other), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(other,
-                          "INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, Active) "
-                          "VALUES ('G9999', '2021-01-01 00:00:00', 'C1', 1)",
-                          nullptr, nullptr, nullptr),
-             SQLITE_OK);
-    sqlite3_close(other);
+    const char *saved = "INSERT INTO OR_HeadCustomerOrder (OrderID, OrderDate, CustomerID, Active) "
+                        "VALUES ('G9999', '2021-01-01 00:00:00', 'C1', 1)";
+    if (m_db->onServer()) {
+        m_db->exec(QString::fromLatin1(saved));
+    } else {
+        // A connection of its own: the program's kept file handle would see its own change.
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(m_db->path().toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, saved, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+    }
     QVERIFY(pickWithSorts().contains(QStringLiteral("共 651 筆記錄")));
     SqlTrace::setPath(QString());
+    if (m_db->onServer())
+        QSKIP("the server tells no mark of change: a sort there counts its rows again");
     QFile file(trace);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString sent = QString::fromUtf8(file.readAll());
@@ -485,10 +500,12 @@ void tst_Pickers::countRememberedWhileUnchanged()
 
 void tst_Pickers::failedSortLeavesTheListAsItWas()
 {
-    m_db->exec(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 449) "
-        "INSERT INTO BF_Product (ProductID, ProductName, Note) "
-        "SELECT printf('L%04d', i), 'x', printf('N%04d', 449 - i) FROM n;"));
+    m_db->exec(QStringLiteral("INSERT INTO BF_Product (ProductID, ProductName, Note) VALUES ")
+               + ValuesRows(450, [](int i) {
+                     return QStringLiteral("'L%1', 'x', 'N%2'")
+                         .arg(i, 4, 10, QLatin1Char('0'))
+                         .arg(449 - i, 4, 10, QLatin1Char('0'));
+                 }));
     Responders responders;
     frmAP_ModSelectRecord picker;
     picker.setSelectCommandText(QStringLiteral(
@@ -509,7 +526,7 @@ void tst_Pickers::failedSortLeavesTheListAsItWas()
         const QPoint at = grid->cellRect(0, 1).center();
         QWidget *header = grid->childAt(at);
         before = shape(grid);
-        UseDatabasePath(m_db->path() + QStringLiteral(".gone"));
+        m_db->setReachable(false);
         QTest::mouseClick(header, Qt::LeftButton, {}, header->mapFrom(grid, at));
         afterFailure = shape(grid);
         if (QWidget *settings = QApplication::activeModalWidget()) {
@@ -526,7 +543,7 @@ void tst_Pickers::failedSortLeavesTheListAsItWas()
         gone = responders.boxes.size() - boxes;
         if (QWidget *settings = QApplication::activeModalWidget(); settings != w)
             settings->close();
-        UseDatabasePath(m_db->path());
+        m_db->setReachable(true);
         QCoreApplication::processEvents();
         grid->setCurrentCell(grid->rows() - 2, 0);
         grid->setCurrentCell(grid->rows() - 1, 0); // and reads on once the database is back
@@ -554,7 +571,7 @@ void tst_Pickers::failedSortLeavesTheListAsItWas()
 void tst_Pickers::noPickerWithoutTheDatabase()
 {
     Responders responders;
-    UseDatabasePath(m_db->path() + QStringLiteral(".gone"));
+    m_db->setReachable(false);
     PickerAnswer answers;
     QString value, name;
     QVERIFY(!modUI::PickRecord(Fruit + QStringLiteral("ORDER BY ProductID"), value, name));

@@ -9,7 +9,7 @@
 -- Every change is an INSERT … ON CONFLICT that adds to the row under its lock, so two
 -- workstations saving the same product at once both count.
 
-CREATE TABLE SM_ProductStockTotal (
+CREATE TABLE IF NOT EXISTS SM_ProductStockTotal (
     ProductID citext NOT NULL,
     MeasurementUnitID int NOT NULL,
     InQty numeric(18,6) NOT NULL DEFAULT 0,
@@ -118,7 +118,8 @@ BEGIN
 END $$;
 
 -- Each table's triggers: one for inserts and deletes, one for updates of the columns that
--- count, heads only when the number or the state really changes.
+-- count, heads only when the number or the state really changes. The script may run again on
+-- a database that has some of them: what is there is kept.
 DO $$
 DECLARE
     t record;
@@ -136,10 +137,16 @@ BEGIN
         ('OR_HeadOutOrder', 'TR_OR_Head_StockTotal(''out'')', 'OrderID, Active', head_changed),
         ('OR_HeadStockTaking', 'TR_OR_Head_StockTotal(''st'')', 'OrderID, Active', head_changed)
     ) AS V (tbl, fn, columns, condition) LOOP
-        EXECUTE format('CREATE TRIGGER TR_%s_StockTotal AFTER INSERT OR DELETE ON %s '
-                       'FOR EACH ROW EXECUTE FUNCTION %s', t.tbl, t.tbl, t.fn);
-        EXECUTE format('CREATE TRIGGER TR_%s_StockTotal_Update AFTER UPDATE OF %s ON %s '
-                       'FOR EACH ROW %s EXECUTE FUNCTION %s', t.tbl, t.columns, t.tbl, t.condition, t.fn);
+        IF NOT EXISTS (SELECT 1 FROM pg_trigger WHERE tgrelid = t.tbl::regclass
+                       AND tgname = lower(format('TR_%s_StockTotal', t.tbl))) THEN
+            EXECUTE format('CREATE TRIGGER TR_%s_StockTotal AFTER INSERT OR DELETE ON %s '
+                           'FOR EACH ROW EXECUTE FUNCTION %s', t.tbl, t.tbl, t.fn);
+        END IF;
+        IF NOT EXISTS (SELECT 1 FROM pg_trigger WHERE tgrelid = t.tbl::regclass
+                       AND tgname = lower(format('TR_%s_StockTotal_Update', t.tbl))) THEN
+            EXECUTE format('CREATE TRIGGER TR_%s_StockTotal_Update AFTER UPDATE OF %s ON %s '
+                           'FOR EACH ROW %s EXECUTE FUNCTION %s', t.tbl, t.columns, t.tbl, t.condition, t.fn);
+        END IF;
     END LOOP;
 END $$;
 

@@ -6,9 +6,10 @@
 -- Every total is rounded to the columns' 6 decimals, so taking back what was added leaves
 -- no float residue. Rows that come to zero stay; the view starts from BF_Product anyway.
 -- A line without a unit is kept under unit 0, which no unit has: it converts at factor 1.
--- Only built-in functions here, like the views.
+-- Only built-in functions here, like the views. Run again on a database that has some of
+-- these (an upgrade), it makes only what is missing.
 
-CREATE TABLE SM_ProductStockTotal (
+CREATE TABLE IF NOT EXISTS SM_ProductStockTotal (
     ProductID NVARCHAR(12) COLLATE NOCASE NOT NULL,
     MeasurementUnitID INTEGER NOT NULL,
     InQty DECIMAL(18,6) NOT NULL DEFAULT 0,
@@ -19,7 +20,7 @@ CREATE TABLE SM_ProductStockTotal (
 
 -- Stock-in lines: InQty.
 
-CREATE TRIGGER TR_OR_DetailInStock_StockTotal_Insert AFTER INSERT ON OR_DetailInStock
+CREATE TRIGGER IF NOT EXISTS TR_OR_DetailInStock_StockTotal_Insert AFTER INSERT ON OR_DetailInStock
 WHEN NEW.ProductID IS NOT NULL
  AND EXISTS (SELECT 1 FROM OR_HeadInStock WHERE OrderID = NEW.OrderID AND Active = 1)
 BEGIN
@@ -28,7 +29,7 @@ BEGIN
     ON CONFLICT (ProductID, MeasurementUnitID) DO UPDATE SET InQty = ROUND(InQty + excluded.InQty, 6);
 END;
 
-CREATE TRIGGER TR_OR_DetailInStock_StockTotal_Delete AFTER DELETE ON OR_DetailInStock
+CREATE TRIGGER IF NOT EXISTS TR_OR_DetailInStock_StockTotal_Delete AFTER DELETE ON OR_DetailInStock
 WHEN OLD.ProductID IS NOT NULL
  AND EXISTS (SELECT 1 FROM OR_HeadInStock WHERE OrderID = OLD.OrderID AND Active = 1)
 BEGIN
@@ -37,7 +38,7 @@ BEGIN
     ON CONFLICT (ProductID, MeasurementUnitID) DO UPDATE SET InQty = ROUND(InQty + excluded.InQty, 6);
 END;
 
-CREATE TRIGGER TR_OR_DetailInStock_StockTotal_Update
+CREATE TRIGGER IF NOT EXISTS TR_OR_DetailInStock_StockTotal_Update
 AFTER UPDATE OF OrderID, ProductID, MeasurementUnitID, Qty ON OR_DetailInStock
 BEGIN
     INSERT INTO SM_ProductStockTotal (ProductID, MeasurementUnitID, InQty)
@@ -52,7 +53,7 @@ BEGIN
     ON CONFLICT (ProductID, MeasurementUnitID) DO UPDATE SET InQty = ROUND(InQty + excluded.InQty, 6);
 END;
 
-CREATE TRIGGER TR_OR_HeadInStock_StockTotal_Insert AFTER INSERT ON OR_HeadInStock
+CREATE TRIGGER IF NOT EXISTS TR_OR_HeadInStock_StockTotal_Insert AFTER INSERT ON OR_HeadInStock
 WHEN NEW.Active = 1
 BEGIN
     INSERT INTO SM_ProductStockTotal (ProductID, MeasurementUnitID, InQty)
@@ -63,7 +64,7 @@ BEGIN
     ON CONFLICT (ProductID, MeasurementUnitID) DO UPDATE SET InQty = ROUND(InQty + excluded.InQty, 6);
 END;
 
-CREATE TRIGGER TR_OR_HeadInStock_StockTotal_Delete AFTER DELETE ON OR_HeadInStock
+CREATE TRIGGER IF NOT EXISTS TR_OR_HeadInStock_StockTotal_Delete AFTER DELETE ON OR_HeadInStock
 WHEN OLD.Active = 1
 BEGIN
     INSERT INTO SM_ProductStockTotal (ProductID, MeasurementUnitID, InQty)
@@ -75,7 +76,7 @@ BEGIN
 END;
 
 -- Nullifying or restoring a document, or renumbering it, takes its lines out and back in.
-CREATE TRIGGER TR_OR_HeadInStock_StockTotal_Update AFTER UPDATE OF OrderID, Active ON OR_HeadInStock
+CREATE TRIGGER IF NOT EXISTS TR_OR_HeadInStock_StockTotal_Update AFTER UPDATE OF OrderID, Active ON OR_HeadInStock
 WHEN OLD.OrderID IS NOT NEW.OrderID OR (OLD.Active = 1) IS NOT (NEW.Active = 1)
 BEGIN
     INSERT INTO SM_ProductStockTotal (ProductID, MeasurementUnitID, InQty)
@@ -94,7 +95,7 @@ END;
 
 -- Delivery lines: OutQty.
 
-CREATE TRIGGER TR_OR_DetailOutOrder_StockTotal_Insert AFTER INSERT ON OR_DetailOutOrder
+CREATE TRIGGER IF NOT EXISTS TR_OR_DetailOutOrder_StockTotal_Insert AFTER INSERT ON OR_DetailOutOrder
 WHEN NEW.ProductID IS NOT NULL
  AND EXISTS (SELECT 1 FROM OR_HeadOutOrder WHERE OrderID = NEW.OrderID AND Active = 1)
 BEGIN
@@ -103,7 +104,7 @@ BEGIN
     ON CONFLICT (ProductID, MeasurementUnitID) DO UPDATE SET OutQty = ROUND(OutQty + excluded.OutQty, 6);
 END;
 
-CREATE TRIGGER TR_OR_DetailOutOrder_StockTotal_Delete AFTER DELETE ON OR_DetailOutOrder
+CREATE TRIGGER IF NOT EXISTS TR_OR_DetailOutOrder_StockTotal_Delete AFTER DELETE ON OR_DetailOutOrder
 WHEN OLD.ProductID IS NOT NULL
  AND EXISTS (SELECT 1 FROM OR_HeadOutOrder WHERE OrderID = OLD.OrderID AND Active = 1)
 BEGIN
@@ -112,7 +113,7 @@ BEGIN
     ON CONFLICT (ProductID, MeasurementUnitID) DO UPDATE SET OutQty = ROUND(OutQty + excluded.OutQty, 6);
 END;
 
-CREATE TRIGGER TR_OR_DetailOutOrder_StockTotal_Update
+CREATE TRIGGER IF NOT EXISTS TR_OR_DetailOutOrder_StockTotal_Update
 AFTER UPDATE OF OrderID, ProductID, MeasurementUnitID, Qty ON OR_DetailOutOrder
 BEGIN
     INSERT INTO SM_ProductStockTotal (ProductID, MeasurementUnitID, OutQty)
@@ -127,7 +128,7 @@ BEGIN
     ON CONFLICT (ProductID, MeasurementUnitID) DO UPDATE SET OutQty = ROUND(OutQty + excluded.OutQty, 6);
 END;
 
-CREATE TRIGGER TR_OR_HeadOutOrder_StockTotal_Insert AFTER INSERT ON OR_HeadOutOrder
+CREATE TRIGGER IF NOT EXISTS TR_OR_HeadOutOrder_StockTotal_Insert AFTER INSERT ON OR_HeadOutOrder
 WHEN NEW.Active = 1
 BEGIN
     INSERT INTO SM_ProductStockTotal (ProductID, MeasurementUnitID, OutQty)
@@ -138,7 +139,7 @@ BEGIN
     ON CONFLICT (ProductID, MeasurementUnitID) DO UPDATE SET OutQty = ROUND(OutQty + excluded.OutQty, 6);
 END;
 
-CREATE TRIGGER TR_OR_HeadOutOrder_StockTotal_Delete AFTER DELETE ON OR_HeadOutOrder
+CREATE TRIGGER IF NOT EXISTS TR_OR_HeadOutOrder_StockTotal_Delete AFTER DELETE ON OR_HeadOutOrder
 WHEN OLD.Active = 1
 BEGIN
     INSERT INTO SM_ProductStockTotal (ProductID, MeasurementUnitID, OutQty)
@@ -149,7 +150,7 @@ BEGIN
     ON CONFLICT (ProductID, MeasurementUnitID) DO UPDATE SET OutQty = ROUND(OutQty + excluded.OutQty, 6);
 END;
 
-CREATE TRIGGER TR_OR_HeadOutOrder_StockTotal_Update AFTER UPDATE OF OrderID, Active ON OR_HeadOutOrder
+CREATE TRIGGER IF NOT EXISTS TR_OR_HeadOutOrder_StockTotal_Update AFTER UPDATE OF OrderID, Active ON OR_HeadOutOrder
 WHEN OLD.OrderID IS NOT NEW.OrderID OR (OLD.Active = 1) IS NOT (NEW.Active = 1)
 BEGIN
     INSERT INTO SM_ProductStockTotal (ProductID, MeasurementUnitID, OutQty)
@@ -168,7 +169,7 @@ END;
 
 -- Stock-taking lines: STQty, active lines only.
 
-CREATE TRIGGER TR_OR_DetailStockTaking_StockTotal_Insert AFTER INSERT ON OR_DetailStockTaking
+CREATE TRIGGER IF NOT EXISTS TR_OR_DetailStockTaking_StockTotal_Insert AFTER INSERT ON OR_DetailStockTaking
 WHEN NEW.ProductID IS NOT NULL AND NEW.ItemActive = 1
  AND EXISTS (SELECT 1 FROM OR_HeadStockTaking WHERE OrderID = NEW.OrderID AND Active = 1)
 BEGIN
@@ -177,7 +178,7 @@ BEGIN
     ON CONFLICT (ProductID, MeasurementUnitID) DO UPDATE SET STQty = ROUND(STQty + excluded.STQty, 6);
 END;
 
-CREATE TRIGGER TR_OR_DetailStockTaking_StockTotal_Delete AFTER DELETE ON OR_DetailStockTaking
+CREATE TRIGGER IF NOT EXISTS TR_OR_DetailStockTaking_StockTotal_Delete AFTER DELETE ON OR_DetailStockTaking
 WHEN OLD.ProductID IS NOT NULL AND OLD.ItemActive = 1
  AND EXISTS (SELECT 1 FROM OR_HeadStockTaking WHERE OrderID = OLD.OrderID AND Active = 1)
 BEGIN
@@ -186,7 +187,7 @@ BEGIN
     ON CONFLICT (ProductID, MeasurementUnitID) DO UPDATE SET STQty = ROUND(STQty + excluded.STQty, 6);
 END;
 
-CREATE TRIGGER TR_OR_DetailStockTaking_StockTotal_Update
+CREATE TRIGGER IF NOT EXISTS TR_OR_DetailStockTaking_StockTotal_Update
 AFTER UPDATE OF OrderID, ProductID, MeasurementUnitID, STQty, ItemActive ON OR_DetailStockTaking
 BEGIN
     INSERT INTO SM_ProductStockTotal (ProductID, MeasurementUnitID, STQty)
@@ -201,7 +202,7 @@ BEGIN
     ON CONFLICT (ProductID, MeasurementUnitID) DO UPDATE SET STQty = ROUND(STQty + excluded.STQty, 6);
 END;
 
-CREATE TRIGGER TR_OR_HeadStockTaking_StockTotal_Insert AFTER INSERT ON OR_HeadStockTaking
+CREATE TRIGGER IF NOT EXISTS TR_OR_HeadStockTaking_StockTotal_Insert AFTER INSERT ON OR_HeadStockTaking
 WHEN NEW.Active = 1
 BEGIN
     INSERT INTO SM_ProductStockTotal (ProductID, MeasurementUnitID, STQty)
@@ -212,7 +213,7 @@ BEGIN
     ON CONFLICT (ProductID, MeasurementUnitID) DO UPDATE SET STQty = ROUND(STQty + excluded.STQty, 6);
 END;
 
-CREATE TRIGGER TR_OR_HeadStockTaking_StockTotal_Delete AFTER DELETE ON OR_HeadStockTaking
+CREATE TRIGGER IF NOT EXISTS TR_OR_HeadStockTaking_StockTotal_Delete AFTER DELETE ON OR_HeadStockTaking
 WHEN OLD.Active = 1
 BEGIN
     INSERT INTO SM_ProductStockTotal (ProductID, MeasurementUnitID, STQty)
@@ -223,7 +224,7 @@ BEGIN
     ON CONFLICT (ProductID, MeasurementUnitID) DO UPDATE SET STQty = ROUND(STQty + excluded.STQty, 6);
 END;
 
-CREATE TRIGGER TR_OR_HeadStockTaking_StockTotal_Update AFTER UPDATE OF OrderID, Active ON OR_HeadStockTaking
+CREATE TRIGGER IF NOT EXISTS TR_OR_HeadStockTaking_StockTotal_Update AFTER UPDATE OF OrderID, Active ON OR_HeadStockTaking
 WHEN OLD.OrderID IS NOT NEW.OrderID OR (OLD.Active = 1) IS NOT (NEW.Active = 1)
 BEGIN
     INSERT INTO SM_ProductStockTotal (ProductID, MeasurementUnitID, STQty)
