@@ -209,7 +209,13 @@ void tst_DocumentList::findSortsAPageAlongAnIndex()
     QCOMPARE(currentEntry(window).left(5), underRow);
 
     const QStringList pages = QueryPlans::tracedStatements(trace);
-    for (const QString &sql : m_db->onServer() ? QStringList() : pages) {
+    for (const QString &sql : pages) {
+        if (m_db->onServer()) {
+            const QVector<QueryPlans::Step> plan = QueryPlans::serverPlan(m_db->connectString(), sql);
+            QVERIFY2(!QueryPlans::sortsEveryRowForAPage(plan),
+                     qPrintable(sql + QLatin1Char('\n') + QueryPlans::planText(plan)));
+            continue;
+        }
         // Rows are put in order as a whole only where an index searched them out.
         const QVector<QueryPlans::Step> plan = QueryPlans::plan(m_db->path(), sql);
         QHash<int, QStringList> levels;

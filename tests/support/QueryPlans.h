@@ -18,6 +18,12 @@ struct Step
 };
 // The steps of the engine's plan for a statement on a database file.
 QVector<Step> plan(const QString &databasePath, const QString &sql);
+// The server's plan for a statement, indexes taken wherever one serves: each node a step under
+// its parent's (numbered from 1 in the order shown).
+QVector<Step> serverPlan(const QString &connectString, const QString &sql);
+// Whether a plan puts every row in order to give the first few, rather than reading them in
+// the order of an index (a limit straight above a sort of rows no limit bounded).
+bool sortsEveryRowForAPage(const QVector<Step> &serverSteps);
 // The plan's details on one line.
 QString planText(const QVector<Step> &steps);
 

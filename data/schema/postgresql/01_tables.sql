@@ -317,9 +317,9 @@ CREATE INDEX IX_OR_DetailStockTaking_ProductID ON OR_DetailStockTaking (ProductI
     INCLUDE (MeasurementUnitID, STQty, ItemActive, OrderID);
 
 CREATE INDEX IX_OR_HeadCustomerQuote_CustomerID_OrderDate ON OR_HeadCustomerQuote (CustomerID, OrderDate);
-CREATE INDEX IX_OR_HeadCustomerQuote_OrderDate ON OR_HeadCustomerQuote (OrderDate);
+CREATE INDEX IX_OR_HeadCustomerQuote_OrderDate ON OR_HeadCustomerQuote (OrderDate NULLS FIRST);
 CREATE INDEX IX_OR_HeadCustomerOrder_CustomerID_OrderDate ON OR_HeadCustomerOrder (CustomerID, OrderDate);
-CREATE INDEX IX_OR_HeadCustomerOrder_OrderDate ON OR_HeadCustomerOrder (OrderDate);
+CREATE INDEX IX_OR_HeadCustomerOrder_OrderDate ON OR_HeadCustomerOrder (OrderDate NULLS FIRST);
 -- A delivery gives its order back by this number when it is nullified.
 CREATE INDEX IX_OR_HeadCustomerOrder_OutOrderID ON OR_HeadCustomerOrder (OutOrderID);
 -- Open orders are few among many taken over; views of open orders start here.
@@ -329,10 +329,10 @@ CREATE INDEX IX_OR_HeadCustomerOrder_IsCompleteOutOrder ON OR_HeadCustomerOrder 
 CREATE INDEX IX_OR_HeadCustomerOrder_Open ON OR_HeadCustomerOrder (CustomerID, OrderID)
     INCLUDE (OrderDate) WHERE Active = 1 AND (IsCompleteOutOrder = 0 OR IsCompleteOutOrder IS NULL);
 CREATE INDEX IX_OR_HeadInStock_SupplierID_OrderDate ON OR_HeadInStock (SupplierID, OrderDate);
-CREATE INDEX IX_OR_HeadInStock_OrderDate ON OR_HeadInStock (OrderDate);
+CREATE INDEX IX_OR_HeadInStock_OrderDate ON OR_HeadInStock (OrderDate NULLS FIRST);
 CREATE INDEX IX_OR_HeadOutOrder_CustomerID_OrderDate ON OR_HeadOutOrder (CustomerID, OrderDate);
-CREATE INDEX IX_OR_HeadOutOrder_OrderDate ON OR_HeadOutOrder (OrderDate);
-CREATE INDEX IX_OR_HeadStockTaking_OrderDate ON OR_HeadStockTaking (OrderDate);
+CREATE INDEX IX_OR_HeadOutOrder_OrderDate ON OR_HeadOutOrder (OrderDate NULLS FIRST);
+CREATE INDEX IX_OR_HeadStockTaking_OrderDate ON OR_HeadStockTaking (OrderDate NULLS FIRST);
 -- Number and state together: joins from lines test Active, and the document lists group and
 -- page by number and state, from the index alone.
 CREATE INDEX IX_OR_HeadCustomerQuote_OrderID_Active ON OR_HeadCustomerQuote (OrderID) INCLUDE (Active);
@@ -342,16 +342,17 @@ CREATE INDEX IX_OR_HeadOutOrder_OrderID_Active ON OR_HeadOutOrder (OrderID) INCL
 CREATE INDEX IX_OR_HeadStockTaking_OrderID_Active ON OR_HeadStockTaking (OrderID) INCLUDE (Active);
 
 CREATE INDEX IX_BF_Product_SupplierID ON BF_Product (SupplierID);
-CREATE INDEX IX_BF_Supplier_SupplierName ON BF_Supplier (SupplierName);
-CREATE INDEX IX_BF_Customer_CustomerName ON BF_Customer (CustomerName);
-CREATE INDEX IX_OR_HeadCustomerQuote_Note ON OR_HeadCustomerQuote (Note, OrderID);
-CREATE INDEX IX_OR_HeadCustomerOrder_Note ON OR_HeadCustomerOrder (Note, OrderID);
-CREATE INDEX IX_OR_HeadInStock_Note ON OR_HeadInStock (Note, OrderID);
-CREATE INDEX IX_OR_HeadOutOrder_Note ON OR_HeadOutOrder (Note, OrderID);
-CREATE INDEX IX_OR_HeadStockTaking_Note ON OR_HeadStockTaking (Note, OrderID);
--- Find sorted by its 作廢 column reads a page of this order, not every document.
-CREATE INDEX IX_OR_HeadCustomerQuote_Nullified ON OR_HeadCustomerQuote ((CASE Active WHEN 0 THEN '作廢' ELSE '' END), OrderID);
-CREATE INDEX IX_OR_HeadCustomerOrder_Nullified ON OR_HeadCustomerOrder ((CASE Active WHEN 0 THEN '作廢' ELSE '' END), OrderID);
-CREATE INDEX IX_OR_HeadInStock_Nullified ON OR_HeadInStock ((CASE Active WHEN 0 THEN '作廢' ELSE '' END), OrderID);
-CREATE INDEX IX_OR_HeadOutOrder_Nullified ON OR_HeadOutOrder ((CASE Active WHEN 0 THEN '作廢' ELSE '' END), OrderID);
-CREATE INDEX IX_OR_HeadStockTaking_Nullified ON OR_HeadStockTaking ((CASE Active WHEN 0 THEN '作廢' ELSE '' END), OrderID);
+CREATE INDEX IX_BF_Supplier_SupplierName ON BF_Supplier (SupplierName NULLS FIRST);
+CREATE INDEX IX_BF_Customer_CustomerName ON BF_Customer (CustomerName NULLS FIRST);
+-- Find sorted by a column reads a page of its index, not every document: empty values come
+-- first, as the program orders them on every engine.
+CREATE INDEX IX_OR_HeadCustomerQuote_Note ON OR_HeadCustomerQuote (Note NULLS FIRST, OrderID);
+CREATE INDEX IX_OR_HeadCustomerOrder_Note ON OR_HeadCustomerOrder (Note NULLS FIRST, OrderID);
+CREATE INDEX IX_OR_HeadInStock_Note ON OR_HeadInStock (Note NULLS FIRST, OrderID);
+CREATE INDEX IX_OR_HeadOutOrder_Note ON OR_HeadOutOrder (Note NULLS FIRST, OrderID);
+CREATE INDEX IX_OR_HeadStockTaking_Note ON OR_HeadStockTaking (Note NULLS FIRST, OrderID);
+CREATE INDEX IX_OR_HeadCustomerQuote_Nullified ON OR_HeadCustomerQuote ((CASE Active WHEN 0 THEN '作廢' ELSE '' END) NULLS FIRST, OrderID);
+CREATE INDEX IX_OR_HeadCustomerOrder_Nullified ON OR_HeadCustomerOrder ((CASE Active WHEN 0 THEN '作廢' ELSE '' END) NULLS FIRST, OrderID);
+CREATE INDEX IX_OR_HeadInStock_Nullified ON OR_HeadInStock ((CASE Active WHEN 0 THEN '作廢' ELSE '' END) NULLS FIRST, OrderID);
+CREATE INDEX IX_OR_HeadOutOrder_Nullified ON OR_HeadOutOrder ((CASE Active WHEN 0 THEN '作廢' ELSE '' END) NULLS FIRST, OrderID);
+CREATE INDEX IX_OR_HeadStockTaking_Nullified ON OR_HeadStockTaking ((CASE Active WHEN 0 THEN '作廢' ELSE '' END) NULLS FIRST, OrderID);
