@@ -117,9 +117,9 @@ void PostgresEngine::setUp()
     PQsetNoticeProcessor(m_conn, [](void *, const char *) {}, nullptr);
     const QString settings =
         QStringLiteral("SET datestyle = ISO, YMD; SET lock_timeout = %1; "
-                       "SET statement_timeout = 300000; SET idle_in_transaction_session_timeout = 600000; "
-                       "SET random_page_cost = 1.1")
-            .arg(*lockWait());
+                       "SET statement_timeout = 300000; SET idle_in_transaction_session_timeout = 600000")
+            .arg(*lockWait()) +
+        QStringLiteral("; SET random_page_cost = 1.1");
     PGresult *set = PQexec(m_conn, settings.toUtf8().constData());
     check(set);
     PQclear(set);
