@@ -189,14 +189,14 @@ QWidget *BillingWindow::createPeriodRow()
     modUI::OnLeaving(m_date1, [this] { fillEnd(); });
     connect(begin, &QPushButton::clicked, this, [this] {
         QString date = m_date1->text();
-        if (!modUI::PickDateText(date))
+        if (!modUI::PickDateText(date, m_date1->text().trimmed()))
             return;
         fillStart(date);
         fillEnd();
     });
     connect(end, &QPushButton::clicked, this, [this] {
         QString date = m_date2->text();
-        if (modUI::PickDateText(date))
+        if (modUI::PickDateText(date, m_date2->text().trimmed()))
             m_date2->setText(date);
     });
     return row;
@@ -409,19 +409,30 @@ void BillingWindow::subFormRefresh()
             writeTotals(documents, detail);
             progress.setLabel(QStringLiteral("整理表格……"));
             progress.advance(2);
-        } else {
-            grid()->setFixedRows(1);
-            grid()->setRows(1);
         }
-        FlexInitial(detail);
-        grid()->paintBandsOfFive();
-        if (modMain::DefaultUnitIsCatty)
-            convertCattyTael();
+        arrangeRows(detail);
+        if (progress.stopRequested()) { // part of a bill would pass for all of it
+            dropRows(Columns, 2);
+            arrangeRows(detail);
+        }
         grid()->setRedraw(true);
         cellEntered(grid()->row());
     });
     if (manyLines)
         giveKeysBack(focused);
+}
+
+// A run that found nothing keeps the header row alone.
+void BillingWindow::arrangeRows(bool detail)
+{
+    if (m_recordCount == 0) {
+        grid()->setFixedRows(1);
+        grid()->setRows(1);
+    }
+    FlexInitial(detail);
+    grid()->paintBandsOfFive();
+    if (modMain::DefaultUnitIsCatty)
+        convertCattyTael();
 }
 
 // The widths follow the mode; the document and its date show once for its lines.

@@ -60,6 +60,7 @@ private:
     bool manyDocuments() const;
     QString fromAndWhere() const;
     void FlexInitial(bool detail);
+    void arrangeRows(bool detail);
     void convertCattyTael();
 
     Definition m_definition;

@@ -286,13 +286,17 @@ void ReportWindow::fillGrid(const QString &sql, int cols, int fixedRows, const R
         return !stopped;
     };
     m_recordCount = m_grid->fillFromStatement(sql, modConn::SharedConnection(), watched, rowSeen);
-    if (stopped) { // part of the rows would pass for all of them
-        resetGrid(cols, fixedRows, fixedRows);
-        m_recordCount = 0;
-    }
+    if (stopped) // part of the rows would pass for all of them
+        dropRows(cols, fixedRows);
     ++m_runs; // a run that could not read, its server gone midway too, leaves nothing to describe
     modConn::CloseConnection();
     m_grid->scrollToTop(); // a new run is read from its start
+}
+
+void ReportWindow::dropRows(int cols, int fixedRows)
+{
+    resetGrid(cols, fixedRows, fixedRows);
+    m_recordCount = 0;
 }
 
 void ReportWindow::fitColumns(const QList<ReportColumn> &columns, int height)

@@ -69,6 +69,8 @@ protected:
     // stops the read and leaves the grid empty), and rowSeen sees each row's values.
     void fillGrid(const QString &sql, int cols, int fixedRows, const RowsRead &rowsRead = {},
                   const std::function<void(const FieldValue *)> &rowSeen = {});
+    // The grid emptied to its fixed rows, as a run that found nothing leaves it.
+    void dropRows(int cols, int fixedRows);
     // The "供應廠商" filter: a code box checked when left, its picker and the supplier's name.
     QWidget *createSupplierFilter(QLineEdit *&code, QLabel *&name);
     // "export name：code - name（共 n 筆紀錄）" for a row; a row that holds no record names none.

@@ -96,7 +96,11 @@ int writeWorkbook(const QString &path, const SheetBlock &block, const ExportSett
         return LXW_NO_ERROR;
     }
     progress.setLabel(QStringLiteral("活頁簿存檔中…"));
-    return progress.runAside([&sheet] { return sheet.close(); }); // packing the file: a while
+    const int error = progress.runAside([&sheet] { return sheet.close(); }); // a while
+    stopped = progress.stopped(); // while packed: the file goes again
+    if (stopped)
+        QFile::remove(path);
+    return stopped ? LXW_NO_ERROR : error;
 }
 
 } // namespace

@@ -53,8 +53,12 @@ void FlexGrid::applyMerges()
 // Scrolled or grown past the merged rows: the runs about the new ones.
 void FlexGrid::mergeShownRows()
 {
-    if (m_mergedRows.second == 0 || !m_redraw)
+    if (m_mergedRows.second == 0)
         return;
+    if (!m_redraw) { // scrolled while a change goes on: merged once it is shown
+        m_mergesPending = true;
+        return;
+    }
     const int top = rowAt(0);
     const int bottom = rowAt(viewport()->height() - 1);
     if (top < m_mergedRows.first || (bottom < 0 ? rows() : bottom) >= m_mergedRows.second)

@@ -91,6 +91,13 @@ int ProgressWindow::runAside(const std::function<int()> &work)
     m_dialog->setRange(0, 0);
     std::future<int> result = std::async(std::launch::async, work);
     while (result.wait_for(std::chrono::milliseconds(30)) != std::future_status::ready)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        repaint();
     return result.get();
+}
+
+bool ProgressWindow::stopRequested()
+{
+    if (m_dialog && m_stoppable)
+        repaint();
+    return m_stopped;
 }

@@ -31,9 +31,12 @@ public:
     // the user has stopped the work.
     bool pulse();
     bool stopped() const { return m_stopped; }
+    // Takes in the keys and clicks waiting first: whether the user has stopped the work.
+    bool stopRequested();
     void setLabel(const QString &label);
     // Runs work that can't tell how far it has come on a thread of its own, the bar moving to
-    // and fro meanwhile; work must not touch widgets. Its result.
+    // and fro meanwhile; work must not touch widgets. Its result. A stop asked meanwhile is
+    // kept for the caller: the work itself runs to its end.
     int runAside(const std::function<int()> &work);
 
 private:

@@ -60,6 +60,7 @@ private Q_SLOTS:
     void everyDateReadsTheDocumentsOnce();
     void quantitiesSortByWhatTheyWeigh();
     void readingAYearShowsItGoesOn();
+    void longReadStopsOnEsc_data();
     void longReadStopsOnEsc();
     void billsMatchTheDocuments();
     void invalidDateIsRefused_data();
@@ -571,17 +572,25 @@ void tst_Billing::readingAYearShowsItGoesOn()
     QCOMPARE(grid(window)->textMatrix(0, 0), QStringLiteral("單據代碼"));
 }
 
-// Esc in the progress window stops a long read: no part of the bill is shown as if it were
-// all of it, no failure is reported, and the next F5 reads it whole.
+void tst_Billing::longReadStopsOnEsc_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::newRow("reading") << QString();
+    QTest::newRow("arranging the rows read") << QStringLiteral("整理表格……");
+}
+
+// Esc in the progress window stops a long read at any step: no part of the bill is shown as
+// if it were all of it, no failure is reported, and the next F5 reads it whole.
 void tst_Billing::longReadStopsOnEsc()
 {
+    QFETCH(QString, when);
     addLongDocument(*m_db);
     Responders responders;
     frmPB_CustomerOutOrder window;
     QVERIFY(showActive(window));
     choose(window, "txtCustomerID", QString(), QString(), QString());
     window.findChild<QRadioButton *>(QStringLiteral("ssoQueryDetail"))->setChecked(true);
-    ProgressKey esc(Qt::Key_Escape);
+    ProgressKey esc(Qt::Key_Escape, when);
     press(window, Qt::Key_F5);
     QCOMPARE(esc.pressedIn, QStringLiteral("frmProgress"));
     QCOMPARE(window.recordCount(), 0);

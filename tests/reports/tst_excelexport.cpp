@@ -32,6 +32,7 @@ private Q_SLOTS:
     void titleOnce();
     void unwritableFolder();
     void exportsOfOneSecond();
+    void stoppedExportLeavesNoFile_data();
     void stoppedExportLeavesNoFile();
     void bigGrid_data();
     void bigGrid();
@@ -272,9 +273,18 @@ void tst_ExcelExport::exportsOfOneSecond()
     QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("*.xlsx")}).size(), 2);
 }
 
-// Esc in the progress window stops a long export: no file is left and nothing is said.
+void tst_ExcelExport::stoppedExportLeavesNoFile_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::newRow("writing rows") << QString();
+    QTest::newRow("packing the workbook") << QStringLiteral("活頁簿存檔中…");
+}
+
+// Esc in the progress window stops a long export at any step: no file is left and nothing is
+// said.
 void tst_ExcelExport::stoppedExportLeavesNoFile()
 {
+    QFETCH(QString, when);
     Responders responders;
     FlexGrid grid;
     grid.setCols(2);
@@ -284,16 +294,21 @@ void tst_ExcelExport::stoppedExportLeavesNoFile()
         grid.setTextMatrix(r, 0, QStringLiteral("產品%1").arg(r));
         grid.setTextMatrix(r, 1, QString::number(r));
     }
-    const auto openFiles = [] { return QDir(QStringLiteral("/proc/self/fd")).count(); };
-    const uint filesBefore = openFiles();
-    ProgressKey esc(Qt::Key_Escape);
+    const auto openTemporaryFiles = [] { // open, but no longer in any folder
+        int files = 0;
+        for (const QFileInfo &fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System))
+            files += fd.symLinkTarget().endsWith(QLatin1String(" (deleted)"));
+        return files;
+    };
+    const int filesBefore = openTemporaryFiles();
+    ProgressKey esc(Qt::Key_Escape, when);
     const QString path = modVBA_Excel::subConverExcel(
         &grid, {QStringLiteral("公司庫存表"), 0, {1}, {}, false, {}, {}, {}});
     QCOMPARE(esc.pressedIn, QStringLiteral("frmProgress"));
     QVERIFY(path.isEmpty());
     QVERIFY(responders.boxes.isEmpty());
     QVERIFY(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
-    QCOMPARE(openFiles(), filesBefore); // the rows' temporary file closed too
+    QCOMPARE(openTemporaryFiles(), filesBefore); // the rows' temporary file closed too
 }
 
 void tst_ExcelExport::bigGrid_data()

@@ -378,6 +378,12 @@ void tst_FlexGrid::longGridMergesWhatItShows()
     QCOMPARE(grid->textMatrix(1, 0), QStringLiteral("Q09999"));
     QVERIFY(runShownAt(1));
     QVERIFY(runShownAt(25000));
+
+    // Scrolled far while a change went on unseen, as a sort brings the current row into view.
+    grid->setRedraw(false);
+    grid->scrollTo(grid->model()->index(9002, 0), QAbstractItemView::PositionAtTop);
+    grid->setRedraw(true);
+    QCOMPARE(grid->rowSpan(9001, 0), 3);
 }
 
 void tst_FlexGrid::widthsInTwips_data()
