@@ -28,6 +28,8 @@ void Connection::open(const QString &connectString)
     m_engine = Engine::create(info);
     m_connectString = connectString;
     m_engine->open(info);
+    static quint64 openings = 0;
+    m_opening = ++openings;
     m_open = true;
 }
 

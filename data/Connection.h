@@ -35,6 +35,9 @@ public:
     bool inTransaction() const { return m_inTransaction; }
 
     bool isSqlite() const;
+    // Which opening of a database the connection holds: a new number whenever it opens one
+    // again (a file put back or replaced meanwhile), never one another opening had.
+    quint64 opening() const { return m_opening; }
     // Runs a script of several statements as written, untranslated.
     void executeScript(const QString &script);
 
@@ -47,4 +50,5 @@ private:
     QString m_connectString;
     bool m_open = false;
     bool m_inTransaction = false;
+    quint64 m_opening = 0;
 };

@@ -11,22 +11,33 @@
 
 namespace {
 
-// Changes with every commit to the file by another connection, and with this one's changes.
-std::optional<quint64> changeMark()
+struct Mark
+{
+    quint64 opening = 0; // the file opened again starts anew
+    quint64 changes = 0; // every commit by another connection, and this one's changes
+    bool operator==(const Mark &other) const
+    {
+        return opening == other.opening && changes == other.changes;
+    }
+};
+
+std::optional<Mark> changeMark()
 {
     if (!modConn::OpenConnection())
         return std::nullopt;
-    std::optional<quint64> mark;
-    if (modConn::SharedConnection().isSqlite())
-        mark = quint64(modDB::GetLong(QStringLiteral("PRAGMA data_version"))) << 32 ^
-               quint64(modDB::GetLong(QStringLiteral("SELECT total_changes()")));
+    std::optional<Mark> mark;
+    const Connection &connection = modConn::SharedConnection();
+    if (connection.isSqlite())
+        mark = Mark{connection.opening(),
+                    quint64(modDB::GetLong(QStringLiteral("PRAGMA data_version"))) << 32 ^
+                        quint64(modDB::GetLong(QStringLiteral("SELECT total_changes()")))};
     modConn::CloseConnection();
     return mark;
 }
 
 struct Remembered
 {
-    quint64 mark = 0;
+    Mark mark;
     qint32 count = 0;
 };
 
@@ -36,7 +47,7 @@ qint32 RememberedCount(const QString &countStatement)
 {
     static QHash<QString, Remembered> remembered;
     const QString key = modMain::ConnectString + QLatin1Char('\n') + countStatement;
-    const std::optional<quint64> before = changeMark();
+    const std::optional<Mark> before = changeMark();
     if (before) {
         const auto found = remembered.constFind(key);
         if (found != remembered.constEnd() && found->mark == *before)

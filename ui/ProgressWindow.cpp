@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QProgressDialog>
+#include <QPushButton>
 
 #include <chrono>
 #include <future>
@@ -18,9 +19,16 @@ ProgressWindow::ProgressWindow(const QString &title, const QString &label, int s
     m_dialog = std::make_unique<QProgressDialog>(
         label, m_stoppable ? QStringLiteral("停止") : QString(), 0, steps);
     m_dialog->setObjectName(QStringLiteral("frmProgress"));
-    if (m_stoppable) // Esc closes a dialog without cancelling a progress dialog's work
+    if (m_stoppable) { // Esc closes a dialog without cancelling a progress dialog's work
         QObject::connect(m_dialog.get(), &QDialog::rejected, m_dialog.get(),
                          &QProgressDialog::cancel);
+        // Enter typed ahead for the window behind must not press 停止.
+        if (auto *stop = m_dialog->findChild<QPushButton *>()) {
+            stop->setAutoDefault(false);
+            stop->setDefault(false);
+            stop->setFocusPolicy(Qt::NoFocus);
+        }
+    }
     m_dialog->setWindowTitle(title);
     m_dialog->setWindowModality(Qt::ApplicationModal);
     m_dialog->setMinimumDuration(0);

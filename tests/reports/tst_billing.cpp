@@ -574,15 +574,18 @@ void tst_Billing::readingAYearShowsItGoesOn()
 
 void tst_Billing::longReadStopsOnEsc_data()
 {
+    QTest::addColumn<Qt::Key>("key");
     QTest::addColumn<QString>("when");
-    QTest::newRow("reading") << QString();
-    QTest::newRow("arranging the rows read") << QStringLiteral("整理表格……");
+    QTest::newRow("reading") << Qt::Key_Escape << QString();
+    QTest::newRow("arranging the rows read") << Qt::Key_Escape << QStringLiteral("整理表格……");
+    QTest::newRow("Enter typed ahead: no stop") << Qt::Key_Return << QString();
 }
 
 // Esc in the progress window stops a long read at any step: no part of the bill is shown as
 // if it were all of it, no failure is reported, and the next F5 reads it whole.
 void tst_Billing::longReadStopsOnEsc()
 {
+    QFETCH(Qt::Key, key);
     QFETCH(QString, when);
     addLongDocument(*m_db);
     Responders responders;
@@ -590,9 +593,13 @@ void tst_Billing::longReadStopsOnEsc()
     QVERIFY(showActive(window));
     choose(window, "txtCustomerID", QString(), QString(), QString());
     window.findChild<QRadioButton *>(QStringLiteral("ssoQueryDetail"))->setChecked(true);
-    ProgressKey esc(Qt::Key_Escape, when);
+    ProgressKey esc(key, when);
     press(window, Qt::Key_F5);
     QCOMPARE(esc.pressedIn, QStringLiteral("frmProgress"));
+    if (key == Qt::Key_Return) {
+        QCOMPARE(window.recordCount(), 5003);
+        return;
+    }
     QCOMPARE(window.recordCount(), 0);
     QCOMPARE(grid(window)->rows(), 1);
     QCOMPARE(grid(window)->textMatrix(0, 0), QStringLiteral("單據代碼"));

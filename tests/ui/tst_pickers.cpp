@@ -48,6 +48,7 @@ private Q_SLOTS:
     void sortAfterCtrlEndReadsFromTheEnd();
     void failedSortLeavesTheListAsItWas();
     void countRememberedWhileUnchanged();
+    void countForgottenWhenTheFileIsReplaced();
     void noPickerWithoutTheDatabase();
     void ctrlKeysMoveTheHighlight();
     void openedWithCtrlHeldHighlightsTheFirstRow();
@@ -496,6 +497,39 @@ void tst_Pickers::countRememberedWhileUnchanged()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString sent = QString::fromUtf8(file.readAll());
     QCOMPARE(sent.count(QStringLiteral("\tSQL\tSELECT COUNT(*) FROM (SELECT H.OrderID AS PagedKey")), 2);
+}
+
+// A file put in the database's place (a copy taken back) is counted anew, whatever marks of
+// change the connection opened on it starts from.
+void tst_Pickers::countForgottenWhenTheFileIsReplaced()
+{
+    if (m_db->onServer())
+        QSKIP("a server database is not a file to replace");
+    const QString find = insertManyOrders(*m_db);
+    auto shownCount = [&] {
+        QString title;
+        frmAP_ModSelectRecord picker;
+        picker.setSelectCommandText(find + QStringLiteral("H.OrderID "));
+        whenShown([&](QWidget *w) {
+            title = w->windowTitle();
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        picker.exec();
+        return title;
+    };
+    QVERIFY(shownCount().contains(QStringLiteral("共 650 筆記錄")));
+    modConn::ResetSharedConnection(); // the file let go, its journal written back
+    const QString copy = m_db->path() + QStringLiteral(".copy");
+    QVERIFY(QFile::copy(m_db->path(), copy));
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open(copy.toUtf8().constData(), &other), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "DELETE FROM OR_HeadCustomerOrder WHERE OrderID = 'G0100'",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(other);
+    QVERIFY(QFile::remove(m_db->path()));
+    QVERIFY(QFile::rename(copy, m_db->path()));
+    QVERIFY(shownCount().contains(QStringLiteral("共 649 筆記錄")));
 }
 
 void tst_Pickers::failedSortLeavesTheListAsItWas()
