@@ -15,24 +15,29 @@ namespace {
 constexpr int DefaultKeep = 14;
 const QLatin1String DateFormat("yyyy-MM-dd");
 
-// A name FileName gives, the date captured; a copy left half-written by a program that ended
-// mid-way carries a dot before and six characters after.
+// A name FileName gives, the date and the time captured; a copy left half-written by a program
+// that ended mid-way carries a dot before and six characters after.
 QRegularExpression namePattern(const QString &databasePath, bool partial)
 {
     const QString stem = QRegularExpression::escape(QFileInfo(databasePath).completeBaseName());
-    const QString name = stem + QStringLiteral("-(\\d{4}-\\d{2}-\\d{2})-\\d{6}\\.db");
+    const QString name =
+        stem + QStringLiteral("-(\\d{4}-\\d{2}-\\d{2})-(\\d{6})\\.db");
     if (partial)
         return QRegularExpression(QStringLiteral("^\\.") + name + QStringLiteral("\\.\\w{6}$"));
     return QRegularExpression(QLatin1Char('^') + name + QLatin1Char('$'));
 }
 
+// Only a date and a time that can be: a file named for month 13 is nobody's backup to remove.
 QStringList matching(const QString &folder, const QRegularExpression &pattern)
 {
     QStringList names;
     const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString &name : files)
-        if (pattern.match(name).hasMatch())
+    for (const QString &name : files) {
+        const QRegularExpressionMatch match = pattern.match(name);
+        if (match.hasMatch() && QDate::fromString(match.captured(1), DateFormat).isValid()
+            && QTime::fromString(match.captured(2), QStringLiteral("HHmmss")).isValid())
             names << name;
+    }
     return names;
 }
 

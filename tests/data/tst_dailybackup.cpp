@@ -50,7 +50,8 @@ void tst_DailyBackup::oneBackupADay()
                           QStringLiteral("test-2025-03-02-071530.db")}));
 }
 
-// Keep 3 over five days: the three newest stay; other files, other databases' backups and
+// Keep 3 over five days: the three newest stay; other files, other databases' backups, names
+// whose date or time can't be (neither counted nor removed, nor taken for the day's backup) and
 // today's half-written copy stay too, while one left half-written on an earlier day goes.
 void tst_DailyBackup::rotationKeepsTheNewestOnly()
 {
@@ -60,6 +61,9 @@ void tst_DailyBackup::rotationKeepsTheNewestOnly()
     const QStringList others{QStringLiteral("notes.txt"), QStringLiteral("test.db"),
                              QStringLiteral("other-2025-03-01-081530.db"),
                              QStringLiteral("test-2025-03-01.db"),
+                             QStringLiteral("test-2025-13-01-081530.db"),
+                             QStringLiteral("test-2025-02-30-081530.db"),
+                             QStringLiteral("test-2025-03-01-246000.db"),
                              QStringLiteral(".test-2025-03-05-081530.db.AbC123")};
     const QString abandoned = QStringLiteral(".test-2025-02-27-081530.db.x1Y2z3");
     for (const QString &name : others + QStringList{abandoned})
