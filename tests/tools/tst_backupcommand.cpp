@@ -1,4 +1,5 @@
 #include "data/Connection.h"
+#include "data/DailyBackup.h"
 #include "data/Schema.h"
 #include "tests/support/TableFigures.h"
 #include "tests/support/TestDatabase.h"
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <sys/resource.h>
 
 // verdalo-db backup and restore as the shop's administrator runs them; on the tests' database
@@ -23,6 +25,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void backupAndRestore();
     void fullDiskLeavesNoFile();
+    void killedBackupsLeaveNothing_data();
+    void killedBackupsLeaveNothing();
     void serverAddressesAndArguments_data();
     void serverAddressesAndArguments();
     void serverBackupAndRestore_data();
@@ -40,6 +44,9 @@ private:
     };
 
     Result run(const QStringList &args, qint64 fileSizeLimit = 0) const;
+    // A backup by hand started in a process of its own and stopped while its hidden copy is
+    // there; the copy's name.
+    QString stoppedHalfWay(QProcess &process, const QString &destination) const;
     QString path(const QString &name) const { return m_dir.filePath(name); }
     // A database of this run's own on the tests' server; made ones are dropped at the end.
     QString serverAddress(const QString &name) const;
@@ -66,6 +73,31 @@ tst_BackupCommand::Result tst_BackupCommand::run(const QStringList &args,
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString tst_BackupCommand::stoppedHalfWay(QProcess &process, const QString &destination) const
+{
+    const QDir folder = QFileInfo(destination).absoluteDir();
+    const QStringList partial{QLatin1Char('.') + QFileInfo(destination).fileName()
+                              + QStringLiteral(".??????")};
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/verdalo-db"),
+                      {QStringLiteral("backup"), path(QStringLiteral("shop.db")), destination});
+        process.waitForStarted();
+        while (process.state() == QProcess::Running) {
+            if (folder.entryList(partial, QDir::Files | QDir::Hidden).isEmpty())
+                continue;
+            ::kill(pid_t(process.processId()), SIGSTOP);
+            const QStringList copies = folder.entryList(partial, QDir::Files | QDir::Hidden);
+            if (!copies.isEmpty())
+                return copies.first();
+            ::kill(pid_t(process.processId()), SIGCONT); // it ended just now
+            break;
+        }
+        process.waitForFinished();
+        QFile::remove(destination);
+    }
+    return {};
 }
 
 QString tst_BackupCommand::serverAddress(const QString &name) const
@@ -148,6 +180,46 @@ void tst_BackupCommand::fullDiskLeavesNoFile()
              qPrintable(result.err));
     QCOMPARE(QDir(path(QStringLiteral("full"))).entryList(QDir::Files | QDir::Hidden),
              QStringList());
+}
+
+void tst_BackupCommand::killedBackupsLeaveNothing_data()
+{
+    QTest::addColumn<bool>("daily");
+    QTest::newRow("the next backup by hand") << false;
+    QTest::newRow("the day's backup") << true;
+}
+
+// A backup killed half-way leaves its hidden copy; the next backup into that folder removes it,
+// and never the copy of a backup still at work beside it in another process.
+void tst_BackupCommand::killedBackupsLeaveNothing()
+{
+    QFETCH(bool, daily);
+    const QString usb = path(daily ? QStringLiteral("usb-daily") : QStringLiteral("usb"));
+    QDir().mkdir(usb);
+    QProcess killed;
+    QVERIFY(!stoppedHalfWay(killed, usb + QStringLiteral("/monday.db")).isEmpty());
+    killed.kill();
+    QVERIFY(killed.waitForFinished());
+    QProcess running;
+    const QString runningCopy = stoppedHalfWay(running, usb + QStringLiteral("/manual.db"));
+    QVERIFY(!runningCopy.isEmpty());
+
+    const QString shop = path(QStringLiteral("shop.db"));
+    QString made = usb + QStringLiteral("/tuesday.db");
+    if (daily)
+        made = DailyBackup::MakeIfDue(shop, {usb, 14}, QDateTime::currentDateTime());
+    else
+        QCOMPARE(run({QStringLiteral("backup"), shop, made}).exitCode, 0);
+    const QDir folder(usb);
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({runningCopy, runningCopy + QStringLiteral(".lock"),
+                          QFileInfo(made).fileName()}));
+
+    ::kill(pid_t(running.processId()), SIGCONT);
+    QVERIFY(running.waitForFinished(60000));
+    QCOMPARE(running.exitCode(), 0);
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({QStringLiteral("manual.db"), QFileInfo(made).fileName()}));
 }
 
 void tst_BackupCommand::serverAddressesAndArguments_data()
