@@ -2,6 +2,7 @@
 
 #include "base/DbError.h"
 #include "data/PartialFile.h"
+#include "data/SqliteEngine.h"
 #include "data/SqlTrace.h"
 
 #include <QFile>
@@ -92,6 +93,16 @@ private:
     QString m_path;
     sqlite3 *m_db = nullptr;
 };
+
+// A file that is only read keeps its journal mode and is held to reading (query_only). It is
+// opened for writing where it may be, so that the last connection out of a file in WAL mode
+// removes the journals, which a read-only connection leaves behind.
+int readingFlags(const QString &path)
+{
+    return SqliteEngine::fileWritable(path) && SqliteEngine::folderWritable(path)
+        ? SQLITE_OPEN_READWRITE
+        : SQLITE_OPEN_READONLY;
+}
 
 const QStringList JournalSuffixes{QStringLiteral("-journal"), QStringLiteral("-wal"),
                                   QStringLiteral("-shm")};
@@ -216,7 +227,8 @@ void Backup(const QString &source, const QString &destination, const Options &op
     if (QFileInfo::exists(destination))
         fail(QStringLiteral("備份檔已經存在：") + destination);
 
-    Database from(source, SQLITE_OPEN_READONLY);
+    Database from(source, readingFlags(source));
+    from.exec("PRAGMA query_only = 1");
     sqlite3_busy_timeout(from.handle(), 5000);
     // One read transaction from the first page to the last: in WAL mode the workstations go on
     // saving beside it, and the copy is the database at one moment instead of starting over
@@ -289,7 +301,8 @@ void Restore(const QString &backup, const QString &target, bool replace, const O
                             : QStringLiteral("目標檔不是本系統的資料庫，或已損毀："))
              + target + QStringLiteral("；確定要以備份取代它時，請加上 --replace"));
 
-    Database from(backup, SQLITE_OPEN_READONLY);
+    Database from(backup, readingFlags(backup));
+    from.exec("PRAGMA query_only = 1");
     checkIntegrity(from, QStringLiteral("備份檔已損毀，不能還原：") + backup,
                    "PRAGMA integrity_check(1)", options);
     if (documentCount(from) < 0)

@@ -35,6 +35,8 @@ private Q_SLOTS:
     void serverRestoreRefusals();
     void serverBackupLeavesNoFile_data();
     void serverBackupLeavesNoFile();
+    void readingLeavesTheFileAsItWas_data();
+    void readingLeavesTheFileAsItWas();
 
 private:
     struct Result
@@ -359,6 +361,46 @@ void tst_BackupCommand::serverBackupLeavesNoFile()
     QCOMPARE(result.exitCode, 1);
     QVERIFY2(result.err.contains(said), qPrintable(result.err));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void tst_BackupCommand::readingLeavesTheFileAsItWas_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("file");
+
+    QTest::newRow("query on a backup") << "query" << "backup";
+    QTest::newRow("query on a database no program holds") << "query" << "database";
+    QTest::newRow("restore from a backup") << "restore" << "backup";
+    QTest::newRow("restore from a copy in WAL mode") << "restore" << "database";
+    QTest::newRow("backup of a database no program holds") << "backup" << "database";
+}
+
+// What only reads a file leaves it byte for byte as it was, in its journal mode, and without
+// journal files beside it: a backup switched to WAL mode can't be read where it can't be written.
+void tst_BackupCommand::readingLeavesTheFileAsItWas()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, file);
+    QTemporaryDir folder;
+    const QString read = folder.filePath(QStringLiteral("read.db"));
+    if (file == QLatin1String("backup"))
+        QCOMPARE(run({QStringLiteral("backup"), path(QStringLiteral("shop.db")), read}).exitCode, 0);
+    else
+        QVERIFY(QFile::copy(path(QStringLiteral("shop.db")), read));
+    const auto bytes = [&read] {
+        QFile content(read);
+        return content.open(QIODevice::ReadOnly) ? content.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+
+    QStringList arguments{command, read, folder.filePath(QStringLiteral("out.db"))};
+    if (command == QLatin1String("query"))
+        arguments = QStringList{command, read, QStringLiteral("SELECT COUNT(*) FROM [BF_Product]")};
+    const Result result = run(arguments);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY(bytes() == before);
+    QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("read.db*")}, QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("read.db")});
 }
 
 QTEST_MAIN(tst_BackupCommand)
