@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -35,6 +36,8 @@ private Q_SLOTS:
     void serverRestoreRefusals();
     void serverBackupLeavesNoFile_data();
     void serverBackupLeavesNoFile();
+    void serverLoginRefused_data();
+    void serverLoginRefused();
     void readingLeavesTheFileAsItWas_data();
     void readingLeavesTheFileAsItWas();
 
@@ -339,7 +342,7 @@ void tst_BackupCommand::serverBackupLeavesNoFile_data()
     QTest::newRow("folder not writable") << "shop" << false << qint64(0) << "資料夾無法寫入";
     QTest::newRow("disk full half-way") << "shop" << true << qint64(64 * 1024) << "磁碟空間不足";
     QTest::newRow("no such database") << "missing" << true << qint64(0)
-                                      << "無法連線到資料庫伺服器";
+                                      << "資料庫伺服器上沒有這個資料庫";
 }
 
 // Whatever stops a dump, the reason is said and the folder holds no file, whole or in part.
@@ -361,6 +364,62 @@ void tst_BackupCommand::serverBackupLeavesNoFile()
     QCOMPARE(result.exitCode, 1);
     QVERIFY2(result.err.contains(said), qPrintable(result.err));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void tst_BackupCommand::serverLoginRefused_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("said");
+
+    const QString refused = QStringLiteral("資料庫伺服器拒絕登入");
+    QTest::newRow("backup, a wrong password") << "backup" << "wrong password" << "shop" << refused;
+    QTest::newRow("backup, a role the server lacks") << "backup" << "unknown role" << "shop"
+                                                      << refused;
+    QTest::newRow("backup, no such database") << "backup" << "" << "missing"
+                                              << "資料庫伺服器上沒有這個資料庫";
+    QTest::newRow("restore, a wrong password") << "restore" << "wrong password" << "new"
+                                               << refused;
+    QTest::newRow("query, a wrong password") << "query" << "wrong password" << "shop" << refused;
+    QTest::newRow("copy, a wrong password") << "copy" << "wrong password" << "new" << refused;
+}
+
+// A server that answered and refused the login is not said to be out of reach, and no password,
+// given or the shared login's own, is shown.
+void tst_BackupCommand::serverLoginRefused()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, login);
+    QFETCH(QString, database);
+    QFETCH(QString, said);
+    if (m_server.isEmpty())
+        QSKIP("no database server (VERDALO_TEST_SERVER_FILE)");
+    const ConnectInfo shared = ConnectInfo::parse(ConnectStringFor(m_server + QStringLiteral("/x")));
+    const QString wrong = QStringLiteral("Wr0ng-Pa55");
+    QUrl address(serverAddress(database));
+    if (login == QLatin1String("wrong password")) {
+        address.setUserName(shared.userId);
+        address.setPassword(wrong);
+    } else if (login == QLatin1String("unknown role")) {
+        address.setUserName(QStringLiteral("nobody"));
+    }
+    const QString server = address.toString();
+    QStringList arguments{command, server, path(QStringLiteral("refused.dump"))};
+    if (command == QLatin1String("restore") || command == QLatin1String("copy"))
+        arguments = QStringList{command,
+                                path(command == QLatin1String("copy") ? QStringLiteral("shop.db")
+                                                                      : QStringLiteral("shop.dump")),
+                                server};
+    else if (command == QLatin1String("query"))
+        arguments = QStringList{command, server, QStringLiteral("SELECT 1")};
+
+    const Result result = run(arguments);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(said) && !result.err.contains(QStringLiteral("無法連線")),
+             qPrintable(result.err));
+    QVERIFY2(!result.err.contains(wrong) && !result.err.contains(shared.password),
+             qPrintable(result.err));
 }
 
 void tst_BackupCommand::readingLeavesTheFileAsItWas_data()
