@@ -156,10 +156,18 @@ void tst_BackupCommand::backupAndRestore()
     const QString restored = path(QStringLiteral("restored.db"));
     Result result = run({QStringLiteral("backup"), shop, backup});
     QCOMPARE(result.exitCode, 0);
-    QVERIFY2(result.err.contains(QStringLiteral("copying 100%\nchecking\nbacked up to ")),
+    QVERIFY2(result.err.contains(QStringLiteral("copying 100%\nchecking   0%"))
+                 && result.err.contains(QStringLiteral("checking 100%\nbacked up to ")),
              qPrintable(result.err));
 
-    QCOMPARE(run({QStringLiteral("restore"), backup, restored}).exitCode, 0);
+    // Its checks, before the copy and after it, say how far they are too.
+    result = run({QStringLiteral("restore"), backup, restored});
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.err.startsWith(QStringLiteral("checking   0%"))
+                 && result.err.contains(QStringLiteral("checking 100%\ncopying "))
+                 && result.err.contains(QStringLiteral("copying 100%\nchecking   0%"))
+                 && result.err.contains(QStringLiteral("checking 100%\nrestored ")),
+             qPrintable(result.err));
     const QStringList figures = TableFigures(shop);
     QCOMPARE(TableFigures(restored), figures);
 
