@@ -403,7 +403,8 @@ void tst_BackupCommand::serverLoginRefused()
     QFETCH(QString, said);
     if (m_server.isEmpty())
         QSKIP("no database server (VERDALO_TEST_SERVER_FILE)");
-    const ConnectInfo shared = ConnectInfo::parse(ConnectStringFor(m_server + QStringLiteral("/x")));
+    const ConnectInfo shared =
+        ConnectInfo::parse(ConnectStringFor(m_server + QStringLiteral("/x")));
     const QString wrong = QStringLiteral("Wr0ng-Pa55");
     QUrl address(serverAddress(database));
     if (login == QLatin1String("wrong password")) {
@@ -414,11 +415,10 @@ void tst_BackupCommand::serverLoginRefused()
     }
     const QString server = address.toString();
     QStringList arguments{command, server, path(QStringLiteral("refused.dump"))};
-    if (command == QLatin1String("restore") || command == QLatin1String("copy"))
-        arguments = QStringList{command,
-                                path(command == QLatin1String("copy") ? QStringLiteral("shop.db")
-                                                                      : QStringLiteral("shop.dump")),
-                                server};
+    if (command == QLatin1String("restore"))
+        arguments = QStringList{command, path(QStringLiteral("shop.dump")), server};
+    else if (command == QLatin1String("copy"))
+        arguments = QStringList{command, path(QStringLiteral("shop.db")), server};
     else if (command == QLatin1String("query"))
         arguments = QStringList{command, server, QStringLiteral("SELECT 1")};
 
@@ -450,10 +450,11 @@ void tst_BackupCommand::readingLeavesTheFileAsItWas()
     QFETCH(QString, file);
     QTemporaryDir folder;
     const QString read = folder.filePath(QStringLiteral("read.db"));
+    const QString shop = path(QStringLiteral("shop.db"));
     if (file == QLatin1String("backup"))
-        QCOMPARE(run({QStringLiteral("backup"), path(QStringLiteral("shop.db")), read}).exitCode, 0);
+        QCOMPARE(run({QStringLiteral("backup"), shop, read}).exitCode, 0);
     else
-        QVERIFY(QFile::copy(path(QStringLiteral("shop.db")), read));
+        QVERIFY(QFile::copy(shop, read));
     const auto bytes = [&read] {
         QFile content(read);
         return content.open(QIODevice::ReadOnly) ? content.readAll() : QByteArray();
@@ -466,7 +467,8 @@ void tst_BackupCommand::readingLeavesTheFileAsItWas()
     const Result result = run(arguments);
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
     QVERIFY(bytes() == before);
-    QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("read.db*")}, QDir::Files | QDir::Hidden),
+    QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("read.db*")},
+                                           QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("read.db")});
 }
 
