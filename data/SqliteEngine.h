@@ -42,8 +42,8 @@ public:
     static bool fileWritable(const QString &path);
 
 private:
-    // Refuses files that can't be a database; true when it may only be read. One in a folder
-    // that can't be written is refused unless the connection only reads.
+    // Refuses files that can't be a database; true when it may only be read. A writable file in
+    // a folder that can't be written is refused, unless the connection only reads it.
     static bool checkFile(const QString &path, bool reading);
     static QString openFailure(int code);
     sqlite3_stmt *prepare(const QString &translated);
