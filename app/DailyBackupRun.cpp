@@ -14,11 +14,12 @@ namespace {
 void showFailure(const QString &folder, const QString &reason)
 {
     const QString crlf = QLatin1String(CRLF);
-    modUI::MsgBox(QStringLiteral("今天的自動備份沒有完成。") + crlf + crlf
-                      + QStringLiteral("備份資料夾：") + folder + crlf
-                      + QStringLiteral("原因：") + reason + crlf + crlf
-                      + QStringLiteral("下次啟動時會再備份一次。"),
-                  modUI::Exclamation | modUI::OKOnly, QStringLiteral("自動備份"));
+    // It comes while the clerk may be typing: an Enter meant for the document must not close it.
+    modUI::MsgNotice(QStringLiteral("今天的自動備份沒有完成。") + crlf + crlf
+                         + QStringLiteral("備份資料夾：") + folder + crlf
+                         + QStringLiteral("原因：") + reason + crlf + crlf
+                         + QStringLiteral("下次啟動時會再備份一次。"),
+                     modUI::Exclamation | modUI::OKOnly, QStringLiteral("自動備份"));
 }
 
 } // namespace

@@ -23,6 +23,7 @@ void InstallScreens()
         return dialog.ErrReturn();
     });
     modUI::SetMsgBoxWindow(modUI::ShowMsgBoxWindow);
+    modUI::SetMsgNoticeWindow(modUI::ShowMsgNoticeWindow);
     modConn::SetUnreachableHook([] { frmST_SettingClient::showModeless(); });
     SetUnreachableReport(modConn::ReportUnreachable);
     modPrint::SetSettingsStore(modSystem::GetPrintValue, modSystem::SavePrintValue);

@@ -17,6 +17,12 @@ MsgBoxResponder &window()
     return w;
 }
 
+MsgNoticeWindow &noticeWindow()
+{
+    static MsgNoticeWindow w;
+    return w;
+}
+
 } // namespace
 
 int MsgBox(const QString &shown, int style, const QString &title)
@@ -35,8 +41,19 @@ int MsgBox(const QString &shown, int style, const QString &title)
     }
 }
 
+void MsgNotice(const QString &shown, int style, const QString &title)
+{
+    const MsgBoxRecord record{modMain::HideSecrets(shown), style, title};
+    if (responder())
+        responder()(record);
+    else if (noticeWindow())
+        noticeWindow()(record);
+}
+
 void SetMsgBoxResponder(MsgBoxResponder r) { responder() = std::move(r); }
 
 void SetMsgBoxWindow(MsgBoxResponder w) { window() = std::move(w); }
+
+void SetMsgNoticeWindow(MsgNoticeWindow w) { noticeWindow() = std::move(w); }
 
 } // namespace modUI

@@ -43,10 +43,17 @@ struct MsgBoxRecord
 // Shows a modal message box and returns the answer.
 int MsgBox(const QString &prompt, int style, const QString &title);
 
+// Shows a message box beside the work and returns at once: it takes neither the keyboard nor
+// an Enter meant for the window being worked in, and stays until clicked away. For news that
+// comes on its own (a background job that failed) while the user may be typing.
+void MsgNotice(const QString &prompt, int style, const QString &title);
+
 // Who answers a box: the window the shell installs at start-up, or a test's responder, which
-// goes first while it is set.
+// goes first while it is set (and records notices too, its answer unused).
 using MsgBoxResponder = std::function<int(const MsgBoxRecord &)>;
 void SetMsgBoxWindow(MsgBoxResponder window);
 void SetMsgBoxResponder(MsgBoxResponder responder);
+using MsgNoticeWindow = std::function<void(const MsgBoxRecord &)>;
+void SetMsgNoticeWindow(MsgNoticeWindow window);
 
 } // namespace modUI

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -120,9 +121,9 @@ void printRow(const char *what, double seconds, double cp, std::vector<double> w
         return waits.empty() ? 0 : waits[size_t(part * double(waits.size() - 1))];
     };
     if (seconds > 0)
-        std::printf("%-40s %7.2f s %6.1f x cp", what, seconds, seconds / cp);
+        std::printf("%-58s %7.2f s %6.1f x cp", what, seconds, seconds / cp);
     else
-        std::printf("%-40s %9s %11s", what, "", "");
+        std::printf("%-58s %9s %11s", what, "", "");
     std::printf("   saves %4zu  median %5.1f ms  99%% %6.1f ms  longest %6.1f ms\n",
                 waits.size(), share(0.5), share(0.99), share(1));
     std::fflush(stdout);
@@ -136,17 +137,20 @@ void printWay(const char *way, SavingWorkstation &station, double cp, double sta
              station.waits(start, copied));
     printRow((QByteArray(way) + ": integrity check").constData(), end - copied, cp,
              station.waits(copied, end));
+    printRow((QByteArray(way) + ": in all").constData(), end - start, cp,
+             station.waits(start, end));
 }
 
 void backupWithSteps(SavingWorkstation &station, const QString &work, const QString &out,
-                     double cp, int stepPages, int pauseMs)
+                     double cp, int stepPages, int pauseMs, int checkConnections)
 {
     SqliteBackup::Options options;
     options.stepPages = stepPages;
     options.pauseMs = pauseMs;
+    options.checkConnections = checkConnections;
     double copied = 0;
     options.progress = [&](SqliteBackup::Stage stage, int) {
-        if (stage == SqliteBackup::Stage::Checking)
+        if (stage == SqliteBackup::Stage::Checking && copied == 0)
             copied = station.now();
     };
     const double start = station.now();
@@ -157,7 +161,8 @@ void backupWithSteps(SavingWorkstation &station, const QString &work, const QStr
     }
     const double end = station.now();
     const QByteArray way = "backup, " + QByteArray::number(stepPages) + " pages a step, "
-        + QByteArray::number(pauseMs) + " ms between";
+        + QByteArray::number(pauseMs) + " ms between, checked on "
+        + QByteArray::number(checkConnections);
     printWay(way.constData(), station, cp, start, copied, end);
     QFile::remove(out);
 }
@@ -228,14 +233,16 @@ int main(int argc, char *argv[])
     std::printf("%s: %.1f MB\n", qPrintable(args.at(1)), QFileInfo(work).size() / 1e6);
 
     const double cp = copyWithCp(work, out, false);
-    std::printf("%-40s %7.2f s\n", "cp", cp);
-    std::printf("%-40s %7.2f s\n", "cp, then sync of the copy", copyWithCp(work, out, true));
+    std::printf("%-58s %7.2f s\n", "cp", cp);
+    std::printf("%-58s %7.2f s\n", "cp, then sync of the copy", copyWithCp(work, out, true));
     {
         SavingWorkstation station(work);
         std::this_thread::sleep_for(std::chrono::seconds(15));
         printRow("saving alone, 15 s", 0, cp, station.waits(0, 15));
-        backupWithSteps(station, work, out, cp, 1024, 0);
-        backupWithSteps(station, work, out, cp, 256, 5);
+        const int processors = std::max(1, QThread::idealThreadCount());
+        backupWithSteps(station, work, out, cp, 1024, 0, 1);
+        backupWithSteps(station, work, out, cp, 1024, 0, processors);
+        backupWithSteps(station, work, out, cp, 256, 5, processors);
         vacuumInto(station, work, out, cp);
         stepsStartingOver(station, work, out);
     }

@@ -36,6 +36,8 @@ ConnectInfo ConnectInfo::parse(const QString &connectString)
             info.userId = value;
         else if (key.compare(PasswordKey, Qt::CaseInsensitive) == 0)
             info.password = value;
+        else if (key.compare(QLatin1String("Mode"), Qt::CaseInsensitive) == 0)
+            info.reading = value.compare(QLatin1String("Read"), Qt::CaseInsensitive) == 0;
     }
     return info;
 }

@@ -3,6 +3,7 @@
 #include "base/DbError.h"
 #include "base/SettingsStore.h"
 #include "data/Engine.h"
+#include "data/PartialFile.h"
 #include "data/SqliteBackup.h"
 
 #include <QDir>
@@ -15,34 +16,20 @@ namespace {
 constexpr int DefaultKeep = 14;
 const QLatin1String DateFormat("yyyy-MM-dd");
 
-// A name FileName gives, the date captured; a copy left half-written by a program that ended
-// mid-way carries a dot before and six characters after.
-QRegularExpression namePattern(const QString &databasePath, bool partial)
+// A name FileName gives, the date and the time captured.
+QRegularExpression namePattern(const QString &databasePath)
 {
     const QString stem = QRegularExpression::escape(QFileInfo(databasePath).completeBaseName());
-    const QString name = stem + QStringLiteral("-(\\d{4}-\\d{2}-\\d{2})-\\d{6}\\.db");
-    if (partial)
-        return QRegularExpression(QStringLiteral("^\\.") + name + QStringLiteral("\\.\\w{6}$"));
-    return QRegularExpression(QLatin1Char('^') + name + QLatin1Char('$'));
+    return QRegularExpression(QLatin1Char('^') + stem
+                              + QStringLiteral("-(\\d{4}-\\d{2}-\\d{2})-(\\d{6})\\.db$"));
 }
 
-QStringList matching(const QString &folder, const QRegularExpression &pattern)
+// Only a date and a time that can be: a file named for month 13 is nobody's backup to remove.
+bool isBackupName(const QRegularExpression &pattern, const QString &name)
 {
-    QStringList names;
-    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString &name : files)
-        if (pattern.match(name).hasMatch())
-            names << name;
-    return names;
-}
-
-// Half-written copies of days before: a backup running now is of today.
-void removeAbandoned(const QString &folder, const QString &databasePath, const QDate &today)
-{
-    const QRegularExpression pattern = namePattern(databasePath, true);
-    for (const QString &name : matching(folder, pattern))
-        if (pattern.match(name).captured(1) < today.toString(DateFormat))
-            QFile::remove(QDir(folder).filePath(name));
+    const QRegularExpressionMatch match = pattern.match(name);
+    return match.hasMatch() && QDate::fromString(match.captured(1), DateFormat).isValid()
+        && QTime::fromString(match.captured(2), QStringLiteral("HHmmss")).isValid();
 }
 
 } // namespace
@@ -72,20 +59,25 @@ QString FileName(const QString &databasePath, const QDateTime &at)
 
 QStringList Backups(const QString &folder, const QString &databasePath)
 {
-    return matching(folder, namePattern(databasePath, false));
+    const QRegularExpression pattern = namePattern(databasePath);
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    names.removeIf([&pattern](const QString &name) { return !isBackupName(pattern, name); });
+    return names;
 }
 
 QString MakeIfDue(const QString &databasePath, const Place &place, const QDateTime &now,
                   const std::atomic_bool *cancel)
 {
     const QString today = now.date().toString(DateFormat);
-    const QRegularExpression pattern = namePattern(databasePath, false);
+    const QRegularExpression pattern = namePattern(databasePath);
     for (const QString &name : Backups(place.folder, databasePath))
         if (pattern.match(name).captured(1) == today)
             return {};
     // Only the last level is made: a folder on a drive that is not there stays a failure.
     QDir().mkdir(place.folder);
-    removeAbandoned(place.folder, databasePath, now.date());
+    PartialFile::removeAbandoned(place.folder, [&pattern](const QString &name) {
+        return isBackupName(pattern, name);
+    });
     const QString path = QDir(place.folder).filePath(FileName(databasePath, now));
     SqliteBackup::Options options;
     options.cancel = cancel;

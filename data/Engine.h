@@ -62,6 +62,8 @@ struct ConnectInfo
     QString catalog;
     QString userId;
     QString password;
+    // "Mode=Read": the connection only reads, and leaves the database as it found it.
+    bool reading = false;
 
     static ConnectInfo parse(const QString &connectString);
     // The connection string with the login's password replaced by asterisks, for showing.

@@ -1,6 +1,7 @@
 #include "data/PostgresEngine.h"
 
 #include "base/DbError.h"
+#include "data/PostgresLogin.h"
 #include "data/SqlTrace.h"
 #include "data/SqlTree.h"
 #include "data/StoredDateTime.h"
@@ -85,21 +86,7 @@ PostgresEngine::~PostgresEngine() { close(); }
 void PostgresEngine::open(const ConnectInfo &info)
 {
     close();
-    const QByteArray user = info.userId.toUtf8();
-    const QByteArray password = info.password.toUtf8();
-    const QByteArray address = info.dataSource.trimmed().toUtf8();
-    // A server that accepts and never answers, or a cable pulled, must not hang the program.
-    const char *keys[] = {"user", "password", "dbname", "connect_timeout", "client_encoding",
-                          "application_name", "keepalives_idle", "keepalives_interval",
-                          "keepalives_count", nullptr};
-    const char *values[] = {user.constData(), password.constData(), address.constData(), "5",
-                            "UTF8", "verdalo", "10", "5", "3", nullptr};
-    m_conn = PQconnectdbParams(keys, values, 1);
-    if (PQstatus(m_conn) != CONNECTION_OK) {
-        const QString message = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
-        close();
-        throw DbError(DbError::ServerUnreachable, message, Source);
-    }
+    m_conn = PostgresLogin::Connect(info);
     try {
         setUp();
     } catch (...) {

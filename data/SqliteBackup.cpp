@@ -1,7 +1,9 @@
 #include "data/SqliteBackup.h"
 
 #include "base/DbError.h"
+#include "data/IntegrityCheck.h"
 #include "data/PartialFile.h"
+#include "data/SqliteEngine.h"
 #include "data/SqlTrace.h"
 
 #include <QFile>
@@ -93,6 +95,16 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
+// A file that is only read keeps its journal mode and is held to reading (query_only). It is
+// opened for writing where it may be, so that the last connection out of a file in WAL mode
+// removes the journals, which a read-only connection leaves behind.
+int readingFlags(const QString &path)
+{
+    return SqliteEngine::fileWritable(path) && SqliteEngine::folderWritable(path)
+        ? SQLITE_OPEN_READWRITE
+        : SQLITE_OPEN_READONLY;
+}
+
 const QStringList JournalSuffixes{QStringLiteral("-journal"), QStringLiteral("-wal"),
                                   QStringLiteral("-shm")};
 
@@ -163,22 +175,39 @@ void copyPages(Database &from, Database &to, const Options &options, bool syncEa
         fail(reason(rc) + (readFailure(rc) ? from.path() : folderOf(to.path())));
 }
 
-int stopWhenCancelled(void *cancel)
+// The engine's own words on what is damaged go to the trace, the message says what it means;
+// any other failure names the file given, never a hidden copy.
+void checkIntegrity(const QString &path, const QString &damaged, const QString &named,
+                    const Options &options)
 {
-    return static_cast<const std::atomic_bool *>(cancel)->load();
+    IntegrityCheck::Options check;
+    check.connections = options.checkConnections;
+    check.cancel = options.cancel;
+    if (options.progress)
+        check.progress = [&options](int percent) { options.progress(Stage::Checking, percent); };
+    const IntegrityCheck::Result result = IntegrityCheck::Run(path, check);
+    const int primary = result.code & 0xff;
+    if (!result.fault.isEmpty() || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
+        SqlTrace::failed(result.fault.isEmpty() ? QString::fromUtf8(sqlite3_errstr(result.code))
+                                                : result.fault);
+        fail(damaged);
+    }
+    if (result.code != SQLITE_OK)
+        fail(reason(result.code) + named);
 }
 
-// The engine's own words on what is damaged go to the trace; the message names the file.
-void checkIntegrity(Database &db, const QString &failure, const char *pragma,
-                    const Options &options)
+// A restored file read through once, every page in its place.
+void quickCheck(Database &db, const QString &damaged, const Options &options)
 {
     if (options.progress)
         options.progress(Stage::Checking, 0);
-    const QString result = db.column(pragma).value(0);
-    if (result == QLatin1String("ok"))
-        return;
-    SqlTrace::failed(result);
-    fail(failure);
+    const QString result = db.column("PRAGMA quick_check(1)").value(0);
+    if (result != QLatin1String("ok")) {
+        SqlTrace::failed(result);
+        fail(damaged);
+    }
+    if (options.progress)
+        options.progress(Stage::Checking, 100);
 }
 
 // Documents in a database of the program's; -1 in any other database.
@@ -216,7 +245,8 @@ void Backup(const QString &source, const QString &destination, const Options &op
     if (QFileInfo::exists(destination))
         fail(QStringLiteral("備份檔已經存在：") + destination);
 
-    Database from(source, SQLITE_OPEN_READONLY);
+    Database from(source, readingFlags(source));
+    from.exec("PRAGMA query_only = 1");
     sqlite3_busy_timeout(from.handle(), 5000);
     // One read transaction from the first page to the last: in WAL mode the workstations go on
     // saving beside it, and the copy is the database at one moment instead of starting over
@@ -234,17 +264,13 @@ void Backup(const QString &source, const QString &destination, const Options &op
     from.close();
 
     // The copy took the source's WAL mark; a backup stands alone as one file.
-    to.exec("PRAGMA journal_mode = DELETE; PRAGMA cache_size = -65536;"
-            "PRAGMA mmap_size = 1073741824");
-    if (options.cancel)
-        sqlite3_progress_handler(to.handle(), 100000, stopWhenCancelled,
-                                 const_cast<std::atomic_bool *>(options.cancel));
+    to.exec("PRAGMA journal_mode = DELETE");
+    to.close();
     // The copy holds the database's pages as they are: a damaged copy is a damaged database.
-    checkIntegrity(to,
+    checkIntegrity(partial.path(),
                    QStringLiteral("資料庫檔案已損壞，沒有做成備份：") + source +
                        QStringLiteral("\n請用最近一份備份還原資料庫（verdalo-db restore）。"),
-                   "PRAGMA integrity_check(1)", options);
-    to.close();
+                   destination, options);
     partial.putInPlace(destination);
 }
 
@@ -289,15 +315,14 @@ void Restore(const QString &backup, const QString &target, bool replace, const O
                             : QStringLiteral("目標檔不是本系統的資料庫，或已損毀："))
              + target + QStringLiteral("；確定要以備份取代它時，請加上 --replace"));
 
-    Database from(backup, SQLITE_OPEN_READONLY);
-    checkIntegrity(from, QStringLiteral("備份檔已損毀，不能還原：") + backup,
-                   "PRAGMA integrity_check(1)", options);
+    Database from(backup, readingFlags(backup));
+    from.exec("PRAGMA query_only = 1");
+    checkIntegrity(backup, QStringLiteral("備份檔已損毀，不能還原：") + backup, backup, options);
     if (documentCount(from) < 0)
         fail(QStringLiteral("這個檔案不是本系統的資料庫：") + backup);
     to.exec("COMMIT; PRAGMA journal_mode = DELETE");
     copyPages(from, to, options, false);
-    checkIntegrity(to, QStringLiteral("還原後的資料庫未通過檢查：") + target,
-                   "PRAGMA quick_check(1)", options);
+    quickCheck(to, QStringLiteral("還原後的資料庫未通過檢查：") + target, options);
     to.close();
     made.path.clear();
 }

@@ -13,8 +13,11 @@ enum class Stage { Copying, Checking };
 
 struct Options
 {
-    // Told the percentage copied after every step, and when a check begins.
+    // Told the percentage copied after every step, and checked as a check goes on.
     std::function<void(Stage stage, int percent)> progress;
+    // Connections that share the integrity check; the day's backup leaves the other processors
+    // to the clerk.
+    int checkConnections = 1;
     // Set from another thread, it stops the work at the next step; nothing is left behind.
     const std::atomic_bool *cancel = nullptr;
     int stepPages = 1024;

@@ -206,7 +206,7 @@ void SqliteEngine::open(const ConnectInfo &info)
 {
     close();
     const QString path = info.sqlitePath();
-    const bool readOnly = checkFile(path);
+    const bool readOnly = checkFile(path, info.reading);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(path);
@@ -242,15 +242,20 @@ void SqliteEngine::open(const ConnectInfo &info)
         close();
         throw DbError(DbError::ServerUnreachable, message, Source);
     }
-    if (!readOnly) {
+    const bool reading = readOnly || info.reading;
+    if (!reading) {
         sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         rebuildCaseBlindIndexesOnce();
+    } else if (!readOnly) {
+        // Opened for writing all the same, so that the last connection out of a file in WAL mode
+        // removes its journals, as a read-only one can't.
+        sqlite3_exec(m_db, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
     }
     // Years of documents: 64 MB of pages in the cache and the file mapped, so that lists and
     // reports read memory rather than the disk after their first use.
     sqlite3_exec(m_db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     sqlite3_exec(m_db, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
-    m_readOnly = readOnly;
+    m_reading = reading;
     m_path = path;
     m_fileIdentity = FileIdentity(path);
     loadFunctionContext();
@@ -284,7 +289,14 @@ bool SqliteEngine::folderWritable(const QString &path)
     return folder.isWritable() && (folder.permissions() & QFileDevice::WriteOwner);
 }
 
-bool SqliteEngine::checkFile(const QString &path)
+// The write bits decide, also for an administrator whom the system would let write anyway.
+bool SqliteEngine::fileWritable(const QString &path)
+{
+    const QFileInfo file(path);
+    return file.isWritable() && (file.permissions() & QFileDevice::WriteOwner);
+}
+
+bool SqliteEngine::checkFile(const QString &path, bool reading)
 {
     const QFileInfo file(path);
     // Never create a database here: a missing file is a server that can't be reached.
@@ -297,12 +309,11 @@ bool SqliteEngine::checkFile(const QString &path)
         throw DbError(DbError::ServerUnreachable, QStringLiteral("資料庫檔案是空的（0 位元組）：") + path, Source);
     if (!file.isReadable())
         throw DbError(DbError::ServerUnreachable, QStringLiteral("沒有讀取資料庫檔案的權限：") + path, Source);
-    // The write bits decide, also for an administrator whom the system would let write anyway.
-    const bool fileWritable = file.isWritable() && (file.permissions() & QFileDevice::WriteOwner);
-    if (fileWritable && !folderWritable(path))
+    const bool writable = fileWritable(path);
+    if (writable && !folderWritable(path) && !reading)
         throw DbError(DbError::ServerUnreachable,
                       QStringLiteral("資料庫檔案所在的資料夾無法寫入：") + file.absolutePath(), Source);
-    return !fileWritable;
+    return !writable || !folderWritable(path);
 }
 
 QString SqliteEngine::openFailure(int code)
@@ -329,7 +340,7 @@ void SqliteEngine::close()
     if (!QSqlDatabase::contains(m_name))
         return;
     // Statistics the planner lacks are gathered as the connection ends, at little cost.
-    if (m_db && !m_readOnly)
+    if (m_db && !m_reading)
         sqlite3_exec(m_db, "PRAGMA optimize", nullptr, nullptr, nullptr);
     m_db = nullptr;
     QSqlDatabase::database(m_name, false).close();

@@ -38,10 +38,13 @@ public:
     static void setBusyTimeout(int milliseconds);
     // Whether the folder of the file at path may be written, by its write bits.
     static bool folderWritable(const QString &path);
+    // Whether the file at path may be written, by its write bits, also for an administrator.
+    static bool fileWritable(const QString &path);
 
 private:
-    // Refuses files that can't be a database; true when it may only be read.
-    static bool checkFile(const QString &path);
+    // Refuses files that can't be a database; true when it may only be read. A writable file in
+    // a folder that can't be written is refused, unless the connection only reads it.
+    static bool checkFile(const QString &path, bool reading);
     static QString openFailure(int code);
     sqlite3_stmt *prepare(const QString &translated);
     sqlite3_stmt *start(const QString &sql, const QVariantList &values, ResultTable &heads);
@@ -55,7 +58,8 @@ private:
     QString m_path;
     QString m_fileIdentity;
     sqlite3 *m_db = nullptr;
-    bool m_readOnly = false;
+    // Nothing is written: no journal mode set, no statistics gathered on closing.
+    bool m_reading = false;
     SqliteDialect m_dialect;
     ServerFunctions::Context m_context;
 };

@@ -8,28 +8,29 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
-// The percentage on one line of stderr, rewritten as it grows, and each check begun.
+// The percentage of each copy and check on a line of stderr, rewritten as it grows.
 class ProgressLine
 {
 public:
     ~ProgressLine() { endLine(); }
     void show(SqliteBackup::Stage stage, int percent)
     {
-        if (stage == SqliteBackup::Stage::Checking) {
+        if (stage != m_stage)
             endLine();
-            std::fputs("checking\n", stderr);
-            return;
-        }
         if (percent == m_shown)
             return;
-        m_shown = percent;
-        std::fprintf(stderr, "\rcopying %3d%%", percent);
+        std::fprintf(stderr, "%s%s %3d%%", m_shown >= 0 ? "\r" : "",
+                     stage == SqliteBackup::Stage::Copying ? "copying" : "checking", percent);
         std::fflush(stderr);
+        m_stage = stage;
+        m_shown = percent;
     }
 
 private:
@@ -40,15 +41,18 @@ private:
         m_shown = -1;
     }
 
+    SqliteBackup::Stage m_stage = SqliteBackup::Stage::Copying;
     int m_shown = -1;
 };
 
+// Progress shown, and the check shared by every processor: somebody waits for it.
 SqliteBackup::Options showingProgress(ProgressLine &line)
 {
     SqliteBackup::Options options;
     options.progress = [&line](SqliteBackup::Stage stage, int percent) {
         line.show(stage, percent);
     };
+    options.checkConnections = std::max(1, QThread::idealThreadCount());
     return options;
 }
 

@@ -78,7 +78,7 @@ void copyDatabase(const QString &from, const QString &to)
     if (!isServerAddress(to))
         refuse(QStringLiteral("%1 is no server address (postgresql://host[:port]/name)").arg(to));
     Connection source;
-    source.open(connectStringFor(from));
+    source.open(readingConnectStringFor(from));
     Connection target;
     try {
         target.open(connectStringFor(to));

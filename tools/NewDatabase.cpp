@@ -22,6 +22,11 @@ QString connectStringFor(const QString &target)
     return modMain::ComposeConnectString();
 }
 
+QString readingConnectStringFor(const QString &target)
+{
+    return QStringLiteral("Mode=Read;") + connectStringFor(target);
+}
+
 void createDatabase(const QString &target)
 {
     if (isServerAddress(target))

@@ -10,6 +10,9 @@ class Connection;
 bool isServerAddress(const QString &target);
 // The connection string of a database file, or of a server database under the shared login.
 QString connectStringFor(const QString &target);
+// The same for a connection that only reads: a file keeps its journal mode and is left without
+// journal files beside it.
+QString readingConnectStringFor(const QString &target);
 
 // Creates the database with the schema and seed rows, opens it and hands it to fill. Anything
 // fill throws removes what was made again (the file, or the server database's tables), so the

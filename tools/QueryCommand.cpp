@@ -35,7 +35,7 @@ QString cellText(const QVariant &value)
 void runQuery(const QString &path, const QString &statement)
 {
     Connection connection;
-    connection.open(connectStringFor(path));
+    connection.open(readingConnectStringFor(path));
     Recordset rows;
     rows.open(statement, connection);
     QByteArray out;

@@ -195,13 +195,13 @@ private:
     fail(what + QLatin1Char('\n') + said);
 }
 
+// The engine says whether the server was not reached or refused the login, naming the address.
 void openOn(Connection &connection, const Server &server)
 {
     try {
         connection.open(server.connectString);
     } catch (const DbError &error) {
-        fail(QStringLiteral("無法連線到資料庫伺服器：") + server.address + QLatin1Char('\n')
-             + error.description());
+        fail(error.description());
     }
 }
 
@@ -348,8 +348,7 @@ bool openOrMake(Connection &target, const Server &server)
         } catch (const DbError &) {
         }
         if (!made)
-            fail(QStringLiteral("無法連線到資料庫伺服器：") + server.address + QLatin1Char('\n')
-                 + error.description());
+            fail(error.description());
     }
     openOn(target, server);
     return true;

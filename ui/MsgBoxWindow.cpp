@@ -66,4 +66,21 @@ int ShowMsgBoxWindow(const MsgBoxRecord &record)
     return entries.at(index).answer;
 }
 
+void ShowMsgNoticeWindow(const MsgBoxRecord &record)
+{
+    QWidget *working = QApplication::activeWindow();
+    auto *box = new QMessageBox(iconFor(record.style), record.title, record.prompt,
+                                QMessageBox::NoButton, working);
+    box->setObjectName(QStringLiteral("MsgNotice"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    box->setWindowModality(Qt::NonModal);
+    QPushButton *ok = box->addButton(QStringLiteral("確定"), QMessageBox::AcceptRole);
+    ok->setAutoDefault(false);
+    box->show();
+    // A window system that activates every new window anyway gives the keyboard back.
+    if (working)
+        working->activateWindow();
+}
+
 } // namespace modUI

@@ -1,12 +1,18 @@
 #include "app/DailyBackupRun.h"
+#include "app/Screens.h"
 #include "base/modMain.h"
 #include "data/modDB.h"
 #include "tests/support/Responders.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 // The day's backup as the program runs it after the login: beside the clerk's work, and said
 // only when it failed.
@@ -18,6 +24,7 @@ private Q_SLOTS:
     void madeBesideTheDatabase();
     void failureSaidOnceNamingTheFolder();
     void noneForAServer();
+    void failureLetsTheClerkTypeOn();
 };
 
 namespace {
@@ -28,6 +35,24 @@ QStringList backupsBeside(const QString &database)
 {
     return QDir(QFileInfo(database).absolutePath() + QStringLiteral("/backups"))
         .entryList(QDir::Files);
+}
+
+// Backups set to go into a folder on a drive that is not there.
+QString unreachableFolder(const TestDatabase &db)
+{
+    const QString folder = QFileInfo(db.path()).absolutePath() + QStringLiteral("/usb/backups");
+    QFile settings(qEnvironmentVariable("VERDALO_SETTINGS"));
+    if (settings.open(QIODevice::WriteOnly))
+        settings.write(("[Backup]\nFolder=" + folder + "\n").toUtf8());
+    return folder;
+}
+
+QMessageBox *shownBox()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(window); box && box->isVisible())
+            return box;
+    return nullptr;
 }
 
 } // namespace
@@ -51,11 +76,7 @@ void tst_DailyBackupRun::failureSaidOnceNamingTheFolder()
 {
     TestDatabase db;
     Responders responders;
-    const QString folder = QFileInfo(db.path()).absolutePath() + QStringLiteral("/usb/backups");
-    QFile settings(qEnvironmentVariable("VERDALO_SETTINGS"));
-    QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write(("[Backup]\nFolder=" + folder + "\n").toUtf8());
-    settings.close();
+    const QString folder = unreachableFolder(db);
 
     modMain::DailyBackupRun run;
     run.start(Morning);
@@ -78,6 +99,54 @@ void tst_DailyBackupRun::noneForAServer()
     run.start(Morning);
     QVERIFY(run.wait(1000));
     QCOMPARE(backupsBeside(db.path()), QStringList());
+}
+
+// The failure comes up while the clerk types in a window of the program: the keys, Enter too,
+// go on into that window, and the message stays on the screen until it is clicked away.
+void tst_DailyBackupRun::failureLetsTheClerkTypeOn()
+{
+    TestDatabase db;
+    modMain::InstallScreens();
+    const QString folder = unreachableFolder(db);
+    QLineEdit clerk;
+    int entered = 0;
+    connect(&clerk, &QLineEdit::returnPressed, [&entered] { ++entered; });
+    clerk.show();
+    clerk.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&clerk));
+
+    // The clerk types on the moment the message is up, wherever the keyboard then is.
+    QPointer<QMessageBox> shown;
+    bool typed = false;
+    bool shownAfterTyping = false;
+    QTimer typist;
+    connect(&typist, &QTimer::timeout, [&] {
+        if (!(shown = shownBox()))
+            return;
+        typist.stop();
+        typed = true;
+        for (const Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_Return, Qt::Key_3})
+            if (QWindow *keyboard = QGuiApplication::focusWindow())
+                QTest::keyClick(keyboard, key);
+        shownAfterTyping = shown && shown->isVisible();
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close(); // a box in a loop of its own would hold the test up
+    });
+    typist.start(10);
+    modMain::DailyBackupRun run;
+    run.start(Morning);
+    QVERIFY(run.wait(30000));
+    QTRY_VERIFY(typed);
+    QTest::qWait(50);
+
+    QCOMPARE(clerk.text(), QStringLiteral("123"));
+    QCOMPARE(entered, 1);
+    QVERIFY(shownAfterTyping);
+    QVERIFY(shown && shown->isVisible());
+    QVERIFY2(shown->text().contains(QStringLiteral("備份資料夾：") + folder),
+             qPrintable(shown->text()));
+    shown->close();
+    QTRY_VERIFY(!shownBox());
 }
 
 QTEST_MAIN(tst_DailyBackupRun)

@@ -1,4 +1,5 @@
 #include "base/DbError.h"
+#include "data/IntegrityCheck.h"
 #include "data/SqliteBackup.h"
 #include "tests/support/TableFigures.h"
 #include "tests/support/TestDatabase.h"
@@ -9,6 +10,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sqlite3.h>
 
 // Backups and restores of the embedded file, on real files, while other clients use them.
 class tst_Backup : public QObject
@@ -24,6 +27,9 @@ private Q_SLOTS:
     void failedBackupLeavesNoFile();
     void cancelledBackupLeavesNoFile_data();
     void cancelledBackupLeavesNoFile();
+    void restoreSaysHowFarItsChecksAre();
+    void checkFindsWhatIntegrityCheckFinds_data();
+    void checkFindsWhatIntegrityCheckFinds();
 };
 
 namespace {
@@ -332,6 +338,97 @@ void tst_Backup::cancelledBackupLeavesNoFile()
     const QString error = failureOf([&] { SqliteBackup::Backup(db.path(), copy, options); });
     QVERIFY2(error.contains(QStringLiteral("中止")), qPrintable(error));
     QCOMPARE(folderListing(folder.path()), QStringList());
+}
+
+// Each check of a restore goes from 0 to 100 percent as it goes on: the backup's before the copy
+// and the restored file's after it.
+void tst_Backup::restoreSaysHowFarItsChecksAre()
+{
+    TestDatabase db;
+    db.exec(QString::fromLatin1(FillDocuments));
+    QTemporaryDir folder;
+    const QString backup = folder.filePath(QStringLiteral("backup.db"));
+    SqliteBackup::Backup(db.path(), backup);
+    QList<QPair<SqliteBackup::Stage, int>> told;
+    SqliteBackup::Options options;
+    options.checkConnections = 2;
+    options.progress = [&told](SqliteBackup::Stage stage, int percent) {
+        told.append({stage, percent});
+    };
+    SqliteBackup::Restore(backup, folder.filePath(QStringLiteral("restored.db")), false, options);
+
+    QList<QList<int>> checks{{}};
+    for (const auto &[stage, percent] : std::as_const(told)) {
+        if (stage == SqliteBackup::Stage::Checking)
+            checks.last() << percent;
+        else if (!checks.last().isEmpty())
+            checks << QList<int>();
+    }
+    QCOMPARE(checks.size(), 2);
+    for (const QList<int> &check : checks) {
+        QVERIFY(check.size() >= 2 && check.first() == 0 && check.last() == 100);
+        QVERIFY(std::is_sorted(check.cbegin(), check.cend()));
+    }
+}
+
+void tst_Backup::checkFindsWhatIntegrityCheckFinds_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<int>("connections");
+    QTest::addColumn<bool>("sound");
+    QTest::addColumn<QString>("words");
+
+    for (const int connections : {1, 2}) {
+        QTest::addRow("sound, %d connections", connections) << "none" << connections << true
+                                                            << "";
+        QTest::addRow("sound, never analysed, %d connections", connections)
+            << "no statistics" << connections << true << "";
+        QTest::addRow("a row missing from an index, %d connections", connections)
+            << "index" << connections << false << "missing from index";
+        QTest::addRow("a damaged page, %d connections", connections)
+            << "page" << connections << false << "";
+    }
+}
+
+// Shared by connections or not, the check finds what integrity_check of the whole file finds,
+// also what the quick check alone misses (an index that no longer matches its table).
+void tst_Backup::checkFindsWhatIntegrityCheckFinds()
+{
+    QFETCH(QString, damage);
+    QFETCH(int, connections);
+    QFETCH(bool, sound);
+    QFETCH(QString, words);
+    TestDatabase db;
+    db.exec(QString::fromLatin1(FillDocuments));
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("checked.db"));
+    SqliteBackup::Backup(db.path(), file);
+    const auto execute = [&file](const char *sql) {
+        sqlite3 *handle = nullptr;
+        sqlite3_open(file.toUtf8().constData(), &handle);
+        const int rc = sqlite3_exec(handle, sql, nullptr, nullptr, nullptr);
+        sqlite3_close(handle);
+        return rc;
+    };
+    if (damage == QLatin1String("index")) {
+        QCOMPARE(execute("PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = replace("
+                         "sql, '(ProductID,', '(ItemNo,') WHERE name LIKE "
+                         "'IX_OR_DetailOutOrder_ProductID%'"),
+                 SQLITE_OK);
+    } else if (damage == QLatin1String("no statistics")) {
+        QCOMPARE(execute("DROP TABLE sqlite_stat1"), SQLITE_OK);
+    } else if (damage == QLatin1String("page")) {
+        QFile damaged(file);
+        QVERIFY(damaged.open(QIODevice::ReadWrite));
+        damaged.seek(damaged.size() / 2);
+        damaged.write(QByteArray(3 * 4096, 'x'));
+    }
+    IntegrityCheck::Options options;
+    options.connections = connections;
+    const IntegrityCheck::Result result = IntegrityCheck::Run(file, options);
+    const QString said = result.fault + QString::fromUtf8(sqlite3_errstr(result.code));
+    QVERIFY2((result.code == SQLITE_OK && result.fault.isEmpty()) == sound, qPrintable(said));
+    QVERIFY2(result.fault.contains(words), qPrintable(said));
 }
 
 QTEST_MAIN(tst_Backup)

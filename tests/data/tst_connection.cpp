@@ -133,7 +133,8 @@ void tst_Connection::unreachableServer_data()
     // The address's own password is hidden like the shared login's.
     QTest::newRow("PostgreSQL not listening")
         << QStringLiteral("postgresql://verd:S3cretPw@127.0.0.1:1/torvo")
-        << QStringLiteral("connection to server at \"127.0.0.1\", port 1 failed");
+        << QStringLiteral("無法連線到資料庫伺服器：postgresql://verd:********@127.0.0.1:1/torvo\n"
+                          "connection to server at \"127.0.0.1\", port 1 failed");
 }
 
 void tst_Connection::unreachableServer()

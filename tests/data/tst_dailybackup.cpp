@@ -1,5 +1,6 @@
 #include "base/SettingsStore.h"
 #include "data/DailyBackup.h"
+#include "data/PartialFile.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
@@ -50,8 +51,10 @@ void tst_DailyBackup::oneBackupADay()
                           QStringLiteral("test-2025-03-02-071530.db")}));
 }
 
-// Keep 3 over five days: the three newest stay; other files, other databases' backups and
-// today's half-written copy stay too, while one left half-written on an earlier day goes.
+// Keep 3 over five days: the three newest stay; other files, other databases' backups, names
+// whose date or time can't be (neither counted nor removed, nor taken for the day's backup) and
+// the copy of a backup still at work beside it stay too, while half-written copies no backup
+// holds any more go, of that day or of an earlier one, with their journals.
 void tst_DailyBackup::rotationKeepsTheNewestOnly()
 {
     TestDatabase db;
@@ -60,17 +63,26 @@ void tst_DailyBackup::rotationKeepsTheNewestOnly()
     const QStringList others{QStringLiteral("notes.txt"), QStringLiteral("test.db"),
                              QStringLiteral("other-2025-03-01-081530.db"),
                              QStringLiteral("test-2025-03-01.db"),
-                             QStringLiteral(".test-2025-03-05-081530.db.AbC123")};
-    const QString abandoned = QStringLiteral(".test-2025-02-27-081530.db.x1Y2z3");
-    for (const QString &name : others + QStringList{abandoned})
+                             QStringLiteral("test-2025-13-01-081530.db"),
+                             QStringLiteral("test-2025-02-30-081530.db"),
+                             QStringLiteral("test-2025-03-01-246000.db"),
+                             QStringLiteral(".other-2025-03-05-081530.db.AbC123")};
+    const QStringList abandoned{QStringLiteral(".test-2025-02-27-081530.db.x1Y2z3"),
+                                QStringLiteral(".test-2025-03-05-081530.db.AbC123"),
+                                QStringLiteral(".test-2025-03-05-081530.db.AbC123-journal")};
+    for (const QString &name : others + abandoned)
         QFile(folder + QLatin1Char('/') + name).open(QIODevice::WriteOnly);
+    const PartialFile running(folder + QStringLiteral("/test-2025-03-05-080000.db"),
+                              QStringLiteral("by hand"));
 
     for (int day = 1; day <= 5; ++day)
         QVERIFY(!DailyBackup::MakeIfDue(db.path(), {folder, 3}, at(day, 9)).isEmpty());
+    const QString runningName = QFileInfo(running.path()).fileName();
     QStringList expected = others
         + QStringList{QStringLiteral("test-2025-03-03-091530.db"),
                       QStringLiteral("test-2025-03-04-091530.db"),
-                      QStringLiteral("test-2025-03-05-091530.db")};
+                      QStringLiteral("test-2025-03-05-091530.db"), runningName,
+                      runningName + QStringLiteral(".lock")};
     expected.sort();
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
 }

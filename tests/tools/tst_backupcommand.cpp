@@ -1,4 +1,5 @@
 #include "data/Connection.h"
+#include "data/DailyBackup.h"
 #include "data/Schema.h"
 #include "tests/support/TableFigures.h"
 #include "tests/support/TestDatabase.h"
@@ -9,7 +10,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
+#include <csignal>
 #include <sys/resource.h>
 
 // verdalo-db backup and restore as the shop's administrator runs them; on the tests' database
@@ -23,6 +26,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void backupAndRestore();
     void fullDiskLeavesNoFile();
+    void killedBackupsLeaveNothing_data();
+    void killedBackupsLeaveNothing();
     void serverAddressesAndArguments_data();
     void serverAddressesAndArguments();
     void serverBackupAndRestore_data();
@@ -31,6 +36,10 @@ private Q_SLOTS:
     void serverRestoreRefusals();
     void serverBackupLeavesNoFile_data();
     void serverBackupLeavesNoFile();
+    void serverLoginRefused_data();
+    void serverLoginRefused();
+    void readingLeavesTheFileAsItWas_data();
+    void readingLeavesTheFileAsItWas();
 
 private:
     struct Result
@@ -40,6 +49,9 @@ private:
     };
 
     Result run(const QStringList &args, qint64 fileSizeLimit = 0) const;
+    // A backup by hand started in a process of its own and stopped while its hidden copy is
+    // there; the copy's name.
+    QString stoppedHalfWay(QProcess &process, const QString &destination) const;
     QString path(const QString &name) const { return m_dir.filePath(name); }
     // A database of this run's own on the tests' server; made ones are dropped at the end.
     QString serverAddress(const QString &name) const;
@@ -66,6 +78,31 @@ tst_BackupCommand::Result tst_BackupCommand::run(const QStringList &args,
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString tst_BackupCommand::stoppedHalfWay(QProcess &process, const QString &destination) const
+{
+    const QDir folder = QFileInfo(destination).absoluteDir();
+    const QStringList partial{QLatin1Char('.') + QFileInfo(destination).fileName()
+                              + QStringLiteral(".??????")};
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/verdalo-db"),
+                      {QStringLiteral("backup"), path(QStringLiteral("shop.db")), destination});
+        process.waitForStarted();
+        while (process.state() == QProcess::Running) {
+            if (folder.entryList(partial, QDir::Files | QDir::Hidden).isEmpty())
+                continue;
+            ::kill(pid_t(process.processId()), SIGSTOP);
+            const QStringList copies = folder.entryList(partial, QDir::Files | QDir::Hidden);
+            if (!copies.isEmpty())
+                return copies.first();
+            ::kill(pid_t(process.processId()), SIGCONT); // it ended just now
+            break;
+        }
+        process.waitForFinished();
+        QFile::remove(destination);
+    }
+    return {};
 }
 
 QString tst_BackupCommand::serverAddress(const QString &name) const
@@ -119,10 +156,18 @@ void tst_BackupCommand::backupAndRestore()
     const QString restored = path(QStringLiteral("restored.db"));
     Result result = run({QStringLiteral("backup"), shop, backup});
     QCOMPARE(result.exitCode, 0);
-    QVERIFY2(result.err.contains(QStringLiteral("copying 100%\nchecking\nbacked up to ")),
+    QVERIFY2(result.err.contains(QStringLiteral("copying 100%\nchecking   0%"))
+                 && result.err.contains(QStringLiteral("checking 100%\nbacked up to ")),
              qPrintable(result.err));
 
-    QCOMPARE(run({QStringLiteral("restore"), backup, restored}).exitCode, 0);
+    // Its checks, before the copy and after it, say how far they are too.
+    result = run({QStringLiteral("restore"), backup, restored});
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.err.startsWith(QStringLiteral("checking   0%"))
+                 && result.err.contains(QStringLiteral("checking 100%\ncopying "))
+                 && result.err.contains(QStringLiteral("copying 100%\nchecking   0%"))
+                 && result.err.contains(QStringLiteral("checking 100%\nrestored ")),
+             qPrintable(result.err));
     const QStringList figures = TableFigures(shop);
     QCOMPARE(TableFigures(restored), figures);
 
@@ -148,6 +193,46 @@ void tst_BackupCommand::fullDiskLeavesNoFile()
              qPrintable(result.err));
     QCOMPARE(QDir(path(QStringLiteral("full"))).entryList(QDir::Files | QDir::Hidden),
              QStringList());
+}
+
+void tst_BackupCommand::killedBackupsLeaveNothing_data()
+{
+    QTest::addColumn<bool>("daily");
+    QTest::newRow("the next backup by hand") << false;
+    QTest::newRow("the day's backup") << true;
+}
+
+// A backup killed half-way leaves its hidden copy; the next backup into that folder removes it,
+// and never the copy of a backup still at work beside it in another process.
+void tst_BackupCommand::killedBackupsLeaveNothing()
+{
+    QFETCH(bool, daily);
+    const QString usb = path(daily ? QStringLiteral("usb-daily") : QStringLiteral("usb"));
+    QDir().mkdir(usb);
+    QProcess killed;
+    QVERIFY(!stoppedHalfWay(killed, usb + QStringLiteral("/monday.db")).isEmpty());
+    killed.kill();
+    QVERIFY(killed.waitForFinished());
+    QProcess running;
+    const QString runningCopy = stoppedHalfWay(running, usb + QStringLiteral("/manual.db"));
+    QVERIFY(!runningCopy.isEmpty());
+
+    const QString shop = path(QStringLiteral("shop.db"));
+    QString made = usb + QStringLiteral("/tuesday.db");
+    if (daily)
+        made = DailyBackup::MakeIfDue(shop, {usb, 14}, QDateTime::currentDateTime());
+    else
+        QCOMPARE(run({QStringLiteral("backup"), shop, made}).exitCode, 0);
+    const QDir folder(usb);
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({runningCopy, runningCopy + QStringLiteral(".lock"),
+                          QFileInfo(made).fileName()}));
+
+    ::kill(pid_t(running.processId()), SIGCONT);
+    QVERIFY(running.waitForFinished(60000));
+    QCOMPARE(running.exitCode(), 0);
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({QStringLiteral("manual.db"), QFileInfo(made).fileName()}));
 }
 
 void tst_BackupCommand::serverAddressesAndArguments_data()
@@ -265,7 +350,7 @@ void tst_BackupCommand::serverBackupLeavesNoFile_data()
     QTest::newRow("folder not writable") << "shop" << false << qint64(0) << "資料夾無法寫入";
     QTest::newRow("disk full half-way") << "shop" << true << qint64(64 * 1024) << "磁碟空間不足";
     QTest::newRow("no such database") << "missing" << true << qint64(0)
-                                      << "無法連線到資料庫伺服器";
+                                      << "資料庫伺服器上沒有這個資料庫";
 }
 
 // Whatever stops a dump, the reason is said and the folder holds no file, whole or in part.
@@ -287,6 +372,104 @@ void tst_BackupCommand::serverBackupLeavesNoFile()
     QCOMPARE(result.exitCode, 1);
     QVERIFY2(result.err.contains(said), qPrintable(result.err));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void tst_BackupCommand::serverLoginRefused_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("said");
+
+    const QString refused = QStringLiteral("資料庫伺服器拒絕登入");
+    QTest::newRow("backup, a wrong password") << "backup" << "wrong password" << "shop" << refused;
+    QTest::newRow("backup, a role the server lacks") << "backup" << "unknown role" << "shop"
+                                                      << refused;
+    QTest::newRow("backup, no such database") << "backup" << "" << "missing"
+                                              << "資料庫伺服器上沒有這個資料庫";
+    QTest::newRow("restore, a wrong password") << "restore" << "wrong password" << "new"
+                                               << refused;
+    QTest::newRow("query, a wrong password") << "query" << "wrong password" << "shop" << refused;
+    QTest::newRow("copy, a wrong password") << "copy" << "wrong password" << "new" << refused;
+}
+
+// A server that answered and refused the login is not said to be out of reach, and no password,
+// given or the shared login's own, is shown.
+void tst_BackupCommand::serverLoginRefused()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, login);
+    QFETCH(QString, database);
+    QFETCH(QString, said);
+    if (m_server.isEmpty())
+        QSKIP("no database server (VERDALO_TEST_SERVER_FILE)");
+    const ConnectInfo shared =
+        ConnectInfo::parse(ConnectStringFor(m_server + QStringLiteral("/x")));
+    const QString wrong = QStringLiteral("Wr0ng-Pa55");
+    QUrl address(serverAddress(database));
+    if (login == QLatin1String("wrong password")) {
+        address.setUserName(shared.userId);
+        address.setPassword(wrong);
+    } else if (login == QLatin1String("unknown role")) {
+        address.setUserName(QStringLiteral("nobody"));
+    }
+    const QString server = address.toString();
+    QStringList arguments{command, server, path(QStringLiteral("refused.dump"))};
+    if (command == QLatin1String("restore"))
+        arguments = QStringList{command, path(QStringLiteral("shop.dump")), server};
+    else if (command == QLatin1String("copy"))
+        arguments = QStringList{command, path(QStringLiteral("shop.db")), server};
+    else if (command == QLatin1String("query"))
+        arguments = QStringList{command, server, QStringLiteral("SELECT 1")};
+
+    const Result result = run(arguments);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(said) && !result.err.contains(QStringLiteral("無法連線")),
+             qPrintable(result.err));
+    QVERIFY2(!result.err.contains(wrong) && !result.err.contains(shared.password),
+             qPrintable(result.err));
+}
+
+void tst_BackupCommand::readingLeavesTheFileAsItWas_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("file");
+
+    QTest::newRow("query on a backup") << "query" << "backup";
+    QTest::newRow("query on a database no program holds") << "query" << "database";
+    QTest::newRow("restore from a backup") << "restore" << "backup";
+    QTest::newRow("restore from a copy in WAL mode") << "restore" << "database";
+    QTest::newRow("backup of a database no program holds") << "backup" << "database";
+}
+
+// What only reads a file leaves it byte for byte as it was, in its journal mode, and without
+// journal files beside it: a backup switched to WAL mode can't be read where it can't be written.
+void tst_BackupCommand::readingLeavesTheFileAsItWas()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, file);
+    QTemporaryDir folder;
+    const QString read = folder.filePath(QStringLiteral("read.db"));
+    const QString shop = path(QStringLiteral("shop.db"));
+    if (file == QLatin1String("backup"))
+        QCOMPARE(run({QStringLiteral("backup"), shop, read}).exitCode, 0);
+    else
+        QVERIFY(QFile::copy(shop, read));
+    const auto bytes = [&read] {
+        QFile content(read);
+        return content.open(QIODevice::ReadOnly) ? content.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+
+    QStringList arguments{command, read, folder.filePath(QStringLiteral("out.db"))};
+    if (command == QLatin1String("query"))
+        arguments = QStringList{command, read, QStringLiteral("SELECT COUNT(*) FROM [BF_Product]")};
+    const Result result = run(arguments);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY(bytes() == before);
+    QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("read.db*")},
+                                           QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("read.db")});
 }
 
 QTEST_MAIN(tst_BackupCommand)
