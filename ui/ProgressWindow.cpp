@@ -72,10 +72,11 @@ bool ProgressWindow::pulse()
 }
 
 // The window is modal: the keys and clicks taken in while it shows can only be its own, so the
-// 停止 button and Esc reach it; other work keeps its keys waiting.
+// 停止 button and Esc reach it; other work keeps its keys waiting. Once stopped it is hidden, and
+// the keys wait again until the work has ended.
 void ProgressWindow::repaint()
 {
-    if (!m_stoppable) {
+    if (!m_stoppable || m_stopped) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return;
     }
