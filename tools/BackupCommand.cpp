@@ -59,7 +59,7 @@ SqliteBackup::Options showingProgress(ProgressLine &line)
 [[noreturn]] void refuseServerThere(const QString &address)
 {
     throw DbError(DbError::CommandFailed,
-                  QStringLiteral("這裡要寫檔案，不是資料庫伺服器：") + address,
+                  QStringLiteral("這裡要寫檔案，不是資料庫伺服器：") + modMain::HideSecrets(address),
                   QStringLiteral("verdalo-db"));
 }
 

@@ -249,6 +249,8 @@ void tst_BackupCommand::serverAddressesAndArguments_data()
         << "backup postgresql://127.0.0.1:1 x.dump" << 1 << "位址沒有資料庫名稱";
     QTest::newRow("a file backed up to a server") << "backup shop.db postgresql://db.local/x"
                                                   << 1 << "不是資料庫伺服器";
+    QTest::newRow("a file backed up to a server with a password")
+        << "backup shop.db postgresql://MMIX:S3cretPw@db.local/x" << 1 << "MMIX:********@";
     QTest::newRow("backup without DEST") << "backup shop.db" << 2
                                          << "backup needs SOURCE and DEST";
     QTest::newRow("restore with three files") << "restore a.db b.db c.db" << 2
@@ -263,6 +265,7 @@ void tst_BackupCommand::serverAddressesAndArguments()
     const Result result = run(arguments.split(QLatin1Char(' ')));
     QCOMPARE(result.exitCode, exitCode);
     QVERIFY2(result.err.contains(said), qPrintable(result.err));
+    QVERIFY2(!result.err.contains(QStringLiteral("S3cretPw")), qPrintable(result.err));
 }
 
 void tst_BackupCommand::serverBackupAndRestore_data()
