@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 namespace modUI {
 namespace {
@@ -68,6 +69,11 @@ int ShowMsgBoxWindow(const MsgBoxRecord &record)
 
 void ShowMsgNoticeWindow(const MsgBoxRecord &record)
 {
+    // A menu the clerk has open would close under it, and the keys meant for the menu be lost.
+    if (QApplication::activePopupWidget()) {
+        QTimer::singleShot(200, qApp, [record] { ShowMsgNoticeWindow(record); });
+        return;
+    }
     QWidget *working = QApplication::activeWindow();
     auto *box = new QMessageBox(iconFor(record.style), record.title, record.prompt,
                                 QMessageBox::NoButton, working);
@@ -78,9 +84,14 @@ void ShowMsgNoticeWindow(const MsgBoxRecord &record)
     QPushButton *ok = box->addButton(QStringLiteral("確定"), QMessageBox::AcceptRole);
     ok->setAutoDefault(false);
     box->show();
-    // A window system that activates every new window anyway gives the keyboard back.
-    if (working)
+    if (working) {
+        // Beside the work, in the lower right corner of its window, not over what is typed.
+        const QRect area = working->frameGeometry();
+        box->move(qMax(area.left(), area.right() - box->frameGeometry().width() - 16),
+                  qMax(area.top(), area.bottom() - box->frameGeometry().height() - 16));
+        // A window system that activates every new window anyway gives the keyboard back.
         working->activateWindow();
+    }
 }
 
 } // namespace modUI

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void failureSaidOnceNamingTheFolder();
     void noneForAServer();
     void failureLetsTheClerkTypeOn();
+    void failureWaitsForAnOpenMenu();
 };
 
 namespace {
@@ -111,6 +113,7 @@ void tst_DailyBackupRun::failureLetsTheClerkTypeOn()
     QLineEdit clerk;
     int entered = 0;
     connect(&clerk, &QLineEdit::returnPressed, [&entered] { ++entered; });
+    clerk.resize(700, 500); // a document window's size
     clerk.show();
     clerk.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&clerk));
@@ -141,12 +144,41 @@ void tst_DailyBackupRun::failureLetsTheClerkTypeOn()
 
     QCOMPARE(clerk.text(), QStringLiteral("123"));
     QCOMPARE(entered, 1);
+    // Beside the work: not over the middle of the clerk's window.
+    QVERIFY(shown && !shown->frameGeometry().contains(clerk.window()->frameGeometry().center()));
     QVERIFY(shownAfterTyping);
     QVERIFY(shown && shown->isVisible());
     QVERIFY2(shown->text().contains(QStringLiteral("備份資料夾：") + folder),
              qPrintable(shown->text()));
     shown->close();
     QTRY_VERIFY(!shownBox());
+}
+
+// A menu the clerk has open stays open under a failure: the message comes once it is closed.
+void tst_DailyBackupRun::failureWaitsForAnOpenMenu()
+{
+    TestDatabase db;
+    modMain::InstallScreens();
+    unreachableFolder(db);
+    QWidget clerk;
+    clerk.resize(600, 400);
+    clerk.show();
+    QVERIFY(QTest::qWaitForWindowActive(&clerk));
+    QMenu menu(&clerk);
+    menu.addAction(QStringLiteral("客戶送貨單"));
+    menu.popup(clerk.mapToGlobal(QPoint(10, 10)));
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    {
+        modMain::DailyBackupRun run;
+        run.start(Morning);
+        QVERIFY(run.wait(30000));
+    }
+    QTest::qWait(400);
+    QVERIFY(menu.isVisible());
+    QVERIFY(!shownBox());
+    menu.close();
+    QTRY_VERIFY(shownBox());
+    shownBox()->close();
 }
 
 QTEST_MAIN(tst_DailyBackupRun)
