@@ -10,6 +10,7 @@
 // BENCH_DAILY_ROUNDS=n (default 5), BENCH_DAILY_PARTS=documents,reports,afterwards (default
 // all; afterwards: what follows a year's billing),
 // BENCH_DAILY_BILLING=text (only the billing runs whose action holds the text),
+// BENCH_DAILY_EVERY_DATE=1 (the year's billing runs over every date instead: the whole history),
 // BENCH_DAILY_STATEMENTS=1 (each statement's engine time), BENCH_PERF_CONTROL=FIFO (perf record
 // --control=fifo:FIFO -D -1 records the timed actions only, BENCH_PERF_ACTION=text those named so).
 #include "bench/BenchSupport.h"
@@ -489,6 +490,10 @@ QWidget *Day::openBilling(bool customers, const QString &party, bool detail, boo
         ->setText(from.toString(QStringLiteral("yyyy/MM/dd")));
     window->findChild<QLineEdit *>(QStringLiteral("txtDate2"))
         ->setText(end.toString(QStringLiteral("yyyy/MM/dd")));
+    if (year && qEnvironmentVariableIsSet("BENCH_DAILY_EVERY_DATE")) {
+        window->findChild<QLineEdit *>(QStringLiteral("txtDate1"))->clear();
+        window->findChild<QLineEdit *>(QStringLiteral("txtDate2"))->clear();
+    }
     return window;
 }
 
