@@ -29,7 +29,6 @@
 #include <QProgressDialog>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
 
 using namespace MasterDataTest;
