@@ -84,14 +84,23 @@ void ShowMsgNoticeWindow(const MsgBoxRecord &record)
     QPushButton *ok = box->addButton(QStringLiteral("確定"), QMessageBox::AcceptRole);
     ok->setAutoDefault(false);
     box->show();
-    if (working) {
-        // Beside the work, in the lower right corner of its window, not over what is typed.
-        const QRect area = working->frameGeometry();
+    // Beside the work, in the lower right corner of the program's biggest window (the one worked
+    // in, not a login box closing meanwhile), not over what is typed.
+    const auto area = [](const QWidget *w) {
+        return qint64(w->frameGeometry().width()) * w->frameGeometry().height();
+    };
+    QWidget *biggest = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window != box && window->isVisible() && (!biggest || area(window) > area(biggest)))
+            biggest = window;
+    if (biggest) {
+        const QRect area = biggest->frameGeometry();
         box->move(qMax(area.left(), area.right() - box->frameGeometry().width() - 16),
                   qMax(area.top(), area.bottom() - box->frameGeometry().height() - 16));
-        // A window system that activates every new window anyway gives the keyboard back.
-        working->activateWindow();
     }
+    // A window system that activates every new window anyway gives the keyboard back.
+    if (working)
+        working->activateWindow();
 }
 
 } // namespace modUI

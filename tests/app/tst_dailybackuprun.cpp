@@ -27,6 +27,7 @@ private Q_SLOTS:
     void noneForAServer();
     void failureLetsTheClerkTypeOn();
     void failureWaitsForAnOpenMenu();
+    void failureShownBesideTheBiggestWindow();
 };
 
 namespace {
@@ -178,6 +179,32 @@ void tst_DailyBackupRun::failureWaitsForAnOpenMenu()
     QVERIFY(!shownBox());
     menu.close();
     QTRY_VERIFY(shownBox());
+    shownBox()->close();
+}
+
+// Right after the login a small box may still be the active window: the message goes to the
+// lower right of the window the clerk will work in.
+void tst_DailyBackupRun::failureShownBesideTheBiggestWindow()
+{
+    TestDatabase db;
+    modMain::InstallScreens();
+    unreachableFolder(db);
+    QWidget main;
+    main.setGeometry(0, 0, 1200, 800);
+    main.show();
+    QLineEdit login;
+    login.setGeometry(500, 380, 200, 40);
+    login.show();
+    login.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&login));
+    {
+        modMain::DailyBackupRun run;
+        run.start(Morning);
+        QVERIFY(run.wait(30000));
+    }
+    QTRY_VERIFY(shownBox());
+    const QPoint at = shownBox()->frameGeometry().center();
+    QVERIFY2(at.x() > 600 && at.y() > 400, qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
     shownBox()->close();
 }
 
