@@ -49,7 +49,8 @@ public:
                          const QVector<ResultTable::ColumnKind> &kinds) = 0;
     // One value a column, in order.
     virtual void row(const FieldValue *fields) = 0;
-    // An engine that fetches every row before handing them over tells how far it has come.
+    // Told now and then how many rows the engine has come to, also while it works toward the
+    // next row or fetches every row before handing them over.
     virtual void fetching(int /*rows*/) {}
     // True once the reader wants no more rows: the read ends there.
     virtual bool stopped() const { return false; }

@@ -36,6 +36,7 @@ FlexGrid::FlexGrid(QWidget *parent)
     setSelectionMode(ExtendedSelection);
     setWordWrap(false);
     setCornerButtonEnabled(false);
+    drawMergedTextOnScreen();
     m_model->setFixedBackground(palette().color(QPalette::Button));
     m_model->setFixedRows(1);
     setCols(2);

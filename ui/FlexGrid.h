@@ -160,6 +160,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     QSize m_preferredSize;
@@ -173,6 +174,7 @@ private:
     static void fillFromCurrentValues(Recordset &rs, FlexTexts &texts, quint32 *row, int cols);
     void applyWidth(int col);
     void keepUserWidths();
+    void drawMergedTextOnScreen();
     void requestMerges();
     void applyMerges();
     void mergeShownRows();

@@ -6,13 +6,52 @@
 #include "ui/FlexGridModel.h"
 
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 namespace {
 
 constexpr int AllMergedRows = 10000; // up to this many rows every run is merged
 constexpr int MergedAround = 256;    // rows merged above and below the screen's
 
+// A merged cell's text is drawn in the part of the cell on screen: a run whose first rows are
+// scrolled above the top still shows what it holds.
+class ShownPartDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        const auto *grid = static_cast<const QTableView *>(parent());
+        const int height = grid->viewport()->height();
+        if ((option.rect.top() < 0 || option.rect.bottom() >= height) &&
+            grid->rowSpan(index.row(), index.column()) > 1) {
+            QStyleOptionViewItem shown(option);
+            shown.rect.setTop(qMax(option.rect.top(), 0));
+            shown.rect.setBottom(qMin(option.rect.bottom(), height - 1));
+            QStyledItemDelegate::paint(painter, shown, index);
+            return;
+        }
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+};
+
 } // namespace
+
+void FlexGrid::drawMergedTextOnScreen()
+{
+    setItemDelegate(new ShownPartDelegate(this));
+}
+
+// A merged cell's text moves with the part of it on screen: what was scrolled is drawn anew,
+// not moved.
+void FlexGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (dy != 0 && m_merge.contains(true))
+        viewport()->update();
+}
 
 void FlexGrid::requestMerges()
 {

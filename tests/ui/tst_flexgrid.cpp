@@ -9,6 +9,7 @@
 #include "ui/GridSort.h"
 
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void sortKinds();
     void mergesAndAttributesFollowTheRows();
     void longGridMergesWhatItShows();
+    void mergedTextShowsWhenItsRunStartsAboveTheTop();
     void widthsInTwips_data();
     void widthsInTwips();
     void bandsOfFive();
@@ -384,6 +386,47 @@ void tst_FlexGrid::longGridMergesWhatItShows()
     grid->scrollTo(grid->model()->index(9002, 0), QAbstractItemView::PositionAtTop);
     grid->setRedraw(true);
     QCOMPARE(grid->rowSpan(9001, 0), 3);
+}
+
+void tst_FlexGrid::mergedTextShowsWhenItsRunStartsAboveTheTop()
+{
+    SortingForm form;
+    QList<QStringList> rows;
+    for (int i = 0; i < 60; ++i)
+        rows << QStringList{i < 12 ? QStringLiteral("甲甲甲甲") : QString::number(i), QString::number(i)};
+    form.fill({Code, Name}, rows);
+    FlexGrid *grid = form.grid;
+    grid->setMergeCol(0, true);
+    form.show();
+    QTRY_COMPARE(grid->rowSpan(1, 0), 12);
+    // Rows 1 to 9 above the top: the middle of the run is off screen, rows 10 to 12 on it.
+    grid->scrollTo(grid->model()->index(10, 1), QAbstractItemView::PositionAtTop);
+    QTest::qWait(0);
+    QCOMPARE(grid->rowAt(0), 10);
+    const QRect shown = grid->visualRect(grid->model()->index(10, 0)).intersected(grid->viewport()->rect());
+    QVERIFY(shown.height() > 2 * grid->rowHeight(10));
+    const QImage image = grid->viewport()->grab().toImage();
+    const QRect inside = shown.adjusted(2, 2, -3, -3);
+    int ink = 0; // dark pixels: the text, not a light background or selection
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ink += qGray(image.pixel(x, y)) < 100;
+    QVERIFY2(ink > 20, qPrintable(QString::number(ink)));
+
+    // Scrolled a row at a time, the screen shows what a fresh drawing shows: the text moved
+    // with the run is drawn anew, not left where it was.
+    QWidget *viewport = grid->viewport();
+    for (int step = 0; step < 2; ++step) {
+        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->value() + 1);
+        QTest::qWait(20);
+        const QPoint at = viewport->mapTo(&form.form, QPoint(0, 0));
+        const QImage screen = form.form.screen()
+                                  ->grabWindow(form.form.winId(), at.x(), at.y(),
+                                               viewport->width(), viewport->height())
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(screen, viewport->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
 }
 
 void tst_FlexGrid::widthsInTwips_data()
