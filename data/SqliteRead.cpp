@@ -5,6 +5,27 @@
 
 #include <memory>
 
+namespace {
+
+// Engine steps between looks at the reader: a statement that groups or sorts every row before
+// its first one can be stopped midway, and a progress window repaints meanwhile.
+constexpr int StepsBetweenLooks = 100000;
+
+struct Looking
+{
+    RowReader &reader;
+    int rows = 0;
+};
+
+int lookAtReader(void *looking)
+{
+    auto *look = static_cast<Looking *>(looking);
+    look->reader.fetching(look->rows);
+    return look->reader.stopped() ? 1 : 0;
+}
+
+} // namespace
+
 void SqliteEngine::read(const QString &sql, RowReader &reader)
 {
     ResultTable heads;
@@ -17,6 +38,10 @@ void SqliteEngine::read(const QString &sql, RowReader &reader)
     const int columns = heads.columnCount();
     QVector<FieldValue> fields(columns);
     QVector<QVariant> blobs(columns);
+    Looking looking{reader};
+    sqlite3_progress_handler(m_db, StepsBetweenLooks, lookAtReader, &looking);
+    const std::unique_ptr<sqlite3, void (*)(sqlite3 *)> lookingEnds(
+        m_db, [](sqlite3 *db) { sqlite3_progress_handler(db, 0, nullptr, nullptr); });
     int rc = SQLITE_DONE;
     while (!reader.stopped() && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         for (int c = 0; c < columns; ++c) {
@@ -48,7 +73,10 @@ void SqliteEngine::read(const QString &sql, RowReader &reader)
             }
         }
         reader.row(fields.constData());
+        ++looking.rows;
     }
+    if (rc == SQLITE_INTERRUPT && reader.stopped())
+        return;
     if (rc != SQLITE_DONE && rc != SQLITE_ROW)
         fail(rc);
 }

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void plainClientWritesWhileTheProgramSaves();
     void indexesInTheOldOrderAreRebuiltOnce();
     void halfSurrogatesNeverReachTheFile_data();
+    void readStopsWhileTheEngineWorksTowardItsFirstRow();
     void halfSurrogatesNeverReachTheFile();
 };
 
@@ -669,6 +670,36 @@ void tst_Connection::halfSurrogatesNeverReachTheFile()
     QCOMPARE(modDB::GetString(QStringLiteral("SELECT hex(ProductCategoryName) FROM "
                                              "[BC_ProductCategory]")),
              QStringLiteral("78"));
+}
+
+
+// A statement that combines every row before its first one hears the reader's stop midway:
+// the reader is asked now and then, gets no row, and no failure is raised.
+void tst_Connection::readStopsWhileTheEngineWorksTowardItsFirstRow()
+{
+    TestDatabase db;
+    QString values;
+    for (int i = 0; i < 200; ++i)
+        values += QStringLiteral("%1('C%2', 'x')").arg(i ? QStringLiteral(", ") : QString()).arg(i, 3, 10, QLatin1Char('0'));
+    db.exec(QStringLiteral("INSERT INTO BF_Customer (CustomerID, CustomerName) VALUES ") + values);
+
+    struct Stopping : RowReader
+    {
+        int asked = 0;
+        int rows = 0;
+        void columns(const QStringList &, const QVector<ResultTable::ColumnKind> &) override {}
+        void row(const FieldValue *) override { ++rows; }
+        void fetching(int) override { ++asked; }
+        bool stopped() const override { return asked >= 2; }
+    } reader;
+    QVERIFY(modConn::OpenConnection());
+    modConn::SharedConnection().read(
+        QStringLiteral("SELECT COUNT(*) FROM BF_Customer AS A, BF_Customer AS B, BF_Customer AS C"),
+        reader);
+    modConn::CloseConnection();
+    QCOMPARE(reader.asked, 2);
+    QCOMPARE(reader.rows, 0);
+    QCOMPARE(modDB::GetLong(QStringLiteral("SELECT COUNT(*) FROM BF_Customer")), 200);
 }
 
 QTEST_MAIN(tst_Connection)
