@@ -7,6 +7,20 @@
 #include "ui/FlexGridModel.h"
 #include "ui/FlexGridSort.h"
 #include "ui/FlexGridText.h"
+#include "ui/ProgressWindow.h"
+
+namespace {
+
+// The title of the window a widget is in, an inner window's too.
+QString titleAbove(const QWidget *widget)
+{
+    for (; widget; widget = widget->parentWidget())
+        if (!widget->windowTitle().isEmpty())
+            return widget->windowTitle();
+    return {};
+}
+
+} // namespace
 
 void FlexGrid::fillFromRecordset(Recordset &rs)
 {
@@ -100,8 +114,21 @@ bool FlexGrid::sortRows(int col, int sortSetting)
     if (m_rowSorter)
         if (const std::optional<bool> sorted = m_rowSorter(col, sortSetting))
             return *sorted;
-    orderRows(flexSortOrder(m_model->columnIds(col, fixedRows),
-                            [this](quint32 id) { return m_model->textOf(id); }, sortSetting));
+    // Millions of lines take a while: sorted on a thread of their own, a progress window
+    // showing meanwhile; the grid is only read until the sorted rows are put in place.
+    constexpr int LongSortRows = 500000;
+    FlexGridModel::Rows sorted;
+    ProgressWindow progress(titleAbove(this), QStringLiteral("排序……"), rows() - fixedRows,
+                            LongSortRows);
+    progress.runAside([&] {
+        const QVector<int> order =
+            flexSortOrder(m_model->columnIds(col, fixedRows),
+                          [this](quint32 id) { return m_model->textOf(id); }, sortSetting);
+        sorted = m_model->permutedRows(order);
+        return 0;
+    });
+    m_model->takeRows(std::move(sorted));
+    applyMerges();
     return true;
 }
 

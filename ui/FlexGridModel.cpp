@@ -4,6 +4,8 @@
 
 #include <QFont>
 
+#include <future>
+
 size_t qHash(const FlexCellStyle &style, size_t seed)
 {
     return qHashMulti(seed, style.fore.isValid() ? style.fore.rgba() : 1u,
@@ -250,24 +252,38 @@ void FlexGridModel::clearAll()
     Q_EMIT headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
 }
 
-void FlexGridModel::permuteDataRows(const QVector<int> &order)
+FlexGridModel::Rows FlexGridModel::permutedRows(const QVector<int> &order) const
+{
+    Rows rows{QVector<quint32>(m_cells.size()), QVector<quint32>(m_styleOfCell.size())};
+    const qsizetype fixedCells = at(m_fixedRows, 0);
+    std::copy(m_cells.cbegin(), m_cells.cbegin() + fixedCells, rows.cells.begin());
+    std::copy(m_styleOfCell.cbegin(), m_styleOfCell.cbegin() + fixedCells, rows.styles.begin());
+    auto copy = [&](int from, int to) {
+        for (int row = from; row < to; ++row) {
+            const qsizetype source = at(m_fixedRows + order.at(row), 0);
+            const qsizetype target = at(m_fixedRows + row, 0);
+            std::copy_n(m_cells.cbegin() + source, m_cols, rows.cells.begin() + target);
+            std::copy_n(m_styleOfCell.cbegin() + source, m_cols, rows.styles.begin() + target);
+        }
+    };
+    // Rows gathered from all over memory: a long grid takes both halves at once.
+    constexpr qsizetype CellsForTwo = 4'000'000;
+    const int half = int(order.size() / 2);
+    if (m_cells.size() < CellsForTwo) {
+        copy(0, int(order.size()));
+    } else {
+        std::future<void> first = std::async(std::launch::async, copy, 0, half);
+        copy(half, int(order.size()));
+        first.get();
+    }
+    return rows;
+}
+
+void FlexGridModel::takeRows(Rows &&rows)
 {
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    QVector<quint32> cells(m_cells.size());
-    QVector<quint32> styles(m_styleOfCell.size());
-    const qsizetype fixedCells = at(m_fixedRows, 0);
-    std::copy(m_cells.cbegin(), m_cells.cbegin() + fixedCells, cells.begin());
-    std::copy(m_styleOfCell.cbegin(), m_styleOfCell.cbegin() + fixedCells, styles.begin());
-    for (int to = 0; to < order.size(); ++to) {
-        const qsizetype source = at(m_fixedRows + order.at(to), 0);
-        const qsizetype target = at(m_fixedRows + to, 0);
-        std::copy(m_cells.cbegin() + source, m_cells.cbegin() + source + m_cols,
-                  cells.begin() + target);
-        std::copy(m_styleOfCell.cbegin() + source, m_styleOfCell.cbegin() + source + m_cols,
-                  styles.begin() + target);
-    }
-    m_cells = std::move(cells);
-    m_styleOfCell = std::move(styles);
+    m_cells = std::move(rows.cells);
+    m_styleOfCell = std::move(rows.styles);
     // Persistent indexes keep their places: the current cell stays where it was.
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

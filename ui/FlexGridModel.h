@@ -75,7 +75,16 @@ public:
     // Adds whole rows before a row: texts row-major, as many columns as there are.
     void insertTextRows(int before, const QVector<QString> &texts);
     // Puts the data rows in a new order: order[i] = the data row that becomes data row i.
-    void permuteDataRows(const QVector<int> &order);
+    void permuteDataRows(const QVector<int> &order) { takeRows(permutedRows(order)); }
+    // The same in two steps: the rows in their new order are made without a change here (on
+    // another thread too, while this is only read), then put in place at once.
+    struct Rows
+    {
+        QVector<quint32> cells;
+        QVector<quint32> styles;
+    };
+    Rows permutedRows(const QVector<int> &order) const;
+    void takeRows(Rows &&rows);
     // The text numbers of one column from a row to the last, and the text of a number.
     QVector<quint32> columnIds(int col, int fromRow) const;
     QStringView textOf(quint32 id) const { return m_texts.view(id); }

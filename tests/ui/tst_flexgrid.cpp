@@ -34,6 +34,7 @@ private Q_SLOTS:
     void widthsInTwips();
     void bandsOfFive();
     void bigGridsAreDroppedAtOnce();
+    void longGridSortsWithProgressShown();
     void gridHoldsLittleBeyondItsTexts();
     void bigValueBlocksAreFreedWhenIdle();
 };
@@ -482,6 +483,45 @@ void tst_FlexGrid::bandsOfFive()
 // A year's grid goes at once, in a few large blocks, under the busy pointer too: emptying it
 // for the next run or closing its window leaves nothing to free afterwards. The memory goes
 // back to the system once the program is idle.
+// Millions of cells sort aside with a progress window, every row kept whole.
+void tst_FlexGrid::longGridSortsWithProgressShown()
+{
+    constexpr int Rows = 520000, Cols = 8;
+    SortingForm form;
+    form.fill({Code, Name, "c", "d", "e", "f", "g", "Row"}, {});
+    QVector<QString> texts;
+    texts.reserve(qsizetype(Rows) * Cols);
+    const QString filler = QStringLiteral("高麗菜");
+    for (int i = 0; i < Rows; ++i) {
+        texts << QString::number(qint64(i) * 7919 % Rows);
+        for (int c = 1; c < Cols - 1; ++c)
+            texts << filler;
+        texts << QString::number(i);
+    }
+    form.grid->appendTexts(texts);
+    texts.clear();
+    form.show();
+    struct ShownProgress : QObject
+    {
+        int shown = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            shown += event->type() == QEvent::Show && watched->objectName() == "frmProgress";
+            return false;
+        }
+    } progress;
+    qApp->installEventFilter(&progress);
+    QVERIFY(form.grid->sortRows(0, FlexGrid::SortNumericAscending));
+    qApp->removeEventFilter(&progress);
+    QCOMPARE(progress.shown, 1);
+    FlexGrid *grid = form.grid;
+    for (int r = 1; r <= Rows; r += 997) { // both halves, each row whole
+        QCOMPARE(grid->textMatrix(r, 0), QString::number(r - 1));
+        QCOMPARE(grid->textMatrix(r, Cols - 1).toLongLong() * 7919 % Rows, r - 1);
+        QCOMPARE(grid->textMatrix(r, 3), filler);
+    }
+}
+
 void tst_FlexGrid::bigGridsAreDroppedAtOnce()
 {
     auto grid = std::make_unique<SortingForm>();
