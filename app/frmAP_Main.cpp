@@ -125,7 +125,8 @@ void frmAP_Main::arrange(const QString &itemName)
         m_workspace->cascadeSubWindows();
         return;
     }
-    // Tiles side by side (vertical) or one above the other (horizontal).
+    // Tiles side by side (vertical) or one above the other (horizontal); a window never gets
+    // less room than its controls need, overlapping the next tile instead.
     const QList<QMdiSubWindow *> children = m_workspace->subWindowList();
     if (children.isEmpty())
         return;
@@ -135,10 +136,12 @@ void frmAP_Main::arrange(const QString &itemName)
     for (int i = 0; i < n; ++i) {
         QMdiSubWindow *child = children.at(i);
         child->showNormal();
-        if (horizontal)
-            child->setGeometry(0, i * area.height() / n, area.width(), area.height() / n);
-        else
-            child->setGeometry(i * area.width() / n, 0, area.width() / n, area.height());
+        QRect tile = horizontal ? QRect(0, i * area.height() / n, area.width(), area.height() / n)
+                                : QRect(i * area.width() / n, 0, area.width() / n, area.height());
+        tile.setSize(tile.size().expandedTo(child->minimumSizeHint().expandedTo(child->minimumSize())));
+        tile.moveTo(qMax(0, qMin(tile.x(), area.width() - tile.width())),
+                    qMax(0, qMin(tile.y(), area.height() - tile.height())));
+        child->setGeometry(tile);
     }
 }
 

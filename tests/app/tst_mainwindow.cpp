@@ -36,6 +36,7 @@ private Q_SLOTS:
     void modalAndSeparateWindows();
     void calculatorFixedAndCentred();
     void closingTheFrameClosesChildren();
+    void tilingNeverSqueezesAWindow();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -289,6 +290,36 @@ void tst_MainWindow::calculatorFixedAndCentred()
     const QPoint offset = calculator->frameGeometry().center() - frame.frameGeometry().center();
     QVERIFY2(offset.manhattanLength() <= 40, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
     calculator->close();
+}
+
+// Tiled side by side or one above the other, each window gets its tile but never less than it
+// needs to show its controls whole, and stays inside the workspace.
+void tst_MainWindow::tilingNeverSqueezesAWindow()
+{
+    Responders responders;
+    frmAP_Main frame;
+    frame.resize(1000, 700);
+    frame.show();
+    for (const char *name : {"mnuBF_Product", "mnuBC_MeasurementUnit", "mnuOR_OutOrder"})
+        item(frame, name)->trigger();
+    for (const char *arrangement : {"mnuWD_Vertical", "mnuWD_Horizontal"}) {
+        item(frame, arrangement)->trigger();
+        QTest::qWait(10);
+        const QList<QMdiSubWindow *> children = frame.workspace()->subWindowList();
+        QCOMPARE(children.size(), 3);
+        for (QMdiSubWindow *child : children) {
+            const QSize least = child->minimumSizeHint().expandedTo(child->minimumSize());
+            QVERIFY2(child->width() >= least.width() && child->height() >= least.height(),
+                     qPrintable(QStringLiteral("%1 in %2: %3×%4 < %5×%6")
+                                    .arg(child->widget()->objectName(), QLatin1String(arrangement))
+                                    .arg(child->width())
+                                    .arg(child->height())
+                                    .arg(least.width())
+                                    .arg(least.height())));
+            QVERIFY(frame.workspace()->viewport()->rect().contains(child->geometry()));
+        }
+    }
+    QVERIFY(responders.reports.isEmpty());
 }
 
 QTEST_MAIN(tst_MainWindow)
