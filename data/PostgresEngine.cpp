@@ -7,10 +7,17 @@
 #include "data/StoredDateTime.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QUrl>
 
 #include <libpq-fe.h>
+
+#ifdef _WIN32
+#include <winsock2.h>
+#else
+#include <poll.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +36,20 @@ bool onlyReads(const QString &sql)
 {
     const QString start = sql.trimmed().left(6);
     return start.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0;
+}
+
+// How long a statement that keeps a reader runs between asking the reader whether to go on.
+constexpr int ReaderSliceMs = 40;
+
+void waitForInput(int socket, int milliseconds)
+{
+#ifdef _WIN32
+    WSAPOLLFD wait{SOCKET(socket), POLLRDNORM, 0};
+    WSAPoll(&wait, 1, milliseconds);
+#else
+    pollfd wait{socket, POLLIN, 0};
+    poll(&wait, 1, milliseconds);
+#endif
 }
 
 QByteArray parameterText(const QVariant &value)
@@ -172,10 +193,9 @@ void PostgresEngine::close()
 
 bool PostgresEngine::isOpen() const { return m_conn && PQstatus(m_conn) == CONNECTION_OK; }
 
-PGresult *PostgresEngine::send(const QByteArray &sql, const QVariantList &values)
+PGresult *PostgresEngine::send(const QByteArray &sql, const QVariantList &values,
+                               const RowsRead &rowsRead, bool &stopped)
 {
-    if (values.isEmpty())
-        return PQexec(m_conn, sql.constData());
     QVector<QByteArray> texts;
     QVector<const char *> pointers;
     texts.reserve(values.size());
@@ -184,27 +204,76 @@ PGresult *PostgresEngine::send(const QByteArray &sql, const QVariantList &values
         texts << (null ? QByteArray() : parameterText(value));
         pointers << (null ? nullptr : texts.back().constData());
     }
-    return PQexecParams(m_conn, sql.constData(), int(values.size()), nullptr, pointers.constData(),
-                        nullptr, nullptr, 0);
+    if (!rowsRead) {
+        if (values.isEmpty())
+            return PQexec(m_conn, sql.constData());
+        return PQexecParams(m_conn, sql.constData(), int(values.size()), nullptr,
+                            pointers.constData(), nullptr, nullptr, 0);
+    }
+    const int sent = values.isEmpty()
+                         ? PQsendQuery(m_conn, sql.constData())
+                         : PQsendQueryParams(m_conn, sql.constData(), int(values.size()), nullptr,
+                                             pointers.constData(), nullptr, nullptr, 0);
+    if (!sent)
+        return nullptr;
+    // The reader hears now and then while the server works, and may stop the statement there.
+    QElapsedTimer slice;
+    slice.start();
+    while (PQconsumeInput(m_conn) && PQisBusy(m_conn)) {
+        waitForInput(PQsocket(m_conn), ReaderSliceMs);
+        if (slice.elapsed() < ReaderSliceMs)
+            continue;
+        slice.restart();
+        if (stopped || rowsRead(0))
+            continue;
+        stopped = true;
+        // A cancelled statement would fail the transaction around it: that one runs out.
+        if (m_inTransaction)
+            continue;
+        char message[256];
+        PGcancel *cancel = PQgetCancel(m_conn);
+        PQcancel(cancel, message, sizeof message);
+        PQfreeCancel(cancel);
+        break;
+    }
+    PGresult *last = nullptr;
+    while (PGresult *result = PQgetResult(m_conn)) {
+        if (last && PQresultStatus(last) == PGRES_FATAL_ERROR) {
+            PQclear(result);
+            continue;
+        }
+        PQclear(last);
+        last = result;
+    }
+    return last;
 }
 
-PGresult *PostgresEngine::run(const QString &translated, const QVariantList &values, bool reads)
+PGresult *PostgresEngine::run(const QString &translated, const QVariantList &values, bool reads,
+                              const RowsRead &rowsRead)
 {
     if (!m_conn)
         throw DbError(DbError::CommandFailed, QStringLiteral("連線尚未開啟"), Source);
     SqlTrace::translated(translated, "POSTGRES");
     const QByteArray sql =
         (values.isEmpty() ? translated : PostgresDialect::numberedMarkers(translated)).toUtf8();
-    PGresult *result = send(sql, values);
-    if (PQstatus(m_conn) == CONNECTION_BAD && reads && !m_inTransaction) {
+    bool stopped = false;
+    PGresult *result = send(sql, values, rowsRead, stopped);
+    if (PQstatus(m_conn) == CONNECTION_BAD && reads && !m_inTransaction && !stopped) {
         PQclear(result);
         PQreset(m_conn);
         if (PQstatus(m_conn) == CONNECTION_OK) {
             setUp();
-            result = send(sql, values);
+            result = send(sql, values, rowsRead, stopped);
         } else {
             result = nullptr;
         }
+    }
+    // A stopped read ends quietly, unless it failed for another reason than its cancel.
+    const bool failed = !result || PQresultStatus(result) == PGRES_FATAL_ERROR;
+    const bool cancelled = QByteArray(PQresultErrorField(result, PG_DIAG_SQLSTATE)) == "57014";
+    if (stopped && (!failed || cancelled)) {
+        PQclear(result);
+        return nullptr;
     }
     check(result);
     return result;
@@ -272,8 +341,10 @@ ResultTable PostgresEngine::query(const QString &sql, const QVariantList &values
                                   const RowsRead &rowsRead)
 {
     SqlTrace::statement(sql);
-    PGresult *result = run(m_dialect.translate(sql), values, onlyReads(sql));
+    PGresult *result = run(m_dialect.translate(sql), values, onlyReads(sql), rowsRead);
     ResultTable table;
+    if (!result) // the reader stopped it before its first row
+        return table;
     // The server folds plain names to lower case: the statement's own spelling comes back.
     QHash<QString, QString> spelled;
     std::vector<SqlTree::Node> tokens = SqlTree::tokenize(sql);

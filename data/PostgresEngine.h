@@ -36,8 +36,12 @@ public:
 
 private:
     // Runs a translated statement; a dropped connection is made again once for a reading one.
-    pg_result *run(const QString &translated, const QVariantList &values, bool reads);
-    pg_result *send(const QByteArray &sql, const QVariantList &values);
+    // Null when rowsRead stopped it before its result came.
+    pg_result *run(const QString &translated, const QVariantList &values, bool reads,
+                   const RowsRead &rowsRead = {});
+    // With rowsRead, asks it between slices of the server's work and cancels on a stop.
+    pg_result *send(const QByteArray &sql, const QVariantList &values, const RowsRead &rowsRead,
+                    bool &stopped);
     // Throws the error a failed result carries, as the embedded engine's numbers say it.
     void check(pg_result *result) const;
     void setUp();

@@ -8,6 +8,7 @@
 #include "tests/support/TestDatabase.h"
 #include "units/QuantityText.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -29,6 +30,7 @@ private Q_SLOTS:
     void aWriterWaitsBoundedThenHearsBusy();
     void readOnlyDatabaseSaysSo();
     void aDroppedConnectionIsMadeAgain();
+    void aReaderStopsAStatementBeforeItsFirstRow();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -251,6 +253,36 @@ void tst_Postgres::aDroppedConnectionIsMadeAgain()
     connection.close();
     connection.open(m_db->connectString());
     QCOMPARE(connection.execute(QStringLiteral("UPDATE [SS_SystemSetting] SET RoundLengthQty = 1")), 1);
+}
+
+// A statement that works seconds toward its first row asks its reader meanwhile; stopped, it is
+// cancelled on the server, gives no rows and no failure, and the connection goes on as it was.
+void tst_Postgres::aReaderStopsAStatementBeforeItsFirstRow()
+{
+    struct Stopping : RowReader
+    {
+        int asked = 0;
+        int rows = 0;
+        void columns(const QStringList &, const QVector<ResultTable::ColumnKind> &) override {}
+        void row(const FieldValue *) override { ++rows; }
+        void fetching(int) override { ++asked; }
+        bool stopped() const override { return asked >= 3; }
+    } reader;
+    Connection connection;
+    connection.open(m_db->connectString());
+    const QString pid = QStringLiteral("SELECT pg_backend_pid()");
+    const qint64 before = connection.query(pid).cells.value(0).toLongLong();
+    QElapsedTimer timer;
+    timer.start();
+    connection.read(QStringLiteral("SELECT COUNT(*) FROM generate_series(1, 20000) AS A "
+                                   "CROSS JOIN generate_series(1, 20000) AS B"),
+                    reader);
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(reader.asked, 3);
+    QCOMPARE(reader.rows, 0);
+    QCOMPARE(connection.query(pid).cells.value(0).toLongLong(), before);
+    const ResultTable users = connection.query(QStringLiteral("SELECT COUNT(*) FROM [BF_User]"));
+    QCOMPARE(users.cells.value(0).toLongLong(), 1);
 }
 
 QTEST_MAIN(tst_Postgres)
