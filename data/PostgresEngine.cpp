@@ -162,6 +162,12 @@ void PostgresEngine::setUp()
         neverNullColumns.insert(QString::fromUtf8(PQgetvalue(neverNull, r, 0)));
     PQclear(neverNull);
     m_dialect.setNeverNullColumns(std::move(neverNullColumns));
+    // A database made by an earlier version may lack it until it is upgraded.
+    PGresult *orderKey = PQexec(m_conn, "SELECT EXISTS (SELECT 1 FROM pg_proc WHERE proname = "
+                                        "'order_key' AND pronamespace = current_schema()::regnamespace)");
+    check(orderKey);
+    m_dialect.setTextOrderKey(*PQgetvalue(orderKey, 0, 0) == 't');
+    PQclear(orderKey);
     PGresult *keys = PQexec(m_conn, "SELECT lower(c.relname), string_agg(a.attname, ', ' ORDER BY "
                                     "array_position(i.indkey, a.attnum)) FROM pg_index AS i "
                                     "JOIN pg_class AS c ON c.oid = i.indrelid "
@@ -337,62 +343,86 @@ ResultTable::ColumnKind PostgresEngine::kindOf(PGresult *result, int column) con
     return ResultTable::ColumnKind::Plain;
 }
 
-ResultTable PostgresEngine::query(const QString &sql, const QVariantList &values,
-                                  const RowsRead &rowsRead)
+bool PostgresEngine::isText(PGresult *result, int row, int column, FieldValue &field)
+{
+    if (PQgetisnull(result, row, column)) {
+        field.type = FieldValue::Type::Null;
+        return false;
+    }
+    const char *text = PQgetvalue(result, row, column);
+    switch (PQftype(result, column)) {
+    case BoolOid:
+        field.type = FieldValue::Type::Integer;
+        field.integer = text[0] == 't' ? 1 : 0;
+        return false;
+    case Int2Oid:
+    case Int4Oid:
+    case Int8Oid:
+    case OidOid:
+        field.type = FieldValue::Type::Integer;
+        field.integer = std::strtoll(text, nullptr, 10);
+        return false;
+    case Float4Oid:
+    case Float8Oid:
+    case NumericOid:
+        field.type = FieldValue::Type::Real;
+        field.real = std::strtod(text, nullptr);
+        return false;
+    default:
+        field.type = FieldValue::Type::Text;
+        return true;
+    }
+}
+
+PGresult *PostgresEngine::runReading(const QString &sql, const QVariantList &values,
+                                     const RowsRead &rowsRead)
 {
     SqlTrace::statement(sql);
-    PGresult *result = run(m_dialect.translate(sql), values, onlyReads(sql), rowsRead);
-    ResultTable table;
-    if (!result) // the reader stopped it before its first row
-        return table;
+    return run(m_dialect.translate(sql), values, onlyReads(sql), rowsRead);
+}
+
+ResultTable PostgresEngine::headsOf(PGresult *result, const QString &sql) const
+{
+    ResultTable heads;
     // The server folds plain names to lower case: the statement's own spelling comes back.
     QHash<QString, QString> spelled;
     std::vector<SqlTree::Node> tokens = SqlTree::tokenize(sql);
     for (const SqlTree::Node &token : tokens)
         if (token.kind == SqlTree::Kind::Word)
             spelled.insert(token.text.toString().toLower(), token.text.toString());
-    const int columns = PQnfields(result);
-    QVector<Oid> types(columns);
-    for (int c = 0; c < columns; ++c) {
-        table.names << columnName(PQfname(result, c), spelled);
-        table.kinds << kindOf(result, c);
-        types[c] = PQftype(result, c);
+    for (int c = 0; c < PQnfields(result); ++c) {
+        heads.names << columnName(PQfname(result, c), spelled);
+        heads.kinds << kindOf(result, c);
     }
+    return heads;
+}
+
+ResultTable PostgresEngine::query(const QString &sql, const QVariantList &values,
+                                  const RowsRead &rowsRead)
+{
+    PGresult *result = runReading(sql, values, rowsRead);
+    if (!result) // the reader stopped it before its first row
+        return {};
+    ResultTable table = headsOf(result, sql);
+    const int columns = PQnfields(result);
     const int rows = PQntuples(result);
     table.cells.reserve(qsizetype(rows) * columns);
     QVector<QString> above(columns);
+    FieldValue field;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
-            if (PQgetisnull(result, r, c)) {
-                table.cells.push_back(QVariant());
+            if (!isText(result, r, c, field)) {
+                table.cells.push_back(field.toVariant());
                 continue;
             }
+            // A text equal to the one above it in its column shares its characters.
             const char *text = PQgetvalue(result, r, c);
-            switch (types[c]) {
-            case BoolOid:
-                table.cells.push_back(QVariant(qlonglong(text[0] == 't' ? 1 : 0)));
-                break;
-            case Int2Oid:
-            case Int4Oid:
-            case Int8Oid:
-            case OidOid:
-                table.cells.push_back(QVariant(qlonglong(std::strtoll(text, nullptr, 10))));
-                break;
-            case Float4Oid:
-            case Float8Oid:
-            case NumericOid:
-                table.cells.push_back(QVariant(std::strtod(text, nullptr)));
-                break;
-            default: {
-                // A text equal to the one above it in its column shares its characters.
-                const int length = PQgetlength(result, r, c);
-                if (r == 0 || PQgetlength(result, r - 1, c) != length ||
-                    std::memcmp(PQgetvalue(result, r - 1, c), text, size_t(length)) != 0 ||
-                    PQgetisnull(result, r - 1, c))
-                    above[c] = QString::fromUtf8(text, length);
-                table.cells.push_back(QVariant(above[c]));
-            }
-            }
+            const int length = PQgetlength(result, r, c);
+            if (r == 0 || PQgetlength(result, r - 1, c) != length ||
+                std::memcmp(PQgetvalue(result, r - 1, c), text, size_t(length)) != 0 ||
+                PQgetisnull(result, r - 1, c))
+                above[c] = QString::fromUtf8(text, length);
+            table.cells.push_back(QVariant(above[c]));
         }
         if (rowsRead && (r + 1) % RowsReadStep == 0 && !rowsRead(r + 1))
             break;

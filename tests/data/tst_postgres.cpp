@@ -31,6 +31,7 @@ private Q_SLOTS:
     void readOnlyDatabaseSaysSo();
     void aDroppedConnectionIsMadeAgain();
     void aReaderStopsAStatementBeforeItsFirstRow();
+    void textsSortWithoutCaseWhateverTheirOrderIsWritten();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -82,6 +83,18 @@ void tst_Postgres::translates_data()
     QTest::newRow("nulls last descending, an expression, then the limit")
         << "SELECT TOP 5 a FROM t ORDER BY [Note] DESC, dbo.FORMAT(d, 'yyyy') "
         << "SELECT a FROM t ORDER BY Note DESC NULLS LAST, format_picture(d, 'yyyy') NULLS FIRST LIMIT 5";
+    QTest::newRow("a whole result's order by a table's text column sorts by its key")
+        << "SELECT a FROM t AS S ORDER BY S.SupplierID, S.[SelfCompanyID] DESC, S.SupplierName DESC"
+        << "SELECT a FROM t AS S ORDER BY order_key(S.SupplierID) NULLS FIRST, S.SelfCompanyID "
+           "DESC NULLS LAST, order_key(S.SupplierName) DESC NULLS LAST";
+    QTest::newRow("a limited order keeps its texts, for the index that serves it")
+        << "SELECT TOP 2 a FROM t AS S ORDER BY S.SupplierID"
+        << "SELECT a FROM t AS S ORDER BY S.SupplierID NULLS FIRST LIMIT 2";
+    QTest::newRow("so does an order of distinct rows")
+        << "SELECT DISTINCT S.SupplierID FROM t AS S ORDER BY S.SupplierID"
+        << "SELECT DISTINCT S.SupplierID FROM t AS S ORDER BY S.SupplierID NULLS FIRST";
+    QTest::newRow("and a name that may be an output column's")
+        << "SELECT a FROM t ORDER BY SupplierID" << "SELECT a FROM t ORDER BY SupplierID NULLS FIRST";
     QTest::newRow("nulls in a window's order, and an order that names them")
         << "SELECT ROW_NUMBER() OVER (ORDER BY Note ASC) FROM t ORDER BY Note NULLS LAST"
         << "SELECT ROW_NUMBER() OVER (ORDER BY Note ASC NULLS FIRST) FROM t ORDER BY Note NULLS LAST";
@@ -99,6 +112,7 @@ void tst_Postgres::translates()
          {QStringLiteral("or_detailoutorder"), QStringLiteral("orderid, itemno")}});
     dialect.setNeverNullColumns(
         {QStringLiteral("productid"), QStringLiteral("orderid"), QStringLiteral("itemno")});
+    dialect.setTextOrderKey(true);
     QCOMPARE(dialect.translate(sql), expected);
 }
 
@@ -283,6 +297,33 @@ void tst_Postgres::aReaderStopsAStatementBeforeItsFirstRow()
     QCOMPARE(connection.query(pid).cells.value(0).toLongLong(), before);
     const ResultTable users = connection.query(QStringLiteral("SELECT COUNT(*) FROM [BF_User]"));
     QCOMPARE(users.cells.value(0).toLongLong(), 1);
+}
+
+// An order by a table's text column sorts by a key of its own: the same order as citext's,
+// with nulls first, case left out, and a blank or bracket before the letters.
+void tst_Postgres::textsSortWithoutCaseWhateverTheirOrderIsWritten()
+{
+    m_db->exec(QStringLiteral(
+        "INSERT INTO BF_Customer (CustomerID, CustomerName) VALUES ('C5', 'Apple'), "
+        "('c4', 'apple'), ('C3', 'APPLE'), ('C1', 'Zed'), ('c2', '_under'), ('C6', '[x'), "
+        "('C7', 'banana'), ('C8', 'B'), ('C9', 'Banana2'), ('C10', '香蕉'), ('C11', NULL)"));
+    const QStringList expected = {QStringLiteral("C11"), QStringLiteral("C6"),
+                                  QStringLiteral("c2"),  QStringLiteral("C3"),
+                                  QStringLiteral("c4"),  QStringLiteral("C5"),
+                                  QStringLiteral("C8"),  QStringLiteral("C7"),
+                                  QStringLiteral("C9"),  QStringLiteral("C1"),
+                                  QStringLiteral("C10")};
+    Connection connection;
+    connection.open(m_db->connectString());
+    for (const char *order : {"C.CustomerName, C.CustomerID", "CustomerName, CustomerID"}) {
+        const ResultTable t = connection.query(
+            QStringLiteral("SELECT C.CustomerID FROM [BF_Customer] AS C ORDER BY ") +
+            QLatin1String(order));
+        QStringList ids;
+        for (const QVariant &id : t.cells)
+            ids << id.toString();
+        QCOMPARE(ids, expected);
+    }
 }
 
 QTEST_MAIN(tst_Postgres)
