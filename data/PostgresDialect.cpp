@@ -127,9 +127,11 @@ private:
                                       isWord(level[parts.back()], "DESC")))
                 parts.pop_back();
             if (parts.size() == 3 && isQualifiedTextColumn(level, parts)) {
-                level[parts[0]] = raw(QStringLiteral("order_key(") + render(Nodes(
-                                          level.begin() + parts[0], level.begin() + parts[2] + 1)) +
-                                      QLatin1Char(')'));
+                Nodes column;
+                for (size_t i = parts[0]; i <= parts[2]; ++i)
+                    column.push_back(level[i].kind == Kind::Name ? name(level[i]) : level[i]);
+                level[parts[0]] =
+                    raw(QStringLiteral("order_key(") + render(column) + QLatin1Char(')'));
                 level.erase(level.begin() + parts[0] + 1, level.begin() + parts[2] + 1);
                 at -= parts[2] - parts[0];
             }

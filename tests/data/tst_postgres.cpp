@@ -84,7 +84,7 @@ void tst_Postgres::translates_data()
         << "SELECT TOP 5 a FROM t ORDER BY [Note] DESC, dbo.FORMAT(d, 'yyyy') "
         << "SELECT a FROM t ORDER BY Note DESC NULLS LAST, format_picture(d, 'yyyy') NULLS FIRST LIMIT 5";
     QTest::newRow("a whole result's order by a table's text column sorts by its key")
-        << "SELECT a FROM t AS S ORDER BY S.SupplierID, S.[SelfCompanyID] DESC, S.SupplierName DESC"
+        << "SELECT a FROM t AS S ORDER BY S.[SupplierID], S.[SelfCompanyID] DESC, S.SupplierName DESC"
         << "SELECT a FROM t AS S ORDER BY order_key(S.SupplierID) NULLS FIRST, S.SelfCompanyID "
            "DESC NULLS LAST, order_key(S.SupplierName) DESC NULLS LAST";
     QTest::newRow("a limited order keeps its texts, for the index that serves it")
