@@ -28,6 +28,7 @@ protected:
 
     static SqlTree::Nodes trimmed(const SqlTree::Nodes &nodes, size_t from, size_t to);
     bool isTextExpression(const SqlTree::Nodes &nodes) const;
+    bool isTextColumn(const QString &lowerName) const { return m_textColumns.contains(lowerName); }
 
 private:
     bool isTextOperand(const SqlTree::Nodes &nodes, size_t from, size_t to) const;

@@ -24,9 +24,11 @@ class Translator : public DialectTranslator
 {
 public:
     Translator(const QSet<QString> &textColumns, const QSet<QString> &numberColumns,
-               const QHash<QString, QString> &primaryKeys, const QSet<QString> &neverNullColumns)
+               const QHash<QString, QString> &primaryKeys, const QSet<QString> &neverNullColumns,
+               bool textOrderKey)
         : DialectTranslator(textColumns), m_numberColumns(numberColumns),
-          m_primaryKeys(primaryKeys), m_neverNullColumns(neverNullColumns)
+          m_primaryKeys(primaryKeys), m_neverNullColumns(neverNullColumns),
+          m_textOrderKey(textOrderKey)
     {
     }
 
@@ -36,6 +38,7 @@ private:
     const QSet<QString> &m_numberColumns;
     const QHash<QString, QString> &m_primaryKeys;
     const QSet<QString> &m_neverNullColumns;
+    bool m_textOrderKey;
 
     // "SELECT TOP n … FROM [T]" without an ORDER BY reads the first rows in the table's key
     // order on the design's server; here rows come as stored, and an updated row goes last.
@@ -89,6 +92,65 @@ private:
         if (column.kind == Kind::Name)
             text = text.mid(1, text.size() - 2);
         return m_neverNullColumns.contains(text.toString().toLower());
+    }
+
+    // A sort by a text column lowers both texts at every comparison; its order key lowers
+    // each row's text once. Only a whole result's order, by a column named with its table's
+    // alias: a limited one is left to the index that serves it, and an order by an alias or
+    // of DISTINCT or UNION rows may name output columns only.
+    void orderTextsByTheirKeys(Nodes &level) const
+    {
+        if (!m_textOrderKey)
+            return;
+        size_t by = level.size();
+        for (size_t i = 0; i < level.size(); ++i) {
+            const Node &n = level[i];
+            if (isWord(n, "TOP") || isWord(n, "LIMIT") || isWord(n, "OFFSET") ||
+                isWord(n, "FETCH") || isWord(n, "DISTINCT") || isWord(n, "UNION") ||
+                isWord(n, "INTERSECT") || isWord(n, "EXCEPT"))
+                return;
+            if (isWord(n, "ORDER") && by == level.size()) {
+                by = nextSignificant(level, i + 1);
+                if (by >= level.size() || !isWord(level[by], "BY"))
+                    return;
+            }
+        }
+        for (size_t start = by + 1; start < level.size();) {
+            size_t at = start;
+            while (at < level.size() && !isOp(level[at], ","))
+                ++at;
+            std::vector<size_t> parts;
+            for (size_t i = start; i < at; ++i)
+                if (!isSpace(level[i]))
+                    parts.push_back(i);
+            while (!parts.empty() && (isWord(level[parts.back()], "ASC") ||
+                                      isWord(level[parts.back()], "DESC")))
+                parts.pop_back();
+            if (parts.size() == 3 && isQualifiedTextColumn(level, parts)) {
+                Nodes column;
+                for (size_t i = parts[0]; i <= parts[2]; ++i)
+                    column.push_back(level[i].kind == Kind::Name ? name(level[i]) : level[i]);
+                level[parts[0]] =
+                    raw(QStringLiteral("order_key(") + render(column) + QLatin1Char(')'));
+                level.erase(level.begin() + parts[0] + 1, level.begin() + parts[2] + 1);
+                at -= parts[2] - parts[0];
+            }
+            start = at + 1;
+        }
+    }
+
+    bool isQualifiedTextColumn(const Nodes &level, const std::vector<size_t> &parts) const
+    {
+        const Node &table = level[parts[0]];
+        const Node &column = level[parts[2]];
+        if (table.group || column.group || !isOp(level[parts[1]], ".") ||
+            !(table.kind == Kind::Word || table.kind == Kind::Name) ||
+            !(column.kind == Kind::Word || column.kind == Kind::Name))
+            return false;
+        QStringView text = column.text;
+        if (column.kind == Kind::Name)
+            text = text.mid(1, text.size() - 2);
+        return isTextColumn(text.toString().toLower());
     }
 
     // Nulls come first in an ascending order and last in a descending one on the design's
@@ -149,6 +211,7 @@ private:
     void rewriteLevel(Nodes &level) const override
     {
         orderTopByKey(level);
+        orderTextsByTheirKeys(level);
         orderNullsAsTheOtherEngines(level);
         for (size_t i = 0; i < level.size(); ++i) {
             if (!(isOp(level[i], "=") || isOp(level[i], "<>")) || !isNumberColumn(level, i))
@@ -278,6 +341,12 @@ void PostgresDialect::setNeverNullColumns(QSet<QString> neverNullColumns)
     m_cache.clear();
 }
 
+void PostgresDialect::setTextOrderKey(bool available)
+{
+    m_textOrderKey = available;
+    m_cache.clear();
+}
+
 void PostgresDialect::setPrimaryKeys(QHash<QString, QString> primaryKeys)
 {
     m_primaryKeys = std::move(primaryKeys);
@@ -294,7 +363,9 @@ QString PostgresDialect::translate(const QString &sql)
     return m_cache.keep(
         sql,
         render(
-            Translator(m_textColumns, m_numberColumns, m_primaryKeys, m_neverNullColumns).transform(std::move(tree))));
+            Translator(m_textColumns, m_numberColumns, m_primaryKeys, m_neverNullColumns,
+                       m_textOrderKey)
+                .transform(std::move(tree))));
 }
 
 QString PostgresDialect::numberedMarkers(const QString &sql)

@@ -17,6 +17,8 @@ public:
     void setPrimaryKeys(QHash<QString, QString> primaryKeys);
     // Lower-case names of the columns that are NOT NULL in every table that has them.
     void setNeverNullColumns(QSet<QString> neverNullColumns);
+    // Whether the database has order_key(), the cheap sort key of a text.
+    void setTextOrderKey(bool available);
     QString translate(const QString &sql);
 
     // The statement with its "?" markers numbered as the server takes them ($1, $2, …).
@@ -27,5 +29,6 @@ private:
     QSet<QString> m_numberColumns;
     QHash<QString, QString> m_primaryKeys;
     QSet<QString> m_neverNullColumns;
+    bool m_textOrderKey = false;
     TranslationCache m_cache;
 };

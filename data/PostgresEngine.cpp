@@ -7,10 +7,17 @@
 #include "data/StoredDateTime.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QUrl>
 
 #include <libpq-fe.h>
+
+#ifdef _WIN32
+#include <winsock2.h>
+#else
+#include <poll.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +36,20 @@ bool onlyReads(const QString &sql)
 {
     const QString start = sql.trimmed().left(6);
     return start.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0;
+}
+
+// How long a statement that keeps a reader runs between asking the reader whether to go on.
+constexpr int ReaderSliceMs = 40;
+
+void waitForInput(int socket, int milliseconds)
+{
+#ifdef _WIN32
+    WSAPOLLFD wait{SOCKET(socket), POLLRDNORM, 0};
+    WSAPoll(&wait, 1, milliseconds);
+#else
+    pollfd wait{socket, POLLIN, 0};
+    poll(&wait, 1, milliseconds);
+#endif
 }
 
 QByteArray parameterText(const QVariant &value)
@@ -141,6 +162,12 @@ void PostgresEngine::setUp()
         neverNullColumns.insert(QString::fromUtf8(PQgetvalue(neverNull, r, 0)));
     PQclear(neverNull);
     m_dialect.setNeverNullColumns(std::move(neverNullColumns));
+    // A database made by an earlier version may lack it until it is upgraded.
+    PGresult *orderKey = PQexec(m_conn, "SELECT EXISTS (SELECT 1 FROM pg_proc WHERE proname = "
+                                        "'order_key' AND pronamespace = current_schema()::regnamespace)");
+    check(orderKey);
+    m_dialect.setTextOrderKey(*PQgetvalue(orderKey, 0, 0) == 't');
+    PQclear(orderKey);
     PGresult *keys = PQexec(m_conn, "SELECT lower(c.relname), string_agg(a.attname, ', ' ORDER BY "
                                     "array_position(i.indkey, a.attnum)) FROM pg_index AS i "
                                     "JOIN pg_class AS c ON c.oid = i.indrelid "
@@ -172,10 +199,9 @@ void PostgresEngine::close()
 
 bool PostgresEngine::isOpen() const { return m_conn && PQstatus(m_conn) == CONNECTION_OK; }
 
-PGresult *PostgresEngine::send(const QByteArray &sql, const QVariantList &values)
+PGresult *PostgresEngine::send(const QByteArray &sql, const QVariantList &values,
+                               const RowsRead &rowsRead, bool &stopped)
 {
-    if (values.isEmpty())
-        return PQexec(m_conn, sql.constData());
     QVector<QByteArray> texts;
     QVector<const char *> pointers;
     texts.reserve(values.size());
@@ -184,27 +210,76 @@ PGresult *PostgresEngine::send(const QByteArray &sql, const QVariantList &values
         texts << (null ? QByteArray() : parameterText(value));
         pointers << (null ? nullptr : texts.back().constData());
     }
-    return PQexecParams(m_conn, sql.constData(), int(values.size()), nullptr, pointers.constData(),
-                        nullptr, nullptr, 0);
+    if (!rowsRead) {
+        if (values.isEmpty())
+            return PQexec(m_conn, sql.constData());
+        return PQexecParams(m_conn, sql.constData(), int(values.size()), nullptr,
+                            pointers.constData(), nullptr, nullptr, 0);
+    }
+    const int sent = values.isEmpty()
+                         ? PQsendQuery(m_conn, sql.constData())
+                         : PQsendQueryParams(m_conn, sql.constData(), int(values.size()), nullptr,
+                                             pointers.constData(), nullptr, nullptr, 0);
+    if (!sent)
+        return nullptr;
+    // The reader hears now and then while the server works, and may stop the statement there.
+    QElapsedTimer slice;
+    slice.start();
+    while (PQconsumeInput(m_conn) && PQisBusy(m_conn)) {
+        waitForInput(PQsocket(m_conn), ReaderSliceMs);
+        if (slice.elapsed() < ReaderSliceMs)
+            continue;
+        slice.restart();
+        if (stopped || rowsRead(0))
+            continue;
+        stopped = true;
+        // A cancelled statement would fail the transaction around it: that one runs out.
+        if (m_inTransaction)
+            continue;
+        char message[256];
+        PGcancel *cancel = PQgetCancel(m_conn);
+        PQcancel(cancel, message, sizeof message);
+        PQfreeCancel(cancel);
+        break;
+    }
+    PGresult *last = nullptr;
+    while (PGresult *result = PQgetResult(m_conn)) {
+        if (last && PQresultStatus(last) == PGRES_FATAL_ERROR) {
+            PQclear(result);
+            continue;
+        }
+        PQclear(last);
+        last = result;
+    }
+    return last;
 }
 
-PGresult *PostgresEngine::run(const QString &translated, const QVariantList &values, bool reads)
+PGresult *PostgresEngine::run(const QString &translated, const QVariantList &values, bool reads,
+                              const RowsRead &rowsRead)
 {
     if (!m_conn)
         throw DbError(DbError::CommandFailed, QStringLiteral("連線尚未開啟"), Source);
     SqlTrace::translated(translated, "POSTGRES");
     const QByteArray sql =
         (values.isEmpty() ? translated : PostgresDialect::numberedMarkers(translated)).toUtf8();
-    PGresult *result = send(sql, values);
-    if (PQstatus(m_conn) == CONNECTION_BAD && reads && !m_inTransaction) {
+    bool stopped = false;
+    PGresult *result = send(sql, values, rowsRead, stopped);
+    if (PQstatus(m_conn) == CONNECTION_BAD && reads && !m_inTransaction && !stopped) {
         PQclear(result);
         PQreset(m_conn);
         if (PQstatus(m_conn) == CONNECTION_OK) {
             setUp();
-            result = send(sql, values);
+            result = send(sql, values, rowsRead, stopped);
         } else {
             result = nullptr;
         }
+    }
+    // A stopped read ends quietly, unless it failed for another reason than its cancel.
+    const bool failed = !result || PQresultStatus(result) == PGRES_FATAL_ERROR;
+    const bool cancelled = QByteArray(PQresultErrorField(result, PG_DIAG_SQLSTATE)) == "57014";
+    if (stopped && (!failed || cancelled)) {
+        PQclear(result);
+        return nullptr;
     }
     check(result);
     return result;
@@ -268,60 +343,86 @@ ResultTable::ColumnKind PostgresEngine::kindOf(PGresult *result, int column) con
     return ResultTable::ColumnKind::Plain;
 }
 
-ResultTable PostgresEngine::query(const QString &sql, const QVariantList &values,
-                                  const RowsRead &rowsRead)
+bool PostgresEngine::isText(PGresult *result, int row, int column, FieldValue &field)
+{
+    if (PQgetisnull(result, row, column)) {
+        field.type = FieldValue::Type::Null;
+        return false;
+    }
+    const char *text = PQgetvalue(result, row, column);
+    switch (PQftype(result, column)) {
+    case BoolOid:
+        field.type = FieldValue::Type::Integer;
+        field.integer = text[0] == 't' ? 1 : 0;
+        return false;
+    case Int2Oid:
+    case Int4Oid:
+    case Int8Oid:
+    case OidOid:
+        field.type = FieldValue::Type::Integer;
+        field.integer = std::strtoll(text, nullptr, 10);
+        return false;
+    case Float4Oid:
+    case Float8Oid:
+    case NumericOid:
+        field.type = FieldValue::Type::Real;
+        field.real = std::strtod(text, nullptr);
+        return false;
+    default:
+        field.type = FieldValue::Type::Text;
+        return true;
+    }
+}
+
+PGresult *PostgresEngine::runReading(const QString &sql, const QVariantList &values,
+                                     const RowsRead &rowsRead)
 {
     SqlTrace::statement(sql);
-    PGresult *result = run(m_dialect.translate(sql), values, onlyReads(sql));
-    ResultTable table;
+    return run(m_dialect.translate(sql), values, onlyReads(sql), rowsRead);
+}
+
+ResultTable PostgresEngine::headsOf(PGresult *result, const QString &sql) const
+{
+    ResultTable heads;
     // The server folds plain names to lower case: the statement's own spelling comes back.
     QHash<QString, QString> spelled;
     std::vector<SqlTree::Node> tokens = SqlTree::tokenize(sql);
     for (const SqlTree::Node &token : tokens)
         if (token.kind == SqlTree::Kind::Word)
             spelled.insert(token.text.toString().toLower(), token.text.toString());
-    const int columns = PQnfields(result);
-    QVector<Oid> types(columns);
-    for (int c = 0; c < columns; ++c) {
-        table.names << columnName(PQfname(result, c), spelled);
-        table.kinds << kindOf(result, c);
-        types[c] = PQftype(result, c);
+    for (int c = 0; c < PQnfields(result); ++c) {
+        heads.names << columnName(PQfname(result, c), spelled);
+        heads.kinds << kindOf(result, c);
     }
+    return heads;
+}
+
+ResultTable PostgresEngine::query(const QString &sql, const QVariantList &values,
+                                  const RowsRead &rowsRead)
+{
+    PGresult *result = runReading(sql, values, rowsRead);
+    if (!result) // the reader stopped it before its first row
+        return {};
+    ResultTable table = headsOf(result, sql);
+    const int columns = PQnfields(result);
     const int rows = PQntuples(result);
     table.cells.reserve(qsizetype(rows) * columns);
     QVector<QString> above(columns);
+    FieldValue field;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
-            if (PQgetisnull(result, r, c)) {
-                table.cells.push_back(QVariant());
+            if (!isText(result, r, c, field)) {
+                table.cells.push_back(field.toVariant());
                 continue;
             }
+            // A text equal to the one above it in its column shares its characters.
             const char *text = PQgetvalue(result, r, c);
-            switch (types[c]) {
-            case BoolOid:
-                table.cells.push_back(QVariant(qlonglong(text[0] == 't' ? 1 : 0)));
-                break;
-            case Int2Oid:
-            case Int4Oid:
-            case Int8Oid:
-            case OidOid:
-                table.cells.push_back(QVariant(qlonglong(std::strtoll(text, nullptr, 10))));
-                break;
-            case Float4Oid:
-            case Float8Oid:
-            case NumericOid:
-                table.cells.push_back(QVariant(std::strtod(text, nullptr)));
-                break;
-            default: {
-                // A text equal to the one above it in its column shares its characters.
-                const int length = PQgetlength(result, r, c);
-                if (r == 0 || PQgetlength(result, r - 1, c) != length ||
-                    std::memcmp(PQgetvalue(result, r - 1, c), text, size_t(length)) != 0 ||
-                    PQgetisnull(result, r - 1, c))
-                    above[c] = QString::fromUtf8(text, length);
-                table.cells.push_back(QVariant(above[c]));
-            }
-            }
+            const int length = PQgetlength(result, r, c);
+            if (r == 0 || PQgetlength(result, r - 1, c) != length ||
+                std::memcmp(PQgetvalue(result, r - 1, c), text, size_t(length)) != 0 ||
+                PQgetisnull(result, r - 1, c))
+                above[c] = QString::fromUtf8(text, length);
+            table.cells.push_back(QVariant(above[c]));
         }
         if (rowsRead && (r + 1) % RowsReadStep == 0 && !rowsRead(r + 1))
             break;

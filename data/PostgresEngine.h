@@ -25,6 +25,7 @@ public:
     qint64 executeBound(const QString &sql, const QVariantList &values) override;
     ResultTable query(const QString &sql, const QVariantList &values = {},
                       const RowsRead &rowsRead = {}) override;
+    void read(const QString &sql, RowReader &reader) override;
     qint64 lastIdentity() override;
     QStringList primaryKey(const QString &table) override;
     void begin() override;
@@ -36,8 +37,18 @@ public:
 
 private:
     // Runs a translated statement; a dropped connection is made again once for a reading one.
-    pg_result *run(const QString &translated, const QVariantList &values, bool reads);
-    pg_result *send(const QByteArray &sql, const QVariantList &values);
+    // Null when rowsRead stopped it before its result came.
+    pg_result *run(const QString &translated, const QVariantList &values, bool reads,
+                   const RowsRead &rowsRead = {});
+    // With rowsRead, asks it between slices of the server's work and cancels on a stop.
+    pg_result *send(const QByteArray &sql, const QVariantList &values, const RowsRead &rowsRead,
+                    bool &stopped);
+    // A program's reading statement run; null when rowsRead stopped it.
+    pg_result *runReading(const QString &sql, const QVariantList &values, const RowsRead &rowsRead);
+    // The result's column names as the statement spells them, and how to read each.
+    ResultTable headsOf(pg_result *result, const QString &sql) const;
+    // A cell's value into field, unless it is a text (true): its bytes are left to the caller.
+    static bool isText(pg_result *result, int row, int column, FieldValue &field);
     // Throws the error a failed result carries, as the embedded engine's numbers say it.
     void check(pg_result *result) const;
     void setUp();

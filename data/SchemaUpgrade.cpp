@@ -26,7 +26,10 @@ UNION ALL
 SELECT 'function', CAST(CAST(p.oid AS regprocedure) AS text), pg_get_functiondef(p.oid)
 FROM pg_proc AS p
 WHERE p.pronamespace = CAST(current_schema() AS regnamespace) AND p.prokind = 'f'
-  AND NOT EXISTS (SELECT 1 FROM pg_depend AS d WHERE d.objid = p.oid AND d.deptype = 'e'))";
+  AND NOT EXISTS (SELECT 1 FROM pg_depend AS d WHERE d.objid = p.oid AND d.deptype = 'e')
+UNION ALL
+SELECT 'statistics', s.stxname, pg_get_statisticsobjdef(s.oid) FROM pg_statistic_ext AS s
+WHERE s.stxnamespace = CAST(current_schema() AS regnamespace))";
 
 const char SqliteObjects[] =
     "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%'";
@@ -116,6 +119,18 @@ void upgradeIndexes(Connection &connection, const QString &tablesScript,
     }
 }
 
+// Makes the script's statistics of columns together that are missing.
+void upgradeStatistics(Connection &connection, const QString &tablesScript,
+                       const QMap<QString, QString> &before)
+{
+    static const QRegularExpression statement(QStringLiteral(R"(CREATE STATISTICS (\w+)[^;]*;)"));
+    for (auto it = statement.globalMatch(tablesScript); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!before.contains(key(connection, QStringLiteral("statistics"), m.captured(1))))
+            connection.executeScript(m.captured(0));
+    }
+}
+
 // The script's views are remade from it, the last made dropped first; views of the shop's
 // own that read them make the drop fail rather than vanish.
 void remakeViews(Connection &connection, const QString &viewsScript)
@@ -184,6 +199,7 @@ QStringList UpgradeDatabase(const QString &connectString)
             connection.executeScript(scripts.functions);
         connection.executeScript(scripts.totals);
         upgradeIndexes(connection, scripts.tables, before);
+        upgradeStatistics(connection, scripts.tables, before);
         remakeViews(connection, scripts.views);
         const QMap<QString, QString> after = SchemaObjects(connection);
         QStringList done = differences(before, after);

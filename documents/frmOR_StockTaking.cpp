@@ -128,11 +128,13 @@ void frmOR_StockTaking::startPartyChoice()
     modUI::SetFocusGrid(grid(), true);
 }
 
-// A loaded count shows the stock after it in the line's unit, as it does while typing.
+// A loaded count shows the stock after it in the line's unit, as it does while typing. The
+// load's own join with the products named the known ones: no look-up a line.
 void frmOR_StockTaking::recordLoaded()
 {
     for (int row = grid()->fixedRows(); row < grid()->rows(); ++row)
-        recompute(row, After);
+        if (rowHasProductName(row))
+            recalculate(row, After);
 }
 
 QString frmOR_StockTaking::detailStatement(const QString &orderID) const
@@ -217,13 +219,17 @@ void frmOR_StockTaking::editorEntered(QLineEdit *editor)
         recompute(row, Adjustment);
 }
 
-// Rewrites the adjustment from the stock after it, or the stock after from the adjustment.
-// The stock shown already holds this document's saved adjustment, so that is taken out.
 void frmOR_StockTaking::recompute(int row, int column)
 {
+    if (modDB_TORVO::IsProductID(grid()->textMatrix(row, Code), false))
+        recalculate(row, column);
+}
+
+// Rewrites the adjustment from the stock after it, or the stock after from the adjustment.
+// The stock shown already holds this document's saved adjustment, so that is taken out.
+void frmOR_StockTaking::recalculate(int row, int column)
+{
     FlexGrid *flex = grid();
-    if (!modDB_TORVO::IsProductID(flex->textMatrix(row, Code), false))
-        return;
     const qint16 unit = unitOf(flex, row);
     auto read = [&](int col) {
         return modMain::GetQtyFromTextLoose(flex->textMatrix(row, col), unit);

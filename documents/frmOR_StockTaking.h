@@ -31,6 +31,8 @@ protected:
 
 private:
     void recompute(int row, int column);
+    // recompute() of a line whose product is known.
+    void recalculate(int row, int column);
 
     QLineEdit *m_adjustment = nullptr;
     QLineEdit *m_after = nullptr;

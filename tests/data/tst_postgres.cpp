@@ -8,6 +8,7 @@
 #include "tests/support/TestDatabase.h"
 #include "units/QuantityText.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -29,6 +30,8 @@ private Q_SLOTS:
     void aWriterWaitsBoundedThenHearsBusy();
     void readOnlyDatabaseSaysSo();
     void aDroppedConnectionIsMadeAgain();
+    void aReaderStopsAStatementBeforeItsFirstRow();
+    void textsSortWithoutCaseWhateverTheirOrderIsWritten();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -80,6 +83,18 @@ void tst_Postgres::translates_data()
     QTest::newRow("nulls last descending, an expression, then the limit")
         << "SELECT TOP 5 a FROM t ORDER BY [Note] DESC, dbo.FORMAT(d, 'yyyy') "
         << "SELECT a FROM t ORDER BY Note DESC NULLS LAST, format_picture(d, 'yyyy') NULLS FIRST LIMIT 5";
+    QTest::newRow("a whole result's order by a table's text column sorts by its key")
+        << "SELECT a FROM t AS S ORDER BY S.[SupplierID], S.[SelfCompanyID] DESC, S.SupplierName DESC"
+        << "SELECT a FROM t AS S ORDER BY order_key(S.SupplierID) NULLS FIRST, S.SelfCompanyID "
+           "DESC NULLS LAST, order_key(S.SupplierName) DESC NULLS LAST";
+    QTest::newRow("a limited order keeps its texts, for the index that serves it")
+        << "SELECT TOP 2 a FROM t AS S ORDER BY S.SupplierID"
+        << "SELECT a FROM t AS S ORDER BY S.SupplierID NULLS FIRST LIMIT 2";
+    QTest::newRow("so does an order of distinct rows")
+        << "SELECT DISTINCT S.SupplierID FROM t AS S ORDER BY S.SupplierID"
+        << "SELECT DISTINCT S.SupplierID FROM t AS S ORDER BY S.SupplierID NULLS FIRST";
+    QTest::newRow("and a name that may be an output column's")
+        << "SELECT a FROM t ORDER BY SupplierID" << "SELECT a FROM t ORDER BY SupplierID NULLS FIRST";
     QTest::newRow("nulls in a window's order, and an order that names them")
         << "SELECT ROW_NUMBER() OVER (ORDER BY Note ASC) FROM t ORDER BY Note NULLS LAST"
         << "SELECT ROW_NUMBER() OVER (ORDER BY Note ASC NULLS FIRST) FROM t ORDER BY Note NULLS LAST";
@@ -97,6 +112,7 @@ void tst_Postgres::translates()
          {QStringLiteral("or_detailoutorder"), QStringLiteral("orderid, itemno")}});
     dialect.setNeverNullColumns(
         {QStringLiteral("productid"), QStringLiteral("orderid"), QStringLiteral("itemno")});
+    dialect.setTextOrderKey(true);
     QCOMPARE(dialect.translate(sql), expected);
 }
 
@@ -251,6 +267,63 @@ void tst_Postgres::aDroppedConnectionIsMadeAgain()
     connection.close();
     connection.open(m_db->connectString());
     QCOMPARE(connection.execute(QStringLiteral("UPDATE [SS_SystemSetting] SET RoundLengthQty = 1")), 1);
+}
+
+// A statement that works seconds toward its first row asks its reader meanwhile; stopped, it is
+// cancelled on the server, gives no rows and no failure, and the connection goes on as it was.
+void tst_Postgres::aReaderStopsAStatementBeforeItsFirstRow()
+{
+    struct Stopping : RowReader
+    {
+        int asked = 0;
+        int rows = 0;
+        void columns(const QStringList &, const QVector<ResultTable::ColumnKind> &) override {}
+        void row(const FieldValue *) override { ++rows; }
+        void fetching(int) override { ++asked; }
+        bool stopped() const override { return asked >= 3; }
+    } reader;
+    Connection connection;
+    connection.open(m_db->connectString());
+    const QString pid = QStringLiteral("SELECT pg_backend_pid()");
+    const qint64 before = connection.query(pid).cells.value(0).toLongLong();
+    QElapsedTimer timer;
+    timer.start();
+    connection.read(QStringLiteral("SELECT COUNT(*) FROM generate_series(1, 20000) AS A "
+                                   "CROSS JOIN generate_series(1, 20000) AS B"),
+                    reader);
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(reader.asked, 3);
+    QCOMPARE(reader.rows, 0);
+    QCOMPARE(connection.query(pid).cells.value(0).toLongLong(), before);
+    const ResultTable users = connection.query(QStringLiteral("SELECT COUNT(*) FROM [BF_User]"));
+    QCOMPARE(users.cells.value(0).toLongLong(), 1);
+}
+
+// An order by a table's text column sorts by a key of its own: the same order as citext's,
+// with nulls first, case left out, and a blank or bracket before the letters.
+void tst_Postgres::textsSortWithoutCaseWhateverTheirOrderIsWritten()
+{
+    m_db->exec(QStringLiteral(
+        "INSERT INTO BF_Customer (CustomerID, CustomerName) VALUES ('C5', 'Apple'), "
+        "('c4', 'apple'), ('C3', 'APPLE'), ('C1', 'Zed'), ('c2', '_under'), ('C6', '[x'), "
+        "('C7', 'banana'), ('C8', 'B'), ('C9', 'Banana2'), ('C10', '香蕉'), ('C11', NULL)"));
+    const QStringList expected = {QStringLiteral("C11"), QStringLiteral("C6"),
+                                  QStringLiteral("c2"),  QStringLiteral("C3"),
+                                  QStringLiteral("c4"),  QStringLiteral("C5"),
+                                  QStringLiteral("C8"),  QStringLiteral("C7"),
+                                  QStringLiteral("C9"),  QStringLiteral("C1"),
+                                  QStringLiteral("C10")};
+    Connection connection;
+    connection.open(m_db->connectString());
+    for (const char *order : {"C.CustomerName, C.CustomerID", "CustomerName, CustomerID"}) {
+        const ResultTable t = connection.query(
+            QStringLiteral("SELECT C.CustomerID FROM [BF_Customer] AS C ORDER BY ") +
+            QLatin1String(order));
+        QStringList ids;
+        for (const QVariant &id : t.cells)
+            ids << id.toString();
+        QCOMPARE(ids, expected);
+    }
 }
 
 QTEST_MAIN(tst_Postgres)

@@ -13,6 +13,9 @@ DROP FUNCTION TR_OR_Head_StockTotal() CASCADE;
 DROP FUNCTION stock_total_add_line(text, citext, citext, int, numeric);
 DROP FUNCTION stock_total_add_document(text, citext, int);
 DROP FUNCTION rebuild_stock_totals();
+DROP FUNCTION order_key(citext);
+DROP FUNCTION order_key(anyelement);
+DROP STATISTICS ST_OR_HeadCustomerOrder_Open;
 DROP INDEX IX_OR_HeadInStock_OrderID_Active;
 DROP INDEX IX_OR_HeadCustomerOrder_Open;
 CREATE INDEX IX_OR_HeadCustomerOrder_Open ON OR_HeadCustomerOrder (IsCompleteOutOrder, CustomerID)

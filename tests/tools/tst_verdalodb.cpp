@@ -471,7 +471,9 @@ void tst_VerdaloDb::upgradeBringsAnEarlierDatabaseUpToDate()
     if (server)
         expected << QStringLiteral("remade index ix_or_headcustomerorder_open")
                  << QStringLiteral("made index ix_or_headinstock_orderid_active")
-                 << QStringLiteral("made function rebuild_stock_totals()");
+                 << QStringLiteral("made function rebuild_stock_totals()")
+                 << QStringLiteral("made function order_key(citext)")
+                 << QStringLiteral("made statistics st_or_headcustomerorder_open");
     for (const QString &line : expected)
         QVERIFY2(upgraded.out.contains(line, Qt::CaseInsensitive), qPrintable(line + QStringLiteral(" in:\n") + upgraded.out));
     connection.open(ConnectStringFor(database));

@@ -328,6 +328,11 @@ CREATE INDEX IX_OR_HeadCustomerOrder_IsCompleteOutOrder ON OR_HeadCustomerOrder 
 -- the delivery's customer picker and the open-order reports read these few index rows only.
 CREATE INDEX IX_OR_HeadCustomerOrder_Open ON OR_HeadCustomerOrder (CustomerID, OrderID)
     INCLUDE (OrderDate) WHERE Active = 1 AND (IsCompleteOutOrder = 0 OR IsCompleteOutOrder IS NULL);
+-- Orders taken over are nearly all active, and many open ones are nullified: planned as if
+-- apart, the two columns promise several times the open orders there are, and a report of a
+-- product's open orders reads every order line of the product instead of the open orders'.
+CREATE STATISTICS ST_OR_HeadCustomerOrder_Open (mcv) ON Active, IsCompleteOutOrder
+    FROM OR_HeadCustomerOrder;
 CREATE INDEX IX_OR_HeadInStock_SupplierID_OrderDate ON OR_HeadInStock (SupplierID, OrderDate);
 CREATE INDEX IX_OR_HeadInStock_OrderDate ON OR_HeadInStock (OrderDate NULLS FIRST);
 CREATE INDEX IX_OR_HeadOutOrder_CustomerID_OrderDate ON OR_HeadOutOrder (CustomerID, OrderDate);

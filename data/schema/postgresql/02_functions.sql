@@ -114,3 +114,12 @@ BEGIN
                        c.table_name, c.column_name, c.column_name, c.table_name);
     END LOOP;
 END $$;
+
+-- How a text sorts as citext (lower case, in the database's collation), as a plain text:
+-- a sort by it lowers each row once instead of both sides of every comparison.
+CREATE OR REPLACE FUNCTION order_key(value citext) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT lower(value::text) $$;
+
+-- Any other value sorts as itself.
+CREATE OR REPLACE FUNCTION order_key(value anyelement) RETURNS anyelement
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT value $$;
