@@ -91,6 +91,8 @@ public:
     // The size the grid asks for, e.g. room for every column; it may be given less (a small
     // screen), its minimum size is what it can't do without.
     void setPreferredSize(const QSize &size) { m_preferredSize = size; updateGeometry(); }
+    // Typed letters move nothing: a grid holding part of its rows would pick a near match.
+    void keyboardSearch(const QString &) override {}
     QSize sizeHint() const override
     {
         return m_preferredSize.isValid() ? m_preferredSize : QTableView::sizeHint();

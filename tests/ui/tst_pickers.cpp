@@ -51,6 +51,7 @@ private Q_SLOTS:
     void countForgottenWhenTheFileIsReplaced();
     void noPickerWithoutTheDatabase();
     void ctrlKeysMoveTheHighlight();
+    void typedTextMovesNoHighlight();
     void openedWithCtrlHeldHighlightsTheFirstRow();
     void calendarPresetAndCloseBox();
 
@@ -636,6 +637,23 @@ void tst_Pickers::ctrlKeysMoveTheHighlight()
     picker.exec();
     QCOMPARE(highlighted, QList<int>{1});
     QCOMPARE(picker.SelectValue(), QStringLiteral("A01"));
+}
+
+// Letters typed into the list pick nothing: the row confirmed is the one the arrows chose,
+// never a near match among the rows read so far.
+void tst_Pickers::typedTextMovesNoHighlight()
+{
+    frmAP_ModSelectRecord picker;
+    picker.setSelectCommandText(QStringLiteral(
+        "SELECT ProductID, ProductName FROM [BF_Product] WHERE ProductID LIKE 'A%' ORDER BY ProductID"));
+    whenShown([&](QWidget *w) {
+        auto *grid = w->findChild<FlexGrid *>(QStringLiteral("flxMain"));
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClicks(grid, QStringLiteral("A05"));
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    picker.exec();
+    QCOMPARE(picker.SelectValue(), QStringLiteral("A02"));
 }
 
 // A picker opened by Ctrl+N (a new delivery) comes up with Ctrl still down: its first row is
