@@ -125,8 +125,8 @@ void frmAP_Main::arrange(const QString &itemName)
         m_workspace->cascadeSubWindows();
         return;
     }
-    // Tiles side by side (vertical) or one above the other (horizontal); a window never gets
-    // less room than its controls need, overlapping the next tile instead.
+    // Tiles side by side (vertical) or one above the other (horizontal): every window gets its
+    // share, but no more than it can use (a fixed window would show an empty band).
     const QList<QMdiSubWindow *> children = m_workspace->subWindowList();
     if (children.isEmpty())
         return;
@@ -138,9 +138,8 @@ void frmAP_Main::arrange(const QString &itemName)
         child->showNormal();
         QRect tile = horizontal ? QRect(0, i * area.height() / n, area.width(), area.height() / n)
                                 : QRect(i * area.width() / n, 0, area.width() / n, area.height());
-        tile.setSize(tile.size().expandedTo(child->minimumSizeHint().expandedTo(child->minimumSize())));
-        tile.moveTo(qMax(0, qMin(tile.x(), area.width() - tile.width())),
-                    qMax(0, qMin(tile.y(), area.height() - tile.height())));
+        const QSize frame = child->sizeHint() - child->widget()->sizeHint(); // title and border
+        tile.setSize(tile.size().boundedTo(child->widget()->maximumSize() + frame));
         child->setGeometry(tile);
     }
 }

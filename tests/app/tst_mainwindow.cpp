@@ -36,7 +36,7 @@ private Q_SLOTS:
     void modalAndSeparateWindows();
     void calculatorFixedAndCentred();
     void closingTheFrameClosesChildren();
-    void tilingNeverSqueezesAWindow();
+    void tilingGivesEveryWindowItsShare();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -292,31 +292,33 @@ void tst_MainWindow::calculatorFixedAndCentred()
     calculator->close();
 }
 
-// Tiled side by side or one above the other, each window gets its tile but never less than it
-// needs to show its controls whole, and stays inside the workspace.
-void tst_MainWindow::tilingNeverSqueezesAWindow()
+// Tiled side by side or one above the other, every window shows in its own share of the
+// workspace, no bigger than it can use.
+void tst_MainWindow::tilingGivesEveryWindowItsShare()
 {
     Responders responders;
     frmAP_Main frame;
-    frame.resize(1000, 700);
+    frame.resize(1200, 1000);
     frame.show();
-    for (const char *name : {"mnuBF_Product", "mnuBC_MeasurementUnit", "mnuOR_OutOrder"})
+    for (const char *name : {"mnuBF_Customer", "mnuBC_MeasurementUnit", "mnuOR_OutOrder"})
         item(frame, name)->trigger();
     for (const char *arrangement : {"mnuWD_Vertical", "mnuWD_Horizontal"}) {
         item(frame, arrangement)->trigger();
         QTest::qWait(10);
         const QList<QMdiSubWindow *> children = frame.workspace()->subWindowList();
         QCOMPARE(children.size(), 3);
-        for (QMdiSubWindow *child : children) {
-            const QSize least = child->minimumSizeHint().expandedTo(child->minimumSize());
-            QVERIFY2(child->width() >= least.width() && child->height() >= least.height(),
-                     qPrintable(QStringLiteral("%1 in %2: %3×%4 < %5×%6")
-                                    .arg(child->widget()->objectName(), QLatin1String(arrangement))
-                                    .arg(child->width())
-                                    .arg(child->height())
-                                    .arg(least.width())
-                                    .arg(least.height())));
-            QVERIFY(frame.workspace()->viewport()->rect().contains(child->geometry()));
+        const QSize area = frame.workspace()->viewport()->size();
+        const bool vertical = QLatin1String(arrangement) == QLatin1String("mnuWD_Vertical");
+        for (int i = 0; i < 3; ++i) {
+            QMdiSubWindow *child = children.at(i);
+            const QRect share = vertical ? QRect(i * area.width() / 3, 0, area.width() / 3, area.height())
+                                         : QRect(0, i * area.height() / 3, area.width(), area.height() / 3);
+            QVERIFY2(share.contains(child->geometry()) && child->geometry().topLeft() == share.topLeft(),
+                     qPrintable(child->widget()->objectName() + QLatin1Char(' ') + arrangement));
+            // No empty band inside the frame: the frame holds the window and no more.
+            const QSize frame = child->sizeHint() - child->widget()->sizeHint();
+            const QSize around = child->size() - child->widget()->size();
+            QVERIFY(around.width() <= frame.width() && around.height() <= frame.height());
         }
     }
     QVERIFY(responders.reports.isEmpty());
