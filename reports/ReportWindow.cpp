@@ -12,6 +12,7 @@
 #include "ui/BoxEvents.h"
 #include "ui/ChildWindow.h"
 #include "ui/FlexGrid.h"
+#include "ui/ProgressWindow.h"
 #include "ui/FocusMoves.h"
 #include "ui/GridSort.h"
 #include "ui/KeyFilters.h"
@@ -128,6 +129,9 @@ void ReportWindow::headerClicked(Qt::MouseButton button, Qt::KeyboardModifiers m
     if (row != 0 || !sortable(col))
         return;
     const modUI::BusyPointer busy; // a year of lines takes a moment
+    // Millions of lines: the progress shows until the sorted lines are drawn.
+    const ProgressWindow progress(windowTitle(), QStringLiteral("排序……"), m_grid->rows(),
+                                  FlexGrid::LongSortRows);
     const QPoint at = m_grid->cellRect(row, col).center();
     modUI::GridMouseUP(this, m_grid, button, modifiers, at.x(), at.y());
     if (GridQuantities::holdsCattyTael(m_grid, col))

@@ -138,7 +138,8 @@ public:
     void appendTexts(const QVector<QString> &texts);
     void prependTexts(const QVector<QString> &texts);
     // Sorts the data rows (below the fixed rows) by a column with a sort setting; false when
-    // the row sorter could not.
+    // the row sorter could not. From LongSortRows on it shows its progress.
+    static constexpr int LongSortRows = 500000;
     bool sortRows(int col, int sortSetting);
     // Takes over sorting where it answers (true: sorted, false: failed), as for rows the grid
     // holds only some of.

@@ -116,7 +116,6 @@ bool FlexGrid::sortRows(int col, int sortSetting)
             return *sorted;
     // Millions of lines take a while: sorted on a thread of their own, a progress window
     // showing meanwhile; the grid is only read until the sorted rows are put in place.
-    constexpr int LongSortRows = 500000;
     FlexGridModel::Rows sorted;
     ProgressWindow progress(titleAbove(this), QStringLiteral("排序……"), rows() - fixedRows,
                             LongSortRows);

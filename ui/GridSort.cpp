@@ -35,9 +35,11 @@ void GridMouseUP(QWidget *form, FlexGrid *grid, Qt::MouseButton button,
     const bool redraw = grid->redraw();
     const bool visible = !grid->isHidden();
     const bool focused = grid->hasFocus();
+    const QSizePolicy policy = grid->sizePolicy();
     bool descending = false;
     auto restore = [&] {
         grid->setVisible(visible);
+        grid->setSizePolicy(policy);
         grid->setRedraw(redraw);
         if (focused)
             grid->setFocus(Qt::OtherFocusReason);
@@ -67,9 +69,13 @@ void GridMouseUP(QWidget *form, FlexGrid *grid, Qt::MouseButton button,
             widths << grid->colWidth(c);
         }
         grid->setRedraw(false);
-        // A window's own layout keeps its place while the grid is out of sight.
-        if (!grid->isWindow())
+        // Out of sight while it sorts, its place kept: the window's other controls stay put.
+        if (!grid->isWindow()) {
+            QSizePolicy kept = policy;
+            kept.setRetainSizeWhenHidden(true);
+            grid->setSizePolicy(kept);
             grid->setVisible(false);
+        }
         for (int c = 0; c < grid->cols(); ++c) {
             QString header = grid->textMatrix(0, c);
             if (!endsWithMark(header))

@@ -7,11 +7,42 @@
 #include <chrono>
 #include <future>
 
+namespace {
+
+// Takes in the keys and clicks that wait, and drops them.
+class DroppedInput : public QObject
+{
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
+
+ProgressWindow *ProgressWindow::s_shown = nullptr;
+
 ProgressWindow::ProgressWindow(const QString &title, const QString &label, int steps,
                                int worthShowing, Stop stop)
 {
     if (steps < worthShowing)
         return;
+    if (s_shown) {
+        m_outer = s_shown;
+        return;
+    }
     m_steps = steps;
     m_stoppable = stop == Stop::ByUser;
     // Without a parent: the busy state disables the windows, and a disabled parent would grey
@@ -36,6 +67,7 @@ ProgressWindow::ProgressWindow(const QString &title, const QString &label, int s
     m_dialog->setAutoReset(false);
     m_dialog->setValue(0);
     m_dialog->show();
+    s_shown = this;
     repaint();
 }
 
@@ -44,8 +76,13 @@ ProgressWindow::~ProgressWindow()
 {
     if (!m_dialog)
         return;
+    s_shown = nullptr;
     m_dialog->hide();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // An Esc given to the work must not close the window behind once the work is done.
+    DroppedInput dropped;
+    QCoreApplication::instance()->installEventFilter(&dropped);
+    QCoreApplication::processEvents();
+    QCoreApplication::instance()->removeEventFilter(&dropped);
 }
 
 bool ProgressWindow::advance(int stepsDone)
@@ -81,8 +118,20 @@ void ProgressWindow::repaint()
         return;
     }
     QCoreApplication::processEvents();
-    if (m_dialog->wasCanceled())
+    if (m_dialog->wasCanceled()) {
         m_stopped = true;
+        showStopping();
+    }
+}
+
+// Work that can't end at once (a workbook being packed) says it is stopping until it has.
+void ProgressWindow::showStopping()
+{
+    m_dialog->setCancelButton(nullptr);
+    m_dialog->setLabelText(QStringLiteral("停止中……"));
+    m_dialog->setRange(0, 0);
+    m_dialog->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void ProgressWindow::setLabel(const QString &label)
@@ -95,12 +144,15 @@ void ProgressWindow::setLabel(const QString &label)
 
 int ProgressWindow::runAside(const std::function<int()> &work)
 {
-    if (!m_dialog)
+    ProgressWindow *shown = m_dialog ? this : m_outer;
+    if (!shown)
         return work();
-    m_dialog->setRange(0, 0);
+    shown->m_dialog->setRange(0, 0);
     std::future<int> result = std::async(std::launch::async, work);
     while (result.wait_for(std::chrono::milliseconds(30)) != std::future_status::ready)
-        repaint();
+        shown->repaint();
+    if (shown->stopped())
+        m_stopped = true;
     return result.get();
 }
 

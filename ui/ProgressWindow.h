@@ -17,7 +17,8 @@ public:
 
     enum class Stop { No, ByUser };
 
-    // Work that may be stopped shows a 停止 button, which Esc presses too.
+    // Work that may be stopped shows a 停止 button, which Esc presses too. Keys and clicks
+    // given while the window shows never reach the windows behind it afterwards.
     ProgressWindow(const QString &title, const QString &label, int steps,
                    int worthShowing = WorthShowing, Stop stop = Stop::No);
     ~ProgressWindow();
@@ -42,6 +43,11 @@ public:
 private:
     std::unique_ptr<QProgressDialog> m_dialog;
     void repaint();
+    void showStopping();
+
+    // Work inside work already showing its progress shows it in the outer window.
+    static ProgressWindow *s_shown;
+    ProgressWindow *m_outer = nullptr;
 
     int m_steps = 0;
     bool m_stoppable = false;

@@ -280,8 +280,8 @@ void tst_ExcelExport::stoppedExportLeavesNoFile_data()
     QTest::newRow("packing the workbook") << QStringLiteral("活頁簿存檔中…");
 }
 
-// Esc in the progress window stops a long export at any step: no file is left and nothing is
-// said.
+// Esc in the progress window stops a long export at any step: it says it is stopping until it
+// has, no file is left and nothing else is said.
 void tst_ExcelExport::stoppedExportLeavesNoFile()
 {
     QFETCH(QString, when);
@@ -302,9 +302,23 @@ void tst_ExcelExport::stoppedExportLeavesNoFile()
     };
     const int filesBefore = openTemporaryFiles();
     ProgressKey esc(Qt::Key_Escape, when);
+    struct Stopping : QObject // shown saying so while what can't end at once winds down
+    {
+        bool said = false;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            auto *dialog = qobject_cast<QProgressDialog *>(watched);
+            said |= dialog && event->type() == QEvent::Show &&
+                    dialog->labelText() == QStringLiteral("停止中……");
+            return false;
+        }
+    } stopping;
+    qApp->installEventFilter(&stopping);
     const QString path = modVBA_Excel::subConverExcel(
         &grid, {QStringLiteral("公司庫存表"), 0, {1}, {}, false, {}, {}, {}});
+    qApp->removeEventFilter(&stopping);
     QCOMPARE(esc.pressedIn, QStringLiteral("frmProgress"));
+    QVERIFY(stopping.said);
     QVERIFY(path.isEmpty());
     QVERIFY(responders.boxes.isEmpty());
     QVERIFY(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).isEmpty());

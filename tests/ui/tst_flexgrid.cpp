@@ -7,11 +7,14 @@
 #include "ui/FlexGridModel.h"
 #include "ui/FlexGridText.h"
 #include "ui/GridSort.h"
+#include "ui/ProgressWindow.h"
 
+#include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 class tst_FlexGrid : public QObject
@@ -483,11 +486,14 @@ void tst_FlexGrid::bandsOfFive()
 // A year's grid goes at once, in a few large blocks, under the busy pointer too: emptying it
 // for the next run or closing its window leaves nothing to free afterwards. The memory goes
 // back to the system once the program is idle.
-// Millions of cells sort aside with a progress window, every row kept whole.
+// Millions of cells sort aside with a progress window, every row kept whole, and the window's
+// other controls keep their places while the grid is out of sight.
 void tst_FlexGrid::longGridSortsWithProgressShown()
 {
     constexpr int Rows = 520000, Cols = 8;
     SortingForm form;
+    auto *caption = new QLabel(QStringLiteral("客戶名稱"), &form.form);
+    static_cast<QVBoxLayout *>(form.form.layout())->insertWidget(0, caption);
     form.fill({Code, Name, "c", "d", "e", "f", "g", "Row"}, {});
     QVector<QString> texts;
     texts.reserve(qsizetype(Rows) * Cols);
@@ -501,6 +507,7 @@ void tst_FlexGrid::longGridSortsWithProgressShown()
     form.grid->appendTexts(texts);
     texts.clear();
     form.show();
+    const QRect captionPlace = caption->geometry();
     struct ShownProgress : QObject
     {
         int shown = 0;
@@ -510,14 +517,32 @@ void tst_FlexGrid::longGridSortsWithProgressShown()
             return false;
         }
     } progress;
+    QRect moved;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (caption->geometry() != captionPlace)
+            moved = caption->geometry();
+    });
+    watch.start(5);
     qApp->installEventFilter(&progress);
-    QVERIFY(form.grid->sortRows(0, FlexGrid::SortNumericAscending));
+    form.clickHeader(0);
     qApp->removeEventFilter(&progress);
+    watch.stop();
     QCOMPARE(progress.shown, 1);
+    QCOMPARE(moved, QRect());
+    // A window that shows the progress of all it does after a click keeps the one window.
+    qApp->installEventFilter(&progress);
+    {
+        const ProgressWindow whole(QStringLiteral("客戶應收帳款"), QStringLiteral("排序……"), Rows,
+                                   FlexGrid::LongSortRows);
+        form.clickHeader(0);
+    }
+    qApp->removeEventFilter(&progress);
+    QCOMPARE(progress.shown, 2);
     FlexGrid *grid = form.grid;
-    for (int r = 1; r <= Rows; r += 997) { // both halves, each row whole
-        QCOMPARE(grid->textMatrix(r, 0), QString::number(r - 1));
-        QCOMPARE(grid->textMatrix(r, Cols - 1).toLongLong() * 7919 % Rows, r - 1);
+    for (int r = 1; r <= Rows; r += 997) { // both halves, each row whole; the second click descends
+        QCOMPARE(grid->textMatrix(r, 0), QString::number(Rows - r));
+        QCOMPARE(grid->textMatrix(r, Cols - 1).toLongLong() * 7919 % Rows, Rows - r);
         QCOMPARE(grid->textMatrix(r, 3), filler);
     }
 }
