@@ -204,6 +204,9 @@ bool SqliteEngine::keepsOpen() const
 
 void SqliteEngine::open(const ConnectInfo &info)
 {
+    // The engine's own count of memory in use takes a lock on every allocation; nothing reads it.
+    static const int uncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(uncounted);
     close();
     const QString path = info.sqlitePath();
     const bool readOnly = checkFile(path, info.reading);
