@@ -12,6 +12,10 @@
 #include "data/modDB.h"
 #include "base/MsgBox.h"
 
+#include <QSet>
+
+#include <memory>
+
 namespace modDB_TORVO {
 namespace {
 
@@ -133,6 +137,60 @@ bool IsCustomerID(const QString &id)
                             + SqlText(id) + QStringLiteral("') ")) == id;
 }
 
+namespace {
+
+// The codes a KnownProducts asked about, and those of them stored as written.
+struct ProductCodes
+{
+    QSet<QString> asked;
+    QSet<QString> stored;
+};
+ProductCodes *knownProducts = nullptr;
+
+bool productStored(const QString &id)
+{
+    if (knownProducts && knownProducts->asked.contains(id))
+        return knownProducts->stored.contains(id);
+    return modDB::GetString(QStringLiteral("SELECT ProductID FROM [BF_Product] WHERE (ProductID = '") +
+                            SqlText(id) + QStringLiteral("') ")) == id;
+}
+
+} // namespace
+
+KnownProducts::KnownProducts(const QStringList &ids)
+{
+    if (knownProducts)
+        return;
+    auto codes = std::make_unique<ProductCodes>();
+    QStringList quoted;
+    for (const QString &id : ids)
+        if (hasLength(id, modMain::FixedLengthProductID) && !codes->asked.contains(id)) {
+            codes->asked.insert(id);
+            quoted << QLatin1Char('\'') + SqlText(id) + QLatin1Char('\'');
+        }
+    // Out of reach, every code is looked up on its own as before.
+    if (quoted.isEmpty() || !modConn::OpenConnection())
+        return;
+    withConnection([&] {
+        Recordset rs;
+        rs.open(QStringLiteral("SELECT ProductID FROM [BF_Product] WHERE ProductID IN (") +
+                    quoted.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                modConn::SharedConnection());
+        for (; !rs.eof(); rs.moveNext())
+            codes->stored.insert(rs.value(0).toString());
+    });
+    knownProducts = codes.release();
+    m_reads = true;
+}
+
+KnownProducts::~KnownProducts()
+{
+    if (!m_reads)
+        return;
+    delete knownProducts;
+    knownProducts = nullptr;
+}
+
 bool IsProductID(const QString &id, bool showMessage)
 {
     const QString crlf = QLatin1String(modMain::CRLF);
@@ -141,8 +199,7 @@ bool IsProductID(const QString &id, bool showMessage)
         message = QStringLiteral("您輸入的「產品代碼：") + id + QStringLiteral("」長度不正確") + crlf + crlf
             + QStringLiteral("系統限制的產品代碼長度固定為 ") + QString::number(modMain::FixedLengthProductID)
             + QStringLiteral(" 碼");
-    } else if (modDB::GetString(QStringLiteral("SELECT ProductID FROM [BF_Product] WHERE (ProductID = '")
-                                + SqlText(id) + QStringLiteral("') ")) != id) {
+    } else if (!productStored(id)) {
         message = QStringLiteral("資料庫中找不到此「產品代碼： ") + id + QStringLiteral(" 」");
     }
     if (message.isEmpty())

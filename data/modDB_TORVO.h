@@ -25,6 +25,19 @@ bool IsSupplierID(const QString &id);
 bool IsCustomerID(const QString &id);
 // With showMessage, a wrong length or an unknown code is told in a warning box.
 bool IsProductID(const QString &id, bool showMessage);
+// While it lives, IsProductID answers for these codes from one read of them all: a document's
+// hundreds of lines are checked without a look-up each.
+class KnownProducts
+{
+public:
+    explicit KnownProducts(const QStringList &ids);
+    ~KnownProducts();
+    KnownProducts(const KnownProducts &) = delete;
+    KnownProducts &operator=(const KnownProducts &) = delete;
+
+private:
+    bool m_reads = false; // false: an outer one answers, or the codes could not be read
+};
 
 bool IsUnitIDValid(qint16 unitID);
 bool IsSystemWeightUnit(qint16 unitID);

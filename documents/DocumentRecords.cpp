@@ -246,7 +246,15 @@ void DocumentWindow::subFormSave()
     Procedure proc = procedure("subFormSave");
     bool stored = false;
     // The checks look codes up: a database out of reach is said once, not as a wrong code.
-    proc.step([&] { stored = modConn::DatabaseReachable() && FormSaveCheck() && FormSave(); });
+    proc.step([&] {
+        if (!modConn::DatabaseReachable())
+            return;
+        QStringList codes;
+        for (int row = m_grid->fixedRows(); row < m_grid->rows(); ++row)
+            codes << m_grid->textMatrix(row, m_definition.lines.code);
+        const modDB_TORVO::KnownProducts known(codes);
+        stored = FormSaveCheck() && FormSave();
+    });
     if (!stored)
         return;
     proc.step([&] {

@@ -1,6 +1,7 @@
 // The stock count: every active product listed, the adjustment and the stock after it worked
 // out from each other, every line saved, and a modified count not counted twice.
 #include "base/modMain.h"
+#include "data/SqlTrace.h"
 #include "data/modDB.h"
 #include "documents/frmOR_StockTaking.h"
 #include "tests/documents/DocumentTest.h"
@@ -8,7 +9,9 @@
 #include "tests/support/StoredRows.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 
 using namespace DocumentTest;
 using namespace MasterDataTest;
@@ -25,6 +28,7 @@ private Q_SLOTS:
     void kilogramKeepsItsFraction();
     void countedKilogramsAreKept();
     void signStartsTheFigureOnItsRow();
+    void saveReadsTheProductsOnce();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -233,6 +237,36 @@ void tst_StockTaking::signStartsTheFigureOnItsRow()
     QCOMPARE(cells(window, 1, {7, 8}), before);
     keyOnGrid(window, 3, 7, Qt::Key_Percent); // nothing a line takes: the caret stays
     QCOMPARE(grid(window)->row(), 3);
+}
+
+// A count of every product is checked with one read of its products, not a look-up a line; a
+// line whose product is no longer stored is left out as before.
+void tst_StockTaking::saveReadsTheProductsOnce()
+{
+    Responders responders;
+    frmOR_StockTaking window;
+    QVERIFY(showActive(window));
+    press(window, Qt::Key_N, Qt::ControlModifier);
+    enter(window, 1, 7, QStringLiteral("2"));
+    QTemporaryDir dir;
+    SqlTrace::setPath(dir.filePath(QStringLiteral("trace.txt")));
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    SqlTrace::setPath(QString());
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
+    QFile trace(dir.filePath(QStringLiteral("trace.txt")));
+    QVERIFY(trace.open(QIODevice::ReadOnly));
+    const QByteArray traced = trace.readAll();
+    QCOMPARE(traced.count("\tSQL\tSELECT ProductID FROM [BF_Product] WHERE ProductID IN ("), 1);
+    QCOMPARE(traced.count("\tSQL\tSELECT ProductID FROM [BF_Product] WHERE (ProductID = "), 0);
+
+    press(window, Qt::Key_N, Qt::ControlModifier);
+    enter(window, 1, 7, QStringLiteral("1"));
+    m_db->exec(QStringLiteral("DELETE FROM BF_Product WHERE ProductID = 'P001'"));
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(responders.boxes.last().prompt, QStringLiteral("儲存成功"));
+    QCOMPARE(StoredLine(QStringLiteral("SELECT ProductID FROM [OR_DetailStockTaking] WHERE OrderID = '") +
+                        window.orderID() + QStringLiteral("' ORDER BY ItemNo")),
+             QStringLiteral("P002"));
 }
 
 QTEST_MAIN(tst_StockTaking)
