@@ -8,6 +8,7 @@
 #include "data/modDB.h"
 #include "base/WaitPointer.h"
 #include "tests/support/Responders.h"
+#include "tests/support/StoppingReader.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -683,15 +684,7 @@ void tst_Connection::readStopsWhileTheEngineWorksTowardItsFirstRow()
         values += QStringLiteral("%1('C%2', 'x')").arg(i ? QStringLiteral(", ") : QString()).arg(i, 3, 10, QLatin1Char('0'));
     db.exec(QStringLiteral("INSERT INTO BF_Customer (CustomerID, CustomerName) VALUES ") + values);
 
-    struct Stopping : RowReader
-    {
-        int asked = 0;
-        int rows = 0;
-        void columns(const QStringList &, const QVector<ResultTable::ColumnKind> &) override {}
-        void row(const FieldValue *) override { ++rows; }
-        void fetching(int) override { ++asked; }
-        bool stopped() const override { return asked >= 2; }
-    } reader;
+    StoppingReader reader(2);
     QVERIFY(modConn::OpenConnection());
     modConn::SharedConnection().read(
         QStringLiteral("SELECT COUNT(*) FROM BF_Customer AS A, BF_Customer AS B, BF_Customer AS C"),

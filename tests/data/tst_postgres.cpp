@@ -5,6 +5,7 @@
 #include "data/Recordset.h"
 #include "data/modConn.h"
 #include "data/modDB.h"
+#include "tests/support/StoppingReader.h"
 #include "tests/support/TestDatabase.h"
 #include "units/QuantityText.h"
 
@@ -273,15 +274,7 @@ void tst_Postgres::aDroppedConnectionIsMadeAgain()
 // cancelled on the server, gives no rows and no failure, and the connection goes on as it was.
 void tst_Postgres::aReaderStopsAStatementBeforeItsFirstRow()
 {
-    struct Stopping : RowReader
-    {
-        int asked = 0;
-        int rows = 0;
-        void columns(const QStringList &, const QVector<ResultTable::ColumnKind> &) override {}
-        void row(const FieldValue *) override { ++rows; }
-        void fetching(int) override { ++asked; }
-        bool stopped() const override { return asked >= 3; }
-    } reader;
+    StoppingReader reader(3);
     Connection connection;
     connection.open(m_db->connectString());
     const QString pid = QStringLiteral("SELECT pg_backend_pid()");
